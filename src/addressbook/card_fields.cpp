@@ -136,6 +136,16 @@ std::optional<NumberKind> appleLabelKind(const QString &label)
     return std::nullopt;
 }
 
+// Apple's labels of its other kinds ("Other", "Main", "School") in the
+// user's language; any other label as Apple wrote it.
+QString appleLabelShown(const QString &name)
+{
+    static const QHash<QString, int> texts{{QStringLiteral("other"), 1029}, {QStringLiteral("main"), 1027},
+                                           {QStringLiteral("school"), 1028}};
+    const int text = texts.value(name.toLower());
+    return text ? Txt(text) : name;
+}
+
 } // namespace
 
 QHash<QString, QString> groupLabels(const QList<ContentLines::Line> &lines)
@@ -162,7 +172,7 @@ QString numberLabelOf(const ContentLines::Line &tel, const QHash<QString, QStrin
     if (appleLabelKind(label))
         return QString();
     const QString apple = appleLabelName(label);
-    return apple.isEmpty() ? label : apple;
+    return apple.isEmpty() ? label : appleLabelShown(apple);
 }
 
 NumberKind telKindOf(const ContentLines::Line &tel, const QHash<QString, QString> &groupLabels)

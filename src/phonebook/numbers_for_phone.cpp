@@ -23,10 +23,13 @@ constexpr int ChangedText = 74;
 constexpr int LettersText = 75;
 constexpr int ExtensionText = 76;
 constexpr int NationalPrefixText = 431;
-// 311 a label after a complete number left out, 312 a "tel:" URI's
-// subaddress left out.
+// 311 a label after a number left out, 312 a "tel:" URI's subaddress
+// left out, 415 any other parameter of the URI left out, 465 a "(0)"
+// after the country code kept in a number the library does not know.
 constexpr int LabelText = 311;
 constexpr int SubaddressText = 312;
+constexpr int ParameterText = 1032;
+constexpr int UnknownNationalPrefixText = 1033;
 // Refusals: 77 a number in a domain's context, 427 no number at all, 406
 // a character no phone dials.
 constexpr int DomainContextText = 77;
@@ -68,16 +71,14 @@ bool isPause(QChar c)
     return c == u'p' || c == u'P' || c == u'w' || c == u'W';
 }
 
-// The text as it reads: compatibility forms (full-width digits and signs,
-// the no-break blank) as their plain characters, any script's digit as its
-// digit, every dash and the minus sign as "-", every blank as " ", the
-// invisible formatting marks gone.
-QString readable(const QString &written)
+// Each character as it reads: any script's digit as its digit, every dash
+// and the minus sign as "-", every blank as " ", the invisible formatting
+// marks gone; trimmed. One look at each character.
+QString plainCharacters(QStringView written)
 {
-    const QString text = written.normalized(QString::NormalizationForm_KC);
     QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
+    out.reserve(written.size());
+    for (const QChar c : written) {
         if (c.category() == QChar::Other_Format)
             continue;
         if (c.isSpace())
@@ -90,6 +91,21 @@ QString readable(const QString &written)
             out += c;
     }
     return out.trimmed();
+}
+
+// The text as it reads: as plainCharacters reads it, and the
+// compatibility forms (full-width digits and signs, superscripts) as
+// their plain characters. A text longer than any number once its
+// characters are read is left as plainCharacters gives it: the
+// compatibility forms are looked at only in a text short enough to be a
+// number (putting combining marks in order costs time that grows with
+// the square of their count).
+QString readable(const QString &written)
+{
+    const QString characters = written.size() > LongestWritten ? plainCharacters(written) : written;
+    if (characters.size() > LongestWritten)
+        return characters;
+    return plainCharacters(characters.normalized(QString::NormalizationForm_KC));
 }
 
 // Without blanks and separators.
@@ -154,6 +170,7 @@ struct Cleaned {
     QString refusal;
     bool letters = false;         // a word's letters made the keypad's digits
     bool nationalPrefix = false;  // a "(0)" after the country code left out
+    bool libraryForm = false;     // the number is the library's E.164 form (after "+" or "00")
 };
 
 using i18n::phonenumbers::PhoneNumberUtil;
@@ -200,6 +217,7 @@ Cleaned international(const QString &idd, const QString &written, bool word, qsi
     const QString read = QString::fromStdString(e164).mid(1);
     out.number = idd + read;
     out.nationalPrefix = read.size() < digits.size();
+    out.libraryForm = true;
     return out;
 }
 
@@ -281,11 +299,14 @@ struct Parts {
     QString extension;   // dialled after a pause
     QString subaddress;  // a "tel:" URI's ISDN subaddress, which a phone does not dial
     QString refusal;
+    QString postDial;         // a "tel:" URI's post-dial digits (RFC 4715), with their pauses
+    QStringList parameters;   // a "tel:" URI's other parameters, which a phone does not dial
 };
 
-// A "tel:" URI (RFC 3966): its number, its extension, its subaddress, and
-// its context: a global number's digits go in front of a local number; a
-// local number in a domain's context is no number a phone dials.
+// A "tel:" URI (RFC 3966): its number, its extension, its subaddress, its
+// post-dial digits (RFC 4715), its other parameters, and its context: a
+// global number's digits go in front of a local number; a local number in
+// a domain's context is no number a phone dials.
 Parts uriParts(const QString &uri)
 {
     Parts out;
@@ -301,6 +322,10 @@ Parts uriParts(const QString &uri)
             context = value;
         else if (name.compare(u"isub", Qt::CaseInsensitive) == 0)
             out.subaddress = value;
+        else if (name.compare(u"postd", Qt::CaseInsensitive) == 0)
+            out.postDial = plain(value);
+        else if (!field.trimmed().isEmpty())
+            out.parameters << QUrl::fromPercentEncoding(field.toUtf8()).trimmed();
     }
     out.number = number;
     if (number.startsWith(u'+') || context.isEmpty())
@@ -320,8 +345,8 @@ Parts textParts(const QString &text)
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = extension.match(text);
     if (!m.hasMatch())
-        return {text, {}, {}, {}};
-    return {m.captured(1), m.captured(2), {}, {}};
+        return {text, {}, {}, {}, {}, {}};
+    return {m.captured(1), m.captured(2), {}, {}, {}, {}};
 }
 
 // Where the first pause or wait of `text` stands (its size when none): a
@@ -349,12 +374,18 @@ qsizetype firstPause(const QString &text)
     return text.size();
 }
 
-// What follows the first pause, as the phone keeps it: a comma is its
-// pause ("P"), a semicolon its wait ("W"); blanks and separators go.
+// What follows the first pause, as the phone keeps it: a comma or a "p"
+// is its pause ("P"), a semicolon or a "w" its wait ("W"), in one form
+// however they were typed; blanks and separators go.
 QString afterPause(QStringView text)
 {
     QString out = plain(text);
-    out.replace(u',', Modulo1::PhonePause).replace(u';', u'W');
+    for (QChar &c : out) {
+        if (c == u',' || c == u'p')
+            c = Modulo1::PhonePause;
+        else if (c == u';' || c == u'w')
+            c = Modulo1::PhoneWait;
+    }
     return out;
 }
 
@@ -362,6 +393,10 @@ struct Outcome {
     QString number;
     QString refusal;
     QStringList why;
+    bool libraryForm = false;  // the number dialled first is the library's E.164 form
+    // The library left out a national prefix: its reading of the result
+    // may leave out another ("+44 00 2794 60000").
+    bool nationalPrefix = false;
 };
 
 // A number with a code's signs ("*31#", "#31#+44 (0)20 7946 0000",
@@ -394,6 +429,7 @@ Outcome withCode(const QString &text)
     }
     if (nationalPrefix)
         out.why << Txt(NationalPrefixText);
+    out.nationalPrefix = nationalPrefix;
     return out;
 }
 
@@ -417,30 +453,62 @@ qsizetype labelStart(const QString &text)
     return letters ? start : text.size();
 }
 
-// The number before any pause or code: its letters a keypad word's
-// ("0800-FLOWERS", "(800) FLOWERS"), or a label that follows a complete
-// number ("+39 333 1234567 CELL", "0612345678 (Home)"), left out; any
-// other letter is refused.
-Outcome plainNumber(const QString &text)
+// Where the label at the end of `text` starts ("CELL", "(Home)", "pin",
+// "Büro"; text.size() when there is none): the words at its end after a
+// complete number, or after a blank that follows the number ("112 HOME",
+// "+43 1 12345 HOME", "0800-FLOWERS HOME"), whatever the number before it.
+// A word after an area code in brackets ("(800) FLOWERS") or joined to the
+// number ("0800-FLOWERS") is no label, nor is one letter ("0612 A").
+qsizetype labelAt(const QString &text)
+{
+    const qsizetype words = labelStart(text);
+    if (words == text.size())
+        return words;
+    if (complete(plain(QStringView(text).left(words))))
+        return words;
+    for (qsizetype at = qMax<qsizetype>(words, 1); at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (!(c.isLetter() || c == u'(' || c == u'[') || text.at(at - 1) != u' ')
+            continue;
+        qsizetype before = at - 1;
+        while (before > 0 && text.at(before - 1) == u' ')
+            --before;
+        if (before == 0 || text.at(before - 1) == u')' || text.at(before - 1) == u']')
+            continue;
+        const QStringView label = QStringView(text).mid(at);
+        if (std::count_if(label.begin(), label.end(), [](QChar l) { return l.isLetter(); }) >= 2)
+            return at;
+        break;
+    }
+    return text.size();
+}
+
+// A "(0)" written after the country code ("+39 (0)347 1234567").
+bool writesNationalPrefix(const QString &text)
+{
+    if (!text.contains(u'(') && !text.contains(u'['))
+        return false;
+    static const QRegularExpression zero(QStringLiteral("^\\s*(?:\\+|00)[\\d\\s./-]*[(\\[]\\s*0\\s*[)\\]]"));
+    return zero.match(text).hasMatch();
+}
+
+// The number `written` (the library's international form, after "+" or
+// "00") is no number the library knows.
+bool unknownToTheLibrary(const QString &written)
+{
+    const auto number = parsed(written.startsWith(u'+') ? written : u'+' + written.mid(2), "ZZ");
+    return !number || !PhoneNumberUtil::GetInstance()->IsValidNumber(*number);
+}
+
+// The number before any pause or code, without a label: its letters a
+// keypad word's ("0800-FLOWERS", "(800) FLOWERS"); any other letter is
+// refused.
+Outcome numberOrWord(const QString &text)
 {
     Outcome out;
-    const qsizetype label = labelStart(text);
-    if (label < text.size()) {
-        const QString head = plain(QStringView(text).left(label));
-        if (complete(head)) {
-            const Cleaned cleaned = dialled(head, false);
-            out.number = cleaned.number;
-            out.refusal = cleaned.refusal;
-            if (cleaned.nationalPrefix)
-                out.why << Txt(NationalPrefixText);
-            out.why << Txt(LabelText).arg(text.mid(label).trimmed());
-            return out;
-        }
-    }
     // Nor is a word after a complete number a keypad word when digits
     // follow it ("0612345678 PIN 1234"), nor letters whose digits make a
-    // number longer than any of its country ("0800-FLOWERS CELL"): their
-    // letters are refused.
+    // number longer than any of its country: their letters are refused.
     const qsizetype firstLetter = std::find_if(text.begin(), text.end(), isLetter) - text.begin();
     bool word = isWord(text) && !complete(plain(QStringView(text).left(firstLetter)));
     Cleaned cleaned = dialled(plain(text), word);
@@ -448,10 +516,29 @@ Outcome plainNumber(const QString &text)
         cleaned = dialled(plain(text), word = false);
     out.number = cleaned.number;
     out.refusal = cleaned.refusal;
+    out.libraryForm = cleaned.libraryForm;
     if (cleaned.letters)
         out.why << Txt(LettersText);
+    out.nationalPrefix = cleaned.nationalPrefix;
     if (cleaned.nationalPrefix)
         out.why << Txt(NationalPrefixText);
+    // A "(0)" the country keeps ("+39 (0)2 ...") in a number the library
+    // does not know: kept as written, and named.
+    else if (out.refusal.isEmpty() && out.libraryForm && writesNationalPrefix(text) && unknownToTheLibrary(out.number))
+        out.why << Txt(UnknownNationalPrefixText);
+    return out;
+}
+
+// The number before any pause or code: a label at its end left out and
+// named, the rest a number or a keypad word.
+Outcome plainNumber(const QString &text)
+{
+    const qsizetype label = labelAt(text);
+    if (label == text.size())
+        return numberOrWord(text);
+    Outcome out = numberOrWord(text.left(label));
+    if (out.refusal.isEmpty())
+        out.why << Txt(LabelText).arg(text.mid(label).trimmed());
     return out;
 }
 
@@ -482,10 +569,23 @@ Outcome cleanNumber(const Parts &parts)
         out.number += Modulo1::PhonePause + extension;
         out.why.prepend(Txt(ExtensionText));
     }
+    if (out.refusal.isEmpty() && !parts.postDial.isEmpty()) {
+        // Dialled once the call is answered: after a pause, when the
+        // digits do not begin with their own.
+        QString postDial = afterPause(parts.postDial);
+        if (!isPause(postDial.front()))
+            postDial.prepend(Modulo1::PhonePause);
+        out.refusal = undialable(postDial, [](QChar c, qsizetype) { return isDigit(c) || c == u'*' || c == u'#' || isPause(c); },
+                                 out.number.size());
+        out.number += postDial;
+    }
     if (out.refusal.isEmpty() && !std::any_of(out.number.begin(), out.number.end(), isDigit))
         out.refusal = Txt(NotANumberText);
     if (out.refusal.isEmpty() && !parts.subaddress.isEmpty())
         out.why << Txt(SubaddressText).arg(parts.subaddress);
+    if (out.refusal.isEmpty())
+        for (const QString &parameter : parts.parameters)
+            out.why << Txt(ParameterText).arg(parameter);
     return out;
 }
 
@@ -524,15 +624,20 @@ NumberForPhone CleanNumberForPhone(const QString &written)
         return out;
     }
     Outcome cleaned = clean(text);
-    // Cleaned again, until it stays as it is: what the user is shown is
-    // what goes, however often it is cleaned on its way.
-    bool settled = !cleaned.refusal.isEmpty();
+    // A number whose national prefix the library left out is cleaned
+    // again, until it stays as it is: what the user is shown is what goes,
+    // however often it is cleaned on its way. Every other change (a label
+    // or an extension apart, letters as digits, a pause in one form) gives
+    // a number that cleans to itself.
+    bool settled = !cleaned.refusal.isEmpty() || cleaned.number == asWritten || !cleaned.nationalPrefix;
     for (int round = 0; round < MostRounds && !settled; ++round) {
         const Outcome again = clean(cleaned.number);
         settled = !again.refusal.isEmpty() || again.number == cleaned.number;
         if (!again.refusal.isEmpty())
             cleaned.refusal = again.refusal;
         cleaned.number = again.number;
+        cleaned.libraryForm = again.libraryForm;
+        cleaned.nationalPrefix = again.nationalPrefix;
         for (const QString &why : again.why)
             if (!cleaned.why.contains(why))
                 cleaned.why << why;
@@ -541,6 +646,7 @@ NumberForPhone CleanNumberForPhone(const QString &written)
         cleaned.refusal = Txt(NotANumberText);
     out.refusal = cleaned.refusal;
     out.number = out.refused() ? asWritten : cleaned.number;
+    out.libraryForm = !out.refused() && cleaned.libraryForm;
     if (!out.refused()) {
         // (A subaddress left out changes no digit, and is named all the same.)
         if (out.number != asWritten || !cleaned.why.isEmpty()) {

@@ -15,28 +15,34 @@
 //    international prefix and is kept as written) is read by the phone-
 //    number library with that country's rules: "+44 (0)20 7946 0000" is
 //    +442079460000, while Italy keeps its "0" ("+39 (0)2 1234567" is
-//    +39021234567). A number without one stays national: no country is
-//    guessed;
+//    +39021234567; a "(0)" kept in a number the library does not know,
+//    "+39 (0)347 1234567", is named). A number without one stays
+//    national: no country is guessed;
 //  - an RFC 3966 "tel:" URI gives its number; a local number in the
 //    context of a global number ("tel:863-1234;phone-context=+1-914-555")
 //    is dialled with that prefix, one in a domain's context
 //    ("tel:7042;phone-context=example.com") cannot be dialled from a phone
-//    and is refused; its subaddress (";isub=") is left out, and named;
+//    and is refused; its post-dial digits (";postd=pp22", RFC 4715) are
+//    dialled after their pauses, or after one; its subaddress (";isub=")
+//    and any other parameter are left out, and named;
 //  - an extension ("ext. 89", "x89", ";ext=89", and Android's ",89") is
 //    dialled after the phone's pause ("P"); an extension of anything but
 //    digits, pauses, "*" and "#" is refused;
-//  - a pause stays a pause and a wait a wait, however many: Android's ","
-//    and ";" become the phone's "P" and "W", and "p", "w" stand where they
-//    are; letters that are pauses and waits only ("PPP") are never a word;
-//  - letters of a word ("0800-FLOWERS", three letters or more, capitals)
-//    are the keypad's digits; a word after a complete number ("+39 333
-//    1234567 CELL", "(Home)", "pin") is a label: it is left out, and named;
-//    any other letter is refused;
+//  - a pause stays a pause and a wait a wait, however many, in the one
+//    form the phone stores: Android's "," and ";" and a typed "p", "w"
+//    become the phone's "P" and "W"; letters that are pauses and waits
+//    only ("PPP") are never a word;
+//  - letters of a word ("0800-FLOWERS", "(800) FLOWERS", three letters or
+//    more, capitals) are the keypad's digits; a word after a complete
+//    number ("+39 333 1234567 CELL", "(Home)", "pin"), or after a blank
+//    that follows any number ("112 HOME", "0800-FLOWERS HOME"), is a
+//    label: it is left out, and named; any other letter is refused;
 //  - a code's signs ("*31#", "#31#0123", "**21*+393471234567#",
 //    "+44 20 7946 0000*5") are kept where they stand, each number between
 //    them cleaned as any other;
 //  - what holds no digit ("+", "tel:+", ",,,") is no number, and a text
-//    longer than 100 characters is refused unread.
+//    longer than 100 characters is refused unread, in time linear in its
+//    length, before anything but its characters is looked at.
 // Every change beyond blanks and separators is named in `note`, with the
 // number as written and as it will go ("+44 (0)20 7946 0000 →
 // +442079460000"), so the user can see it before anything is sent. A text
@@ -54,6 +60,10 @@ struct NumberForPhone {
     QString number;   // as the phone will hold and dial it; empty for an empty text
     QString note;     // the change beyond blanks and separators, named; empty when none
     QString refusal;  // why it cannot go onto the phone; empty when it can
+    // The number dialled first (before a pause) is the phone-number
+    // library's international form (E.164, after its "+" or "00"): the
+    // library read it with its country code, and reads it so again.
+    bool libraryForm = false;
     bool refused() const { return !refusal.isEmpty(); }
 };
 

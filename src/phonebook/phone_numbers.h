@@ -46,8 +46,11 @@ inline int LongestNumberAsWritten(const QString &number)
     return LongestDialledDigits + (number.startsWith(u'+') ? 1 : 0);
 }
 
-// The phone's pause, as a handset stores it in a number ("P"; "p" is taken
-// too). A number goes to the phone as phonebook/numbers_for_phone.h cleans it.
+// The phone's pause and wait, as a handset stores them in a number ("P"
+// and "W"; "p" and "w" are taken too, and the cleaning writes the one
+// form). A number goes to the phone as phonebook/numbers_for_phone.h
+// cleans it.
 inline constexpr QChar PhonePause = u'P';
+inline constexpr QChar PhoneWait = u'W';
 
 } // namespace Modulo1

@@ -11,10 +11,12 @@
 
 namespace Modulo1 {
 
-QString LineKey(const QString &written)
+namespace {
+
+// The line of a number as the cleaning gave it (see LineKey).
+QString lineOf(const NumberForPhone &cleaned)
 {
     using i18n::phonenumbers::PhoneNumberUtil;
-    const NumberForPhone cleaned = CleanNumberForPhone(written);
     if (cleaned.number.isEmpty() || cleaned.refused())
         return {};
     // The phone keeps a pause or wait in either case.
@@ -27,9 +29,12 @@ QString LineKey(const QString &written)
         ++end;
     const QString dialled = number.left(end);
     const QString after = number.mid(end);
-    if (!after.isEmpty() && after.front() != PhonePause && after.front() != u'W')
+    if (!after.isEmpty() && after.front() != PhonePause && after.front() != PhoneWait)
         return unread; // a code
     const bool international = dialled.startsWith(u'+');
+    // The cleaning's own reading, when it read the number: no second one.
+    if (international && cleaned.libraryForm)
+        return dialled + after;
     const QString region = HomeRegion();
     if (dialled.size() < 2 || (!international && region.isEmpty()))
         return unread;
@@ -40,6 +45,35 @@ QString LineKey(const QString &written)
     std::string e164;
     util->Format(line, PhoneNumberUtil::E164, &e164);
     return QString::fromStdString(e164) + after;
+}
+
+} // namespace
+
+QString LineKey(const QString &written)
+{
+    return lineOf(CleanNumberForPhone(written));
+}
+
+bool NewLines::take(const QString &written)
+{
+    const NumberForPhone cleaned = CleanNumberForPhone(written);
+    if (cleaned.number.isEmpty() || cleaned.refused())
+        return true;
+    QList<Taken> &alike = byEnd_[cleaned.number.right(2).toUpper()];
+    QString line;
+    if (!alike.isEmpty()) {
+        line = lineOf(cleaned);
+        for (Taken &taken : alike) {
+            if (!taken.read) {
+                taken.line = lineOf(taken.cleaned);
+                taken.read = true;
+            }
+            if (!line.isEmpty() && taken.line == line)
+                return false;
+        }
+    }
+    alike.append({cleaned, line, !alike.isEmpty()});
+    return true;
 }
 
 bool SameLine(const QString &a, const QString &b)

@@ -17,6 +17,10 @@
 // library cannot read compare as the phone holds them, character for
 // character.
 
+#include "phonebook/numbers_for_phone.h"
+
+#include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -30,6 +34,27 @@ QString LineKey(const QString &written);
 
 // The same line: both keys the same and not empty.
 bool SameLine(const QString &a, const QString &b);
+
+// Numbers one at a time, each taken unless one taken before rings its
+// line (the same LineKey), at the cost of one cleaning each: the phone-
+// number library reads a number only when one taken before ends in the
+// same two characters (the numbers of one line end alike: in the digits
+// of their national number, and what follows a pause). A text no phone
+// dials rings no line, and is always taken.
+class NewLines
+{
+public:
+    // Whether `written` is taken: no number taken before rings its line.
+    bool take(const QString &written);
+
+private:
+    struct Taken {
+        NumberForPhone cleaned;
+        QString line;  // its LineKey, once read
+        bool read = false;
+    };
+    QHash<QString, QList<Taken>> byEnd_;
+};
 
 // The lines the used locations of a phonebook memory ring (their LineKeys,
 // none empty), to tell of many numbers whether the memory holds their

@@ -12,6 +12,7 @@
 #include "core/string_table.h"
 #include "phonebook/numbers_for_phone.h"
 #include "phonebook/same_line.h"
+#include "linear_time.h"
 #include "random_numbers.h"
 #include "written_numbers.h"
 
@@ -154,9 +155,9 @@ private slots:
                                      .arg(seed)
                                      .arg(written, cleaned.number, again.number, again.note, again.refusal);
             QVERIFY2(again.number == cleaned.number && again.note.isEmpty() && again.refusal.isEmpty(), qPrintable(told));
-            // Letters left are pauses and waits only.
+            // Letters left are pauses and waits only, in one form.
             for (QChar c : cleaned.number)
-                QVERIFY2(c.isDigit() || QStringView(u"+*#PWpw").contains(c), qPrintable(told));
+                QVERIFY2(c.isDigit() || QStringView(u"+*#PW").contains(c), qPrintable(told));
         }
         // The texts try numbers, not only refusals.
         QVERIFY2(accepted > 3000, qPrintable(QString::number(accepted)));
@@ -184,8 +185,34 @@ private slots:
                                           << WrittenNumbers::changed(u"1-800-FLOWERS"_qs, u"18003569377"_qs, WrittenNumbers::letters);
         QTest::newRow("a word in brackets") << u"+1"_qs << u"(800) FLOWERS"_qs << u"8003569377"_qs
                                             << WrittenNumbers::changed(u"(800) FLOWERS"_qs, u"8003569377"_qs, WrittenNumbers::letters);
-        QTest::newRow("a word and a label in Italy") << u"+39"_qs << u"0800-FLOWERS CELL"_qs << u"0800FLOWERSCELL"_qs << QString();
-        QTest::newRow("a US word and a label") << u"+39"_qs << u"+1-800-FLOWERS CELL"_qs << u"+1800FLOWERSCELL"_qs << QString();
+        // A word after a blank is a label, whatever the number before it;
+        // one after an area code in brackets is a word.
+        const QString wordAndLabel = WrittenNumbers::letters + u"; "_qs + WrittenNumbers::label(u"CELL"_qs);
+        QTest::newRow("a word and a label in Italy") << u"+39"_qs << u"0800-FLOWERS CELL"_qs << u"08003569377"_qs
+                                                     << WrittenNumbers::changed(u"0800-FLOWERS CELL"_qs, u"08003569377"_qs, wordAndLabel);
+        QTest::newRow("a US word and a label") << u"+39"_qs << u"+1-800-FLOWERS CELL"_qs << u"+18003569377"_qs
+                                               << WrittenNumbers::changed(u"+1-800-FLOWERS CELL"_qs, u"+18003569377"_qs, wordAndLabel);
+        QTest::newRow("a word in brackets, no home") << QString() << u"(800) FLOWERS"_qs << u"8003569377"_qs
+                                                     << WrittenNumbers::changed(u"(800) FLOWERS"_qs, u"8003569377"_qs, WrittenNumbers::letters);
+        for (const QString &home : {QString(), u"+39"_qs, u"+43"_qs}) {
+            const QString where = home.isEmpty() ? u"no home"_qs : home;
+            QTest::addRow("an emergency number and a label, %s", qPrintable(where))
+                << home << u"112 HOME"_qs << u"112"_qs << WrittenNumbers::changed(u"112 HOME"_qs, u"112"_qs, WrittenNumbers::label(u"HOME"_qs));
+            QTest::addRow("a short number and a small label, %s", qPrintable(where))
+                << home << u"1234 home"_qs << u"1234"_qs
+                << WrittenNumbers::changed(u"1234 home"_qs, u"1234"_qs, WrittenNumbers::label(u"home"_qs));
+            QTest::addRow("an incomplete Austrian number and a label, %s", qPrintable(where))
+                << home << u"+43 1 12345 HOME"_qs << u"+43112345"_qs
+                << WrittenNumbers::changed(u"+43 1 12345 HOME"_qs, u"+43112345"_qs, WrittenNumbers::label(u"HOME"_qs));
+            QTest::addRow("a national number and a label in brackets, %s", qPrintable(where))
+                << home << u"030 1234 (Home)"_qs << u"0301234"_qs
+                << WrittenNumbers::changed(u"030 1234 (Home)"_qs, u"0301234"_qs, WrittenNumbers::label(u"(Home)"_qs));
+            QTest::addRow("a word and a label, %s", qPrintable(where))
+                << home << u"0800-FLOWERS HOME"_qs << u"08003569377"_qs
+                << WrittenNumbers::changed(u"0800-FLOWERS HOME"_qs, u"08003569377"_qs,
+                                           WrittenNumbers::letters + u"; "_qs + WrittenNumbers::label(u"HOME"_qs));
+            QTest::addRow("one letter, %s", qPrintable(where)) << home << u"0612 A"_qs << u"0612A"_qs << QString();
+        }
         QTest::newRow("a German label") << u"+49"_qs << u"030 1234567 B\u00fcro"_qs << u"0301234567"_qs
                                         << WrittenNumbers::changed(u"030 1234567 B\u00fcro"_qs, u"0301234567"_qs,
                                                                    WrittenNumbers::label(u"B\u00fcro"_qs));
@@ -203,6 +230,35 @@ private slots:
         QCOMPARE(cleaned.note, note);
         // (The rows without a note are refused.)
         QCOMPARE(cleaned.refused(), note.isEmpty());
+    }
+
+    // A number followed by combining marks in the reverse of their
+    // canonical order, which cost time growing with the square of their
+    // count to put in order (40 001 characters took 7.3 s): refused unread,
+    // eight times the marks costing about eight times as much.
+    void combiningMarksRefusedInLinearTime()
+    {
+        const auto withMarks = [](int count) {
+            QString text = u"+39 333 1234567"_qs;
+            for (int i = 0; i < count; ++i)
+                text += i % 2 ? QChar(0x0316) : QChar(0x0301);
+            return text;
+        };
+        // (Texts that the processor's caches hold, each cleaned many times.)
+        const QString few = withMarks(2000);
+        const QString many = withMarks(16000);
+        Modulo1::NumberForPhone cleaned[2];
+        const LinearTime::Costs costs = LinearTime::measure(
+            8, [&] { for (int i = 0; i < 100; ++i) cleaned[0] = Modulo1::CleanNumberForPhone(few); },
+            [&] { for (int i = 0; i < 100; ++i) cleaned[1] = Modulo1::CleanNumberForPhone(many); });
+        QVERIFY2(costs.linear(), qPrintable(costs.figures()));
+        qInfo("%s", qPrintable(costs.figures()));
+        QCOMPARE(cleaned[0].refusal, u"too long for a phone number (2015 characters)"_qs);
+        QCOMPARE(cleaned[1].refusal, u"too long for a phone number (16015 characters)"_qs);
+        QVERIFY(cleaned[1].number.startsWith(u"+393331234567\u0301\u0316"_qs));
+        // Marks a few, in a number: read as they compose.
+        QCOMPARE(Modulo1::CleanNumberForPhone(u"+39 333 1234567"_qs + QString(40, QChar(0x0301))).refusal,
+                 WrittenNumbers::undialable(u"\u0301"_qs, 14));
     }
 
     // The same line, as "Add only new numbers" compares: the library's
@@ -246,6 +302,14 @@ private slots:
         HomePrefix = prefix;
         QCOMPARE(Modulo1::SameLine(a, b), same);
         QCOMPARE(Modulo1::SameLine(b, a), same);
+        // Numbers taken one at a time: the second is taken unless it rings
+        // the first one's line; a text no phone dials always is.
+        for (const auto &[first, second] : {std::pair{a, b}, std::pair{b, a}}) {
+            Modulo1::NewLines lines;
+            QVERIFY(lines.take(u"+1 212 555 0100"_qs));
+            QVERIFY(lines.take(first));
+            QCOMPARE(lines.take(second), !same);
+        }
     }
 };
 

@@ -28,6 +28,13 @@ inline QString changed(const QString &written, const QString &number, const QStr
 inline const QString nationalPrefix = QStringLiteral("the national prefix left out after the country code");
 inline const QString extension = QStringLiteral("the extension dialled after a pause");
 inline const QString letters = QStringLiteral("letters as the keypad's digits");
+inline const QString unknownNationalPrefix =
+    QStringLiteral("the \u201c(0)\u201d after the country code kept, though no number of that country is written so");
+
+inline QString parameter(const QString &text)
+{
+    return QStringLiteral("the parameter \u201c%1\u201d left out, which a phone does not dial").arg(text);
+}
 
 inline QString label(const QString &word)
 {
@@ -58,6 +65,7 @@ inline QList<Row> rows()
         note("Swiss (0) and a blank", u"+41 (0) 44 668 18 00"_qs, u"+41446681800"_qs, nationalPrefix),
         note("00 and (0)", u"0049 (0)89 1234567"_qs, u"0049891234567"_qs, nationalPrefix),
         same("Italy keeps its 0", u"+39 (0)2 1234567"_qs, u"+39021234567"_qs),
+        note("Italian mobile with (0)", u"+39 (0)347 1234567"_qs, u"+3903471234567"_qs, unknownNationalPrefix),
         note("Australian mobile (0)", u"+61 (0)4 1234 5678"_qs, u"+61412345678"_qs, nationalPrefix),
         note("Dutch (0)", u"+31 (0)6 12345678"_qs, u"+31612345678"_qs, nationalPrefix),
         note("Austrian (0)", u"+43 (0)1 234567"_qs, u"+431234567"_qs, nationalPrefix),
@@ -76,6 +84,11 @@ inline QList<Row> rows()
         note("x", u"+1 555 123 4567 x89"_qs, u"+15551234567P89"_qs, extension),
         note("tel: ext=", u"tel:+1-555-123-4567;ext=89"_qs, u"+15551234567P89"_qs, extension),
         note("Android's comma", u"+1 555 123 4567,89"_qs, u"+15551234567P89"_qs),
+        // RFC 4715's post-dial digits: after their pauses, or after one.
+        note("tel: post-dial digits", u"tel:+1-201-555-0123;postd=pp22"_qs, u"+12015550123PP22"_qs),
+        note("tel: post-dial digits alone", u"tel:+1-201-555-0123;postd=22"_qs, u"+12015550123P22"_qs),
+        note("tel: other parameters", u"tel:+1-201-555-0123;npdi;rn=+1-201-555-0000"_qs, u"+12015550123"_qs,
+             parameter(u"npdi"_qs) + u"; "_qs + parameter(u"rn=+1-201-555-0000"_qs)),
         note("Italian extension", u"+39 02 555 ext. 12"_qs, u"+3902555P12"_qs, extension),
         note("national extension", u"030 1234567 extension 89"_qs, u"0301234567P89"_qs, extension),
         // Separators.
@@ -106,13 +119,17 @@ inline QList<Row> rows()
         note("label in small letters", u"+39 347 123 4567 pin"_qs, u"+393471234567"_qs, label(u"pin"_qs)),
         note("label and (0)", u"+44 (0)20 7946 0000 Work"_qs, u"+442079460000"_qs,
              nationalPrefix + u"; "_qs + label(u"Work"_qs)),
+        // A word after a blank is a label, whatever the number before it.
+        note("label after a short number", u"112 HOME"_qs, u"112"_qs, label(u"HOME"_qs)),
+        note("label after an incomplete number", u"+43 1 12345 HOME"_qs, u"+43112345"_qs, label(u"HOME"_qs)),
+        note("label after a keypad word", u"0800-FLOWERS HOME"_qs, u"08003569377"_qs, letters + u"; "_qs + label(u"HOME"_qs)),
         refused("a word between numbers", u"+39 06 1234 5678 PIN 1234"_qs, u"+390612345678PIN1234"_qs, undialable(u"P"_qs, 14)),
         // Pauses and waits, however many, are never letters.
         note("three commas", u"0612345678,,,1234"_qs, u"0612345678PPP1234"_qs),
         note("three commas after blanks", u"+1 555 123 4567 ,,, 1234"_qs, u"+15551234567PPP1234"_qs),
         note("three semicolons", u"0612345678;;;1234"_qs, u"0612345678WWW1234"_qs),
         same("three P", u"+49301234567PPP42"_qs, u"+49301234567PPP42"_qs),
-        same("a pause and a wait", u"+49 30 1234567 pw 42"_qs, u"+49301234567pw42"_qs),
+        note("a pause and a wait", u"+49 30 1234567 pw 42"_qs, u"+49301234567PW42"_qs),
         note("a word and a pause", u"1-800-FLOWERS,1"_qs, u"18003569377P1"_qs, letters),
         // Codes keep their signs; the numbers in them are cleaned.
         note("(0) before a code", u"+44 (0)20 7946 0000*5"_qs, u"+442079460000*5"_qs, nationalPrefix),
@@ -125,8 +142,9 @@ inline QList<Row> rows()
         note("tel: subaddress", u"tel:+39021234567;isub=1234"_qs, u"+39021234567"_qs,
              u"the subaddress \u201c1234\u201d left out, which a phone does not dial"_qs),
         // Kept by the program: pauses, service codes, 00.
-        same("pause", u"p42"_qs, u"p42"_qs),
-        same("pauses in a number", u"0612 P 34 p5"_qs, u"0612P34p5"_qs),
+        // One form of a pause and a wait on the wire, "P" and "W".
+        note("pause", u"p42"_qs, u"P42"_qs),
+        note("pauses in a number", u"0612 P 34 p5"_qs, u"0612P34P5"_qs),
         same("service code", u"*31#"_qs, u"*31#"_qs),
         same("caller id hidden", u"#31#0123"_qs, u"#31#0123"_qs),
         note("caller id and a (0)", u"#31#+44 (0)20 7946 0000"_qs, u"#31#+442079460000"_qs, nationalPrefix),

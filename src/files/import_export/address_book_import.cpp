@@ -267,16 +267,12 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
     std::stable_partition(found.begin(), found.end(),
                           [](const auto &n) { return n.first != CardFields::NumberKind::Voice; });
     CardFields::NumberPlacer numbers({&c.NumCasa, &c.NumLavoro, &c.NumCell, &c.NumFax, &c.NumFax2});
-    QSet<QString> placed;  // the lines placed (Modulo1::LineKey)
-    for (const auto &[kind, number] : std::as_const(found)) {
-        // A text no phone dials rings no line: placed, and refused with its
-        // reason when the contact goes to the phone.
-        const QString line = Modulo1::LineKey(number);
-        if (!line.isEmpty() && placed.contains(line))
-            continue;
-        placed.insert(line);
-        numbers.add(kind, number);
-    }
+    // A text no phone dials rings no line: placed, and refused with its
+    // reason when the contact goes to the phone.
+    Modulo1::NewLines placed;
+    for (const auto &[kind, number] : std::as_const(found))
+        if (placed.take(number))
+            numbers.add(kind, number);
     const QList<CardFields::LostNumber> lostNumbers = numbers.finish();
     // (Told in their place among what was not taken.)
     const qsizetype numbersAt = lost.size();

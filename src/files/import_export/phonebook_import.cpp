@@ -12,8 +12,11 @@ namespace ImportExport {
 namespace {
 
 // 500 "Imported entries: %1 of %2", 501 "No space left.", 502 the file
-// refused.
+// refused; 414 the rows not ticked, 317 the rows passed over as already
+// in the phonebook.
 constexpr int ImportedCountText = 500;
+constexpr int NotTickedText = 1031;
+constexpr int PassedOverText = 1030;
 constexpr int NoSpaceLeftText = 501;
 constexpr int ImportRefusedText = 502;
 // 413 "They are in the program only: ...", 709 the menu item that puts
@@ -23,11 +26,16 @@ constexpr int PutPhonebookMenuText = 709;
 
 } // namespace
 
-QString importSummary(bool full, int imported, int selected)
+QString importSummary(bool full, int imported, int selected, int unticked, int passedOver)
 {
     // "No space left." on its own line before the count, when it is so;
     // never an empty first line.
-    return (full ? Txt(NoSpaceLeftText) + u'\n' : QString()) + Txt(ImportedCountText).arg(imported).arg(selected);
+    QString summary = (full ? Txt(NoSpaceLeftText) + u'\n' : QString()) + Txt(ImportedCountText).arg(imported).arg(selected);
+    if (passedOver > 0)
+        summary += u'\n' + Txt(PassedOverText).arg(passedOver);
+    if (unticked > 0)
+        summary += u'\n' + Txt(NotTickedText).arg(unticked);
+    return summary;
 }
 
 QString notYetOnPhoneNote()
@@ -78,8 +86,10 @@ PhonebookImportResult importIntoPhonebook(const QList<PhonebookCandidate> &ticke
     int location = 0;
     for (const PhonebookCandidate &row : ticked) {
         const QString line = passOverHeld ? Modulo1::LineKey(row.number) : QString();
-        if (held.contains(line))
+        if (held.contains(line)) {
+            ++result.passedOver;
             continue;
+        }
         if (!AggiungiNum(row, memory, location)) {
             result.full = true;
             break;

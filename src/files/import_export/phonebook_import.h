@@ -9,8 +9,11 @@
 namespace ImportExport {
 
 // The summary of both imports: "No space left." when the memory filled
-// up, then the count imported of the count ticked, in the language in use.
-QString importSummary(bool full, int imported, int selected);
+// up, then the count imported of the count ticked, in the language in use;
+// under it, the rows the user left unticked (a row refused as no phone
+// number among them) and the ticked rows passed over as already there,
+// when there are any.
+QString importSummary(bool full, int imported, int selected, int unticked = 0, int passedOver = 0);
 // Under the summary of an import that placed something: the entries are
 // in the program's tables only, and reach the phone when they are put
 // into it, by the menu item as the menu names it ("Put Phonebook").
@@ -26,7 +29,8 @@ bool AggiungiNum(const PhonebookCandidate &row, int memory, int &location);
 
 struct PhonebookImportResult {
     int imported = 0;
-    bool full = false;  // stopped: no free location was left
+    int passedOver = 0;  // synchronise mode: rows whose line the memory holds
+    bool full = false;   // stopped: no free location was left
 };
 
 // Walks `ticked` in order (with the phone connected, the places the rows

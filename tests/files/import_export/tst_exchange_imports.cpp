@@ -688,6 +688,41 @@ private slots:
         QCOMPARE(pb.notes, QStringList{CardFields::notTakenPager(QStringLiteral("Giulia Bianchi"), QStringLiteral("+39 06 555 0109"))});
     }
 
+    // Apple's labels of its own kinds ("_$!<Other>!$_", "_$!<Main>!$_") are
+    // told in the user's language where the notes name them.
+    void appleLabelsInTheUsersLanguage_data()
+    {
+        QTest::addColumn<int>("langBase");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("English") << 1001 << QStringList{"Other", "Main"};
+        QTest::newRow("French") << 2001 << QStringList{"Autre", "Principal"};
+        QTest::newRow("Italian") << 1 << QStringList{"Altro", "Principale"};
+        QTest::newRow("German") << 3001 << QStringList{"Sonstige", "Hauptnummer"};
+    }
+    void appleLabelsInTheUsersLanguage()
+    {
+        QFETCH(int, langBase);
+        QFETCH(QStringList, labels);
+        PhoneModel = 11;
+        const QString folder = folderWith(
+            QStringLiteral("apple labels"),
+            {{"anna.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//iPhone OS 17.2//EN\r\nN:Rossi;Anna;;;\r\n"
+                          "FN:Anna Rossi\r\nTEL;type=CELL:+39 347 555 0101\r\n"
+                          "item1.TEL:+39 06 555 0110\r\nitem1.X-ABLabel:_$!<Other>!$_\r\n"
+                          "item2.TEL:+39 02 555 0111\r\nitem2.X-ABLabel:_$!<Main>!$_\r\nEND:VCARD\r\n"}});
+        LangBase = langBase;
+        const auto restore = qScopeGuard([] { LangBase = 1001; });
+        const ContactRows rows = readAddressBookVCardFolder(folder, true);
+        QVERIFY(rows.ok);
+        const QString told = rows.skipped.join(u'\n');
+        for (const QString &label : labels)
+            QVERIFY2(told.contains(label), qPrintable(told));
+        if (langBase != 1001) {
+            QVERIFY2(!told.contains(u"Other"_qs), qPrintable(told));
+            QVERIFY2(!told.contains(u"Main"_qs), qPrintable(told));
+        }
+    }
+
     // An LDIF pager goes the way of a vCard's: named, never listed for the
     // phonebook.
     void phonebookLdifNamesItsPager()
@@ -780,6 +815,86 @@ private slots:
             QCOMPARE(read[k].rows.size(), count);
             QCOMPARE(read[k].rows.last().number, u"06"_qs + QString::number(1000000 + count - 1));
             QCOMPARE(read[k].rows.last().name, u"Anna (%1)"_qs.arg(count));
+        }
+        QVERIFY2(costs.linear(), qPrintable(costs.figures()));
+        qInfo("%s", qPrintable(costs.figures()));
+    }
+
+    // A number followed by combining marks in the reverse of their
+    // canonical order (which costs time growing with the square of their
+    // count to put in order) is refused unread by every import: a file of
+    // eight (LDIF, vCard) or four (CSV, whose line holds no more than 64 KB)
+    // times the marks costs about as many times as much (at most times^1.5;
+    // putting the marks in order made four times them cost 16 times as much,
+    // and a 120 KB card 17 s).
+    void combiningMarksReadInLinearTime_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("times");
+        for (const char *reader : {"address book", "phonebook"}) {
+            QTest::addRow("%s, LDIF", reader) << QString::fromLatin1(reader) << "ldif" << 8;
+            QTest::addRow("%s, vCard", reader) << QString::fromLatin1(reader) << "vcard" << 8;
+            QTest::addRow("%s, CSV", reader) << QString::fromLatin1(reader) << "csv" << 4;
+        }
+    }
+    void combiningMarksReadInLinearTime()
+    {
+        QFETCH(QString, reader);
+        QFETCH(QString, format);
+        QFETCH(int, times);
+        constexpr int Few = 6000;
+        const QByteArray written = "+39 333 1234567";
+        QString sources[2];
+        for (const int count : {Few, times * Few}) {
+            // Acute accent (class 230) before the grave below (220), over and over.
+            const QByteArray number = written + QString(count / 2, u'\u0301').toUtf8().replace("\xcc\x81", "\xcc\x81\xcc\x96");
+            QByteArray bytes;
+            if (format == u"ldif")
+                bytes = "dn: cn=Anna Rossi\ncn: Anna Rossi\ngivenName: Anna\nsn: Rossi\nmobile: " + number + '\n';
+            else if (format == u"vcard")
+                bytes = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Anna\r\nFN:Anna Rossi\r\nTEL;TYPE=CELL:" + number + "\r\nEND:VCARD\r\n";
+            else
+                bytes = "First Name,Last Name,Mobile Phone\r\nAnna,Rossi," + number + "\r\n";
+            QVERIFY(bytes.size() < 1024 * 1024);
+            const QString name = QStringLiteral("marks%1").arg(count);
+            sources[count > Few] = format == u"vcard" ? folderWith(name, {{QStringLiteral("anna.vcf"), bytes}})
+                                                      : file(name + u'.' + format, bytes);
+        }
+        // What each reader made of the number: refused, its reason named.
+        const auto readWith = [&reader, &format](const QString &source) {
+            QStringList told;
+            if (reader == u"phonebook") {
+                const PhonebookCandidates c = format == u"ldif"  ? readPhonebookLdif(source)
+                                            : format == u"vcard" ? readPhonebookVCardFolder(source)
+                                                                 : readPhonebookCsv(source);
+                for (const PhonebookCandidate &row : c.rows)
+                    told << row.name + u'=' + row.number.left(13) + (row.valid ? QString() : QStringLiteral("(x)")) + u' ' + row.note;
+                return told;
+            }
+            QList<AddressBookEntry> contacts;
+            if (format == u"csv") {
+                const CsvTable table = readAddressBookCsv(source);
+                const QList<int> fields = columnFieldsOf(QList<bool>(table.titles.size(), true),
+                                                         preselectFields(table.titles, captions(), table.layout));
+                for (const QStringList &row : table.rows)
+                    contacts << contactFromCsv(row, fields, table.layout, nullptr);
+            } else {
+                contacts = (format == u"ldif" ? readAddressBookLdif(source, false) : readAddressBookVCardFolder(source, false)).contacts;
+            }
+            // As the import window lists them.
+            for (AddressBookEntry &c : contacts)
+                for (const QString &refusal : CardNumbers::clean(c, false).refusals)
+                    told << c.Nome + u' ' + c.Cognome + u'=' + c.NumCell.left(13) + u' ' + refusal;
+            return told;
+        };
+        QStringList read[2];
+        const LinearTime::Costs costs =
+            LinearTime::measure(times, [&] { read[0] = readWith(sources[0]); }, [&] { read[1] = readWith(sources[1]); });
+        for (const QStringList &told : read) {
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told.first().startsWith(u"Anna Rossi=+393331234567"_qs), qPrintable(told.first()));
+            QVERIFY2(told.first().contains(u"too long for a phone number"_qs, Qt::CaseInsensitive), qPrintable(told.first()));
         }
         QVERIFY2(costs.linear(), qPrintable(costs.figures()));
         qInfo("%s", qPrintable(costs.figures()));
@@ -2169,7 +2284,16 @@ private slots:
         const PhonebookImportResult r = importIntoPhonebook(rows, 0, true);
         QVERIFY(r.full);
         QCOMPARE(r.imported, 4);
+        QCOMPARE(r.passedOver, 1);
         QCOMPARE(importSummary(r.full, r.imported, 10), QStringLiteral("No space left.\nImported entries: 4 of 10"));
+        // The summary tells the rows passed over and those left unticked.
+        QCOMPARE(importSummary(r.full, r.imported, 10, 2, r.passedOver),
+                 QStringLiteral("No space left.\nImported entries: 4 of 10\nAlready in the phonebook, passed over: 1\n"
+                                "Rows not ticked, not imported: 2"));
+        LangBase = 2001;
+        QCOMPARE(importSummary(false, 6, 6, 1, 0),
+                 u"Entr\u00e9es import\u00e9es : 6 sur 6\nLignes non coch\u00e9es, non import\u00e9es : 1"_qs);
+        LangBase = 1001;
         QCOMPARE(Phonebooks[0][2].Nome, QStringLiteral("Star!"));
         QVERIFY(Phonebooks[0][2].VIP);
         QCOMPARE(Phonebooks[0][2].Gruppo, quint8(1));
@@ -2218,6 +2342,7 @@ private slots:
             // The same row twice: the second finds the first on the table.
             const PhonebookImportResult r = importIntoPhonebook({candidate, candidate}, 0, true);
             QCOMPARE(r.imported, passedOver ? 0 : 1);
+            QCOMPARE(r.passedOver, passedOver ? 2 : 1);
             QCOMPARE(Phonebooks[0][2].Numero, passedOver ? QString() : row);
             QVERIFY(Phonebooks[0][3].Pos.isEmpty());
         }

@@ -482,7 +482,9 @@ private slots:
         QCOMPARE(rows, (QStringList{"Dario=+39061234", "Elena=0644", "Elena (2)=abc(x)"}));
         // The counters count contacts, and their numbers when those are more.
         QCOMPARE(counts, QStringLiteral("2 (3 numbers)/2/SIM/Import all numbers"));
-        QCOMPARE(prompts->messages().last(), QStringLiteral("Imported entries: 2 of 2\n\n") + ImportExport::notYetOnPhoneNote());
+        // The row left unticked (no phone number) is told too.
+        QCOMPARE(prompts->messages().last(),
+                 QStringLiteral("Imported entries: 2 of 2\nRows not ticked, not imported: 1\n\n") + ImportExport::notYetOnPhoneNote());
         QCOMPARE(prompts->shown.last().title, QStringLiteral("Import phonebook"));
         QCOMPARE(Phonebooks[0][4].Nome, QStringLiteral("Dario"));
         QCOMPARE(Phonebooks[0][5].Numero, QStringLiteral("0644"));
@@ -594,7 +596,8 @@ private slots:
         QCOMPARE(rows, (QStringList{"Rossi Mario ACME(x)", "Rossi Anna ACME"}));
         // In Italian, as the window is.
         QCOMPARE(prompts->messages().last(),
-                 QStringLiteral("Voci importate: 1 su 1\n\nSono solo nel programma: il telefono le riceve con "
+                 QStringLiteral("Voci importate: 1 su 1\nRighe non spuntate, non importate: 1\n\n"
+                                "Sono solo nel programma: il telefono le riceve con "
                                 "\u00abScrivi la rubrica nel telefono\u00bb."));
         QCOMPARE(AddressBook.size(), 3);
         QCOMPARE(AddressBook[2].Nome, QStringLiteral("Anna"));

@@ -203,5 +203,5 @@ void frmImpRub::pImporta_Click()
     }
     const ImportExport::PhonebookImportResult result = ImportExport::importIntoPhonebook(
         ticked, memory, ie_->optImpRubSync->isChecked(), [this](int n) { PBar->setValue(n); });
-    endImport(result.full, result.imported, selected, ImportExport::notYetOnPhoneNote());
+    endImport(result.full, result.imported, selected, ImportExport::notYetOnPhoneNote(), result.passedOver);
 }

@@ -112,9 +112,10 @@ int ImportWindow::beginImport()
     return selected;
 }
 
-void ImportWindow::endImport(bool full, int imported, int selected, const QString &note)
+void ImportWindow::endImport(bool full, int imported, int selected, const QString &note, int passedOver)
 {
-    QString summary = ImportExport::importSummary(full, imported, selected);
+    const int unticked = int(rowsOf(Lista, false).size()) - selected;
+    QString summary = ImportExport::importSummary(full, imported, selected, unticked, passedOver);
     if (imported > 0 && !note.isEmpty())
         summary += QStringLiteral("\n\n") + note;
     Prompts::MsgBox(summary, Prompts::Buttons::Ok,

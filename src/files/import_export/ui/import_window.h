@@ -42,9 +42,10 @@ protected:
     // Before the walk: the counters frozen and the progress bar shown; the
     // number of ticked rows.
     int beginImport();
-    // After the walk: the summary (with `note` under it when anything was
+    // After the walk: the summary (with the rows left unticked, those
+    // `passedOver` as already there, and `note` under it when anything was
     // imported), then both windows closed.
-    void endImport(bool full, int imported, int selected, const QString &note = QString());
+    void endImport(bool full, int imported, int selected, const QString &note = QString(), int passedOver = 0);
     // The counters' figure for `rows` (all, or the ticked ones): how many
     // contacts they are, one a row unless a window lists a contact's
     // numbers on rows of their own.
