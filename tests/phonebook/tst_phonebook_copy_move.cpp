@@ -229,6 +229,8 @@ void tst_phonebook_copy_move::moveWithACutLinkInTheMiddle()
 // refused after its time-out; reading the location back shows the
 // handset's entry, not the one written: not made, the entry stays in the
 // SIM (its move deletes nothing) and the table shows what the phone holds.
+// An answer that did not come in time stops the move there, and says so:
+// the second entry is not moved either.
 void tst_phonebook_copy_move::moveIntoAStaleTargetRefusedLate()
 {
     Bench bench(Kind::Serial);
@@ -250,13 +252,14 @@ void tst_phonebook_copy_move::moveIntoAStaleTargetRefusedLate()
 
     const CopyMove::Result r = CopyMove::betweenMemories(entriesAt(MemorySim, {1, 2}), MemorySim, MemoryPhone, answer.ask());
 
-    QCOMPARE(r.written, 1);
-    QCOMPARE(r.refused, 1);
-    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Name 1|101"}}));
-    QCOMPARE(bench.phoneBook("ME"), (QMap<int, QString>{{1, "Handset|777"}, {2, "Name 2|102"}}));
+    QCOMPARE(r.written, 0);
+    QCOMPARE(r.refused, 0);
+    QCOMPARE(r.cancelled, 2);
+    QCOMPARE(r.stopped, OperationStop::Why::NoAnswer);
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Name 1|101"}, {2, "Name 2|102"}}));
+    QCOMPARE(bench.phoneBook("ME"), (QMap<int, QString>{{1, "Handset|777"}}));
     QCOMPARE(tableOf(MemorySim), bench.phoneBook("SM"));
     QCOMPARE(tableOf(MemoryPhone), bench.phoneBook("ME"));
-    QCOMPARE(sound->heard, QStringList{"beep"});
 }
 
 // The SIM read, then its location 2 given another entry on the handset
