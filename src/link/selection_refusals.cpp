@@ -11,7 +11,7 @@ namespace SelectionRefusals {
 namespace {
 
 // "The phone refused to select %1: nothing was read, written or deleted there."
-constexpr int RefusedSelectionText = 414;
+constexpr int RefusedSelectionText = 1034;
 
 // The first selection refused in the operation under way; empty for none.
 QString refused;

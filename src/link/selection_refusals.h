@@ -6,7 +6,7 @@
 // its start state, the SIM): the command that would act on the selection
 // does not go out, the operation stops there, and the user reads which
 // selection the phone refused and that nothing was read, written or
-// deleted there (text 414). A selection left unanswered stops the
+// deleted there (text 1034). A selection left unanswered stops the
 // operation as any unanswered command does (link/operation_stops.h).
 //
 // What was refused is kept for the operation under way: a writer starts

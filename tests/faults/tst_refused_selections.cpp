@@ -290,7 +290,7 @@ private slots:
         QCOMPARE(received("AT+CMGD"), 0);
         QCOMPARE(received("AT+CMGW"), 0);
         const QString told = prompts->shown.last().text;
-        QVERIFY2(told.contains(Txt(414).arg(Txt(phoneMemory ? 38 : 36))), qPrintable(told));
+        QVERIFY2(told.contains(Txt(1034).arg(Txt(phoneMemory ? 38 : 36))), qPrintable(told));
         QVERIFY2(sounds->played.isEmpty(), qPrintable(sounds->played.join(u" ")));
     }
 
@@ -406,7 +406,7 @@ private slots:
         QCOMPARE(received("AT+CPBW"), 0);
         QVERIFY(!prompts->shown.isEmpty());
         const QString told = prompts->shown.last().text;
-        QVERIFY2(told.contains(Txt(414).arg(refused)), qPrintable(told));
+        QVERIFY2(told.contains(Txt(1034).arg(refused)), qPrintable(told));
         QVERIFY2(!told.contains(Txt(266)), qPrintable(told));
         QVERIFY2(sounds->played.isEmpty(), qPrintable(sounds->played.join(u" ")));
     }

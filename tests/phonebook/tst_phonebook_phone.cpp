@@ -280,8 +280,8 @@ void tst_phonebook_phone::refusedSelectionOfAnOfferedMemory()
     QCOMPARE(Phonebooks[MemoryPhone][4].Nome, QStringLiteral("Bruno"));
     QCOMPARE(int(PbCapacity[MemoryPhone]), 100);
     QCOMPARE(int(PbUsed[MemoryPhone]), 2);
-    QCOMPARE(prompts.messages(), (QStringList{Txt(414).arg(PbMemoryNames.value(MemoryPhone)),
-                                              Txt(414).arg(PbMemoryNames.value(MemoryPhone))}));
+    QCOMPARE(prompts.messages(), (QStringList{Txt(1034).arg(PbMemoryNames.value(MemoryPhone)),
+                                              Txt(1034).arg(PbMemoryNames.value(MemoryPhone))}));
     QVERIFY(!WaitWindow::IsShown());
     // Taken once the phone selects it again.
     QVERIFY(Modulo1::ReadPhonebookMemory(MemoryPhone));
@@ -694,7 +694,7 @@ void tst_phonebook_phone::refusedCallList()
     QCOMPARE(CallLists[CallsMissed][0].Numero, offered ? QStringLiteral("+39555") : QString());
     for (const CallListEntry &row : CallLists[CallsMissed])
         QVERIFY(row.Numero != u"+39340");
-    QCOMPARE(prompts.messages(), offered ? QStringList{Txt(414).arg(Txt(49))} : QStringList{});
+    QCOMPARE(prompts.messages(), offered ? QStringList{Txt(1034).arg(Txt(49))} : QStringList{});
 }
 
 void tst_phonebook_phone::writeAndReadBack_data()
