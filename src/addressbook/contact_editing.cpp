@@ -8,6 +8,7 @@
 #include "link/link_state.h"
 #include "link/lost_answers.h"
 #include "link/operation_stops.h"
+#include "link/selection_refusals.h"
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
 
@@ -88,12 +89,12 @@ Outcome commit(int tag, const EditorFields &fields)
     const SlotTransfer::WriteLeft left = SlotTransfer::LastWriteLeft();
     const QString why = CardRefusals::reason(index);
     const bool answered = OperationStop::OfLastCommand() == OperationStop::Why::None;
-    const QString text = left.left == SlotTransfer::SlotLeft::Emptied
-        ? Txt(CardRefusals::LeftEmptyMessageText).arg(name).arg(left.slot)
-        : !why.isEmpty()     ? CardRefusals::notWritten(name, why)
-        : Modulo1::UsesIrMC() ? Txt(26)
-        : answered           ? CardRefusals::notWritten(name, Txt(CardRefusals::RefusedText))
-                             : OperationStop::WithReason(Txt(SlotTransfer::NotWrittenText), OperationStop::OfLastCommand());
+    const QString text = SelectionRefusals::Any()                  ? CardRefusals::notWritten(name, SelectionRefusals::Text())
+        : left.left == SlotTransfer::SlotLeft::Emptied ? Txt(CardRefusals::LeftEmptyMessageText).arg(name).arg(left.slot)
+        : !why.isEmpty()                               ? CardRefusals::notWritten(name, why)
+        : Modulo1::UsesIrMC()                          ? Txt(26)
+        : answered                                     ? CardRefusals::notWritten(name, Txt(CardRefusals::RefusedText))
+                                                       : OperationStop::WithReason(Txt(SlotTransfer::NotWrittenText), OperationStop::OfLastCommand());
     Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppNameOf(PhoneModel));
     // The contact shows the handset's card now: nothing of the editor's
     // goes back over it.

@@ -15,6 +15,7 @@
 #include "link/link_state.h"
 #include "link/lost_answers.h"
 #include "link/operation_stops.h"
+#include "link/selection_refusals.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
 #include "obex/irmc_stores.h"
@@ -411,10 +412,15 @@ QString hexOfReply(const QString &reply, int slot)
     return hex;
 }
 
-void selectAddressBook()
+bool selectAddressBook()
 {
-    Modulo1::SendAT(QStringLiteral("AT^SPBS=ME"), SelectTimeout, true);
+    // "Address book"
+    constexpr int AddressBookText = 131;
+    const bool selected = StatusReplies::IsBareOk(Modulo1::SendAT(QStringLiteral("AT^SPBS=ME"), SelectTimeout, true));
     PhoneSelection::ForgetStorage();
+    if (!selected)
+        SelectionRefusals::NoteIfRefused(Txt(AddressBookText));
+    return selected;
 }
 
 } // namespace SlotTransfer
@@ -478,8 +484,12 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
         return false;
     if (showWait) {
         ShowWait(DefaultWaitMessage, true);
-        if (send)
-            SlotTransfer::selectAddressBook();
+        // Not selected (refused, unanswered), the phone is not known to
+        // take the card into its address book: nothing is written.
+        if (send && !SlotTransfer::selectAddressBook()) {
+            HideWait();
+            return false;
+        }
         for (int round = 0; round < SettleRounds && !WaitWindow::CancelPressed(); ++round)
             QCoreApplication::processEvents();
     }

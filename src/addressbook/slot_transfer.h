@@ -99,8 +99,9 @@ bool holdsCard(const QString &heldHex, const QString &card);
 // Selects the phone's own address book (AT^SPBS=ME) before its writes. The
 // phone takes it as a memory selection: the phonebook memory last selected
 // is forgotten, so the phonebook commands select theirs again
-// (phonebook/phone_selection.h).
-void selectAddressBook();
+// (phonebook/phone_selection.h). True when the phone answered a bare OK;
+// a refusal is noted (link/selection_refusals.h), and no write follows.
+bool selectAddressBook();
 
 } // namespace SlotTransfer
 

@@ -7,6 +7,7 @@
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
 #include "link/link_state.h"
+#include "link/selection_refusals.h"
 #include "link/wait_window.h"
 #include "platform/user_prompts.h"
 
@@ -61,6 +62,8 @@ void Begin()
 {
     unknownSinceBegin = false;
     lostSinceBegin = OperationStop::Why::None;
+    // A selection refused by an earlier change is no reason of this one.
+    SelectionRefusals::Begin();
 }
 
 Outcome Settle(bool confirmed, OperationStop::Why lost, const ReadBack &readBack, const std::function<void()> &markStale)

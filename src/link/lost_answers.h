@@ -47,7 +47,8 @@ using ReadBack = std::function<std::optional<bool>()>;
 // open, or the engine refused it).
 OperationStop::Why OfLastCommand();
 
-// A writer starts: what came of earlier changes is forgotten.
+// A writer starts: what came of earlier changes is forgotten, a selection
+// refused among it (link/selection_refusals.h).
 void Begin();
 
 // One change, once its commands returned. `lost` None: the phone answered,

@@ -14,10 +14,11 @@ struct Selected {
     int silences = 0;      // the engine's silences by then
 };
 
-// The phone's offer of UCS2, for one opening of the link.
+// The phone's offer of UCS2 and of memories, for one opening of the link.
 struct Offer {
     quint32 opening = 0;
     std::optional<bool> ucs2;
+    std::optional<QStringList> storages;
 };
 
 Selected selected;
@@ -28,7 +29,7 @@ int runDepth = 0;
 Offer &currentOffer()
 {
     if (offer.opening != Link::Openings())
-        offer = Offer{Link::Openings(), std::nullopt};
+        offer = Offer{Link::Openings(), std::nullopt, std::nullopt};
     return offer;
 }
 
@@ -74,6 +75,16 @@ std::optional<bool> OffersUcs2()
 void Ucs2Offered(bool offered)
 {
     currentOffer().ucs2 = offered;
+}
+
+std::optional<QStringList> OfferedStorages()
+{
+    return currentOffer().storages;
+}
+
+void StoragesOffered(const QStringList &codes)
+{
+    currentOffer().storages = codes;
 }
 
 void resetForTests()

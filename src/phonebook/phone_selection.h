@@ -21,11 +21,12 @@
 // outside a run, and the first of a run, is preceded by its own selection,
 // checked.
 //
-// Whether the phone offers UCS2 is the phone's make, not its state: it is
-// known for one opening of the link (Link::Openings), since opened again
-// the link may lead to another phone.
+// Whether the phone offers UCS2, and which memories it offers, is the
+// phone's make, not its state: it is known for one opening of the link
+// (Link::Openings), since opened again the link may lead to another phone.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -55,6 +56,10 @@ public:
 // has said so on this opening of the link.
 std::optional<bool> OffersUcs2();
 void Ucs2Offered(bool offered);
+// The storage codes the phone lists in its answer to AT+CPBS=? (upper
+// case); nullopt until it has said so on this opening of the link.
+std::optional<QStringList> OfferedStorages();
+void StoragesOffered(const QStringList &codes);
 
 void resetForTests();
 

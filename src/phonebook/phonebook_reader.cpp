@@ -7,6 +7,7 @@
 #include "link/at_watchdog.h"
 #include "link/link_state.h"
 #include "link/operation_stops.h"
+#include "link/selection_refusals.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
 #include "phonebook/automatic_copy.h"
@@ -71,6 +72,9 @@ struct ReadResult {
     // and on with the line open), and come back with the SIM selected, so
     // what arrived after may be another memory's.
     bool phoneMayHaveRestarted = false;
+    // The phone refused to select a memory it offers (link/selection_refusals.h):
+    // nothing of it was read, and nothing of it is known now.
+    bool refused = false;
 };
 
 // A step of the read went unanswered (or the user stopped it): the read
@@ -217,19 +221,49 @@ private:
 // have restarted in the first.
 enum class Try { First, Again };
 
+// Whether the phone offers the storage `code` at all, by its answer to
+// AT+CPBS=? (6 s, asked once for each opening of the link); nullopt when
+// that is not known (unanswered, or refused).
+std::optional<bool> storageOffered(const QString &code)
+{
+    if (!PhoneSelection::OfferedStorages()) {
+        const QString reply = Modulo1::SendAT(QStringLiteral("AT+CPBS=?"), Modulo1::CommandTimeout, true);
+        if (Modulo1::LastAtReply().outcome != AtOutcome::Ok)
+            return std::nullopt;
+        PhoneSelection::StoragesOffered(PhonebookReplies::parseOfferedStorages(reply));
+    }
+    return PhoneSelection::OfferedStorages()->contains(code.toUpper());
+}
+
+// The phone refused the selection of `code`. A memory it does not offer
+// (not in its list) is read, and empty: there is nothing in it to show.
+// One it offers, or may offer, is unreadable now (after a restart the
+// phone may refuse for a while): nothing is known of what it holds.
+ReadResult refusedSelection(const QString &code)
+{
+    const std::optional<bool> offered = storageOffered(code);
+    if (!answered() || AbortRequested)
+        return stoppedShort();
+    if (offered == false) {
+        SelectionRefusals::Begin(); // no refusal of the phone's: it has no such memory
+        return {};
+    }
+    ReadResult result = stoppedShort();
+    result.refused = true;
+    return result;
+}
+
 // Selects `code` and runs `read` (the commands that read what the
-// selection holds). A memory the phone refuses to select is read, and
-// empty, the first time; refused once the phone may have restarted, it is
-// not known what the memory holds.
+// selection holds).
 template <typename Read>
 ReadResult selectAndRead(const QString &code, Try attempt, Read read)
 {
     if (attempt == Try::Again)
         PhoneSelection::ForgetStorage();
     if (!Modulo1::SelectPhonebookStorage(code)) {
-        if (!answered() || AbortRequested || attempt == Try::Again)
+        if (!answered() || AbortRequested)
             return stoppedShort();
-        return {};
+        return refusedSelection(code);
     }
     const SilenceWatch watch;
     ReadResult result = read();
@@ -258,6 +292,35 @@ ReadResult readCheckingRestarts(const QString &code, Clear clear, Read read)
     return result;
 }
 
+// What the table knows of a memory: its entries (the imported ones not
+// in the phone yet among them) and its figures and flags.
+struct KnownMemory
+{
+    std::array<PhonebookEntry, PbMaxLocations + 1> entries;
+    qint16 used = 0;
+    qint16 capacity = 0;
+    quint8 maxNumberLen = 0;
+    quint8 maxNameLen = 0;
+    bool loaded = false;
+    bool incomplete = false;
+
+    static KnownMemory of(int memory)
+    {
+        return {Phonebooks[memory], PbUsed[memory], PbCapacity[memory], PbMaxNumberLen[memory],
+                PbMaxNameLen[memory], bool(PbLoaded[memory]), bool(PbIncomplete[memory])};
+    }
+    void restore(int memory) const
+    {
+        Phonebooks[memory] = entries;
+        PbUsed[memory] = used;
+        PbCapacity[memory] = capacity;
+        PbMaxNumberLen[memory] = maxNumberLen;
+        PbMaxNameLen[memory] = maxNameLen;
+        PbLoaded[memory] = loaded;
+        PbIncomplete[memory] = incomplete;
+    }
+};
+
 } // namespace
 
 namespace Modulo1 {
@@ -271,6 +334,8 @@ bool SelectPhonebookStorage(const QString &code)
         PhoneSelection::StorageSelected(code);
     else
         PhoneSelection::ForgetStorage();
+    if (!selected)
+        SelectionRefusals::NoteIfRefused(StorageName(code));
     return selected;
 }
 
@@ -296,6 +361,10 @@ bool ReadPhonebookMemory(int memory)
     // itself what stopped it, once.
     std::optional<Watchdog::CallerTells> callerTells(std::in_place);
 
+    // What the table knows of the memory, kept for a selection the phone
+    // refuses: then nothing is known that would change it.
+    const KnownMemory known = KnownMemory::of(memory);
+    SelectionRefusals::Begin();
     // The imported entries not in the phone yet stay, whatever the read brings.
     const QList<PhonebookEntry> notOnPhone = TakeRowsNotOnPhone(memory);
     ClearPhonebookMemory(memory);
@@ -303,6 +372,15 @@ bool ReadPhonebookMemory(int memory)
     const ReadResult result = readCheckingRestarts(
         PhonebookStorageCode(memory), [memory] { ClearPhonebookMemory(memory); },
         [memory] { return readSelectedMemory(memory); });
+
+    if (result.refused) {
+        known.restore(memory);
+        Debug::LogDebug(QStringLiteral("phonebook %1: its selection refused, the table left as it was").arg(memory));
+        HideWait();
+        callerTells.reset();
+        SelectionRefusals::Tell();
+        return false;
+    }
 
     if (!result.complete) {
         // What arrived stays to be seen, but nothing may trust the memory
@@ -366,6 +444,11 @@ bool ReadCallList(int kind)
         return false;
     ShowWait(Txt(362) + QString::number(kind), true);
     const auto done = qScopeGuard([] { HideWait(); });
+    // Kept for a selection the phone refuses: nothing is known then that
+    // would change the list (the rows of another memory are never shown
+    // as calls).
+    const auto knownRows = CallLists[kind];
+    SelectionRefusals::Begin();
     ClearCallList(kind);
     const ReadResult result = readCheckingRestarts(CallListStorageCode(kind), [kind] { ClearCallList(kind); }, [kind] {
         ReadResult read;
@@ -380,6 +463,13 @@ bool ReadCallList(int kind)
         read.complete = charset.close() && read.complete;
         return read;
     });
+    if (result.refused) {
+        CallLists[kind] = knownRows;
+        CallListLoaded[kind] = false;
+        HideWait();
+        SelectionRefusals::Tell();
+        return false;
+    }
     CallListLoaded[kind] = result.complete;
     return result.complete;
 }

@@ -11,15 +11,22 @@
 // ("AT+CPBR=<n>", 6 s). The entries are read under AT+CSCS="UCS2" where
 // the phone lists it (phonebook/phone_charset.h), so that names in any
 // script arrive whole; the phone is set back to "GSM" right after.
-// A memory the phone does not offer (the selection is not answered OK)
-// stays empty with the model's default capacity and still counts as read,
-// so it is not asked for again until a refresh. After the read that leaves
-// all four memories loaded, the automatic copy "tmp.rub" is written.
+// A selection the phone refuses is no empty memory: the phone is asked
+// once for each opening of the link which memories it offers
+// ("AT+CPBS=?", 6 s). A memory it does not list stays empty with the
+// model's default capacity and still counts as read, so it is not asked
+// for again until a refresh. One it lists (or whose list it does not
+// give) is unreadable now, as a phone refuses its memories for a while
+// after switching on: the table is left as it was known, entries, figures
+// and flags, the user reads which memory the phone refused
+// (link/selection_refusals.h), and the read returns false, so that nothing
+// is written on its strength. After the read that leaves all four
+// memories loaded, the automatic copy "tmp.rub" is written.
 //
 // A call list is read as "AT+CPBS=<RC|MC|LD>" then "AT+CPBR=1,10" (6 s
-// each), the latter under UCS2 as the entries are; a refused selection
-// leaves the list empty (and read), so the rows of another memory are
-// never shown as calls.
+// each), the latter under UCS2 as the entries are; a refused selection is
+// told as above and leaves the list as it was, not read, so the rows of
+// another memory are never shown as calls.
 //
 // An interrupted read is no complete read. When a step goes unanswered
 // (time-out, lost link, the user's Cancel) or fewer entries arrive than

@@ -25,6 +25,10 @@ struct MemoryStatus {
 };
 MemoryStatus parseMemoryStatus(const QString &reply);
 
+// "AT+CPBS=?": the storage codes the phone offers, upper case, from
+// +CPBS: ("SM","FD","ME"); empty when the reply holds no list.
+QStringList parseOfferedStorages(const QString &reply);
+
 // "AT+CPBR=?": the range between "(" and "-" and between that "-" and ")",
 // then the value of the two characters after the first comma (longest
 // number) and after the next one (longest name). nullopt when the reply

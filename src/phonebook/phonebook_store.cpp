@@ -1,6 +1,7 @@
 #include "phonebook/phonebook_store.h"
 
 #include "core/model_tables.h"
+#include "core/string_table.h"
 #include "phonebook/group_suffixes.h"
 #include "platform/cp1252.h"
 
@@ -18,6 +19,19 @@ QString CallListStorageCode(int kind)
 {
     static const char *const codes[CallListCount] = {"RC", "MC", "LD"};
     return kind >= 0 && kind < CallListCount ? QString::fromLatin1(codes[kind]) : QString();
+}
+
+QString StorageName(const QString &code)
+{
+    // "Calls received", "Calls missed", "Calls dialled".
+    constexpr int FirstCallListText = 48;
+    for (int memory = 0; memory < PbMemoryCount; ++memory)
+        if (code.compare(PhonebookStorageCode(memory), Qt::CaseInsensitive) == 0)
+            return PbMemoryNames.value(memory, code);
+    for (int kind = 0; kind < CallListCount; ++kind)
+        if (code.compare(CallListStorageCode(kind), Qt::CaseInsensitive) == 0)
+            return Txt(FirstCallListText + kind);
+    return code;
 }
 
 int PbLastLocation(int memory)

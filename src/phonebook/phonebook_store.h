@@ -89,6 +89,9 @@ namespace Modulo1 {
 QString PhonebookStorageCode(int memory);
 // The storage code of a call list: "RC", "MC", "LD"; empty for anything else.
 QString CallListStorageCode(int kind);
+// The name the user knows a storage code by ("SIM", "Calls missed"); the
+// code itself for any other.
+QString StorageName(const QString &code);
 
 // The last location a loop over `memory` visits: PbCapacity, never above
 // 250 nor below 0.

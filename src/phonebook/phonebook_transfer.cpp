@@ -14,6 +14,7 @@
 #include "link/link_state.h"
 #include "link/lost_answers.h"
 #include "link/operation_stops.h"
+#include "link/selection_refusals.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
 #include "obex/file_operations.h"
@@ -71,6 +72,9 @@ struct TransferRecord {
     // separators, each with the change ("+44 (0)20 7946 0000 →
     // +442079460000"), so that no change goes unnamed.
     QStringList changedNumbers;
+    // The selection the phone refused (a memory, the address book), named:
+    // nothing was written there after it.
+    QString refusedSelection;
 };
 TransferRecord record;
 // At most this many of them are named in a message; the rest are counted.
@@ -92,6 +96,13 @@ constexpr int OverwrittenInPartText = 252;
 constexpr int ChangedNumbersText = 394;
 
 const QString AddressBookStore = QStringLiteral("telecom/pb.vcf");
+
+// A selection the phone refused just now: named in the transfer's message.
+void noteRefusedSelection()
+{
+    if (SelectionRefusals::Any() && !OperationStop::Stopped() && record.refusedSelection.isEmpty())
+        record.refusedSelection = SelectionRefusals::Text();
+}
 
 // A write the phone refused: counted, and its entry told.
 void noteRefused(const QString &line)
@@ -450,6 +461,7 @@ bool overwriteMemory(int memory, bool &stopped)
     const PhoneSelection::Run run;
     if (!Modulo1::SelectPhonebookStorage(Modulo1::PhonebookStorageCode(memory))) {
         Debug::LogDebug(QStringLiteral("PutRubrica: memory not selected"), Modulo1::PhonebookStorageCode(memory));
+        noteRefusedSelection();
         return false;
     }
     const auto range = PhonebookReplies::parseLocationRange(Modulo1::SendAT(QStringLiteral("AT+CPBR=?"), SelectTimeout, true));
@@ -482,6 +494,7 @@ bool overwriteMemory(int memory, bool &stopped)
         }
         if (!Modulo1::SelectPhonebookStorage(Modulo1::PhonebookStorageCode(memory))) {
             Debug::LogDebug(QStringLiteral("PutRubrica: memory not selected again"), Modulo1::PhonebookStorageCode(memory));
+            noteRefusedSelection();
             stopped = cutShortNow();
             noteUnsentFrom(memory, location, last);
             return false;
@@ -637,8 +650,15 @@ bool overwriteAddressBook(bool &stopped)
         Debug::LogDebug(QStringLiteral("PutRubrica: address book not sent"));
         return false;
     }
-    if (Modulo1::SelectsMemoryWithSpbs())
-        SlotTransfer::selectAddressBook();
+    // On the slot models the cards go to the address book the phone has
+    // selected: refused or unanswered, none goes out. (The IrMC models name
+    // their store over OBEX.)
+    if (Modulo1::SelectsMemoryWithSpbs() && !SlotTransfer::selectAddressBook() && !Modulo1::UsesIrMC()) {
+        Debug::LogDebug(QStringLiteral("PutRubrica: address book not selected"));
+        noteRefusedSelection();
+        stopped = cutShortNow();
+        return false;
+    }
     if (Modulo1::UsesIrMC()) {
         if (!Connected || !ModuloMMC::DeleteFile(AddressBookStore)) {
             Debug::LogDebug(QStringLiteral("PutRubrica: the phone's address book was not deleted"));
@@ -939,7 +959,8 @@ QString failureText()
     const QString headline = record.stop == OperationStop::Why::None && record.put == 0
         ? Txt(266)
         : Txt(OverwrittenInPartText).arg(record.put).arg(record.toPut);
-    return OperationStop::WithReason(headline + entriesText(false) + changedNumbersText(), reasonTold());
+    const QString refusal = record.refusedSelection.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + record.refusedSelection;
+    return OperationStop::WithReason(headline + refusal + entriesText(false) + changedNumbersText(), reasonTold());
 }
 
 QString changedNumbersText()
@@ -968,6 +989,7 @@ namespace Modulo1 {
 bool SendPhonebookToPhone(quint8 mask)
 {
     record = {};
+    SelectionRefusals::Begin();
     if (!Connected || AtEngine::Busy())
         return false;
     PollAllowed = false;
@@ -1000,6 +1022,7 @@ bool SendPhonebookToPhone(quint8 mask)
 bool TransferPhonebook(quint16 mask, bool onlyNew)
 {
     record = {};
+    SelectionRefusals::Begin();
     if (!Connected || AtEngine::Busy())
         return false;
     PollAllowed = false;

@@ -5,6 +5,7 @@
 #include "core/string_table.h"
 #include "link/link_state.h"
 #include "link/lost_answers.h"
+#include "link/selection_refusals.h"
 #include "link/wait_window.h"
 #include "platform/main_window_display.h"
 #include "platform/sound.h"
@@ -117,7 +118,8 @@ void reportFailure()
 {
     if (LostAnswers::AnyUnknown())
         return;
-    Prompts::MsgBox(Txt(NotSavedKey), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppNameOf(PhoneModel));
+    Prompts::MsgBox(SelectionRefusals::WithText(Txt(NotSavedKey)), Prompts::Buttons::Ok, Prompts::Icon::Critical,
+                    Modulo1::AppNameOf(PhoneModel));
 }
 
 // The long messages of the target store grouped again. The phone's

@@ -7,6 +7,7 @@
 #include "link/link_state.h"
 #include "link/lost_answers.h"
 #include "link/operation_stops.h"
+#include "link/selection_refusals.h"
 #include "link/wait_window.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
@@ -35,12 +36,14 @@ QString questionEnd(int origin)
     }
 }
 
-// A deletion the phone did not make is told; one whose outcome is unknown
-// was told as such already.
+// A deletion the phone did not make is told, with the memory it refused
+// to select when that stopped it; one whose outcome is unknown was told as
+// such already.
 void notDeleted()
 {
     if (!LostAnswers::AnyUnknown())
-        Prompts::MsgBox(Txt(112), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+        Prompts::MsgBox(SelectionRefusals::WithText(Txt(112)), Prompts::Buttons::Ok, Prompts::Icon::Critical,
+                        Modulo1::AppName());
 }
 
 // The phone's memories: one message with its own wait window for the other
@@ -64,6 +67,7 @@ void deleteOnPhone(const QList<int> &phoneSlots)
     int deleted = 0;
     int kept = 0; // not deleted: refused, or left by a stop
     OperationStop::Why stop = OperationStop::Why::None;
+    QString refusedSelection; // the memory the phone would not select, named
     for (int k = 0; k < count; ++k) {
         // After Cancel the messages still to come are not asked for.
         if (WaitWindow::CancelPressed()) {
@@ -81,6 +85,14 @@ void deleteOnPhone(const QList<int> &phoneSlots)
         // One whose outcome is unknown was told so; the others are kept.
         if (!LostAnswers::AnyUnknown())
             ++kept;
+        // A memory the phone would not select: nothing more is asked of
+        // it (the next delete would meet the same refusal, or act on the
+        // memory the phone has selected instead).
+        if (SelectionRefusals::Any()) {
+            refusedSelection = SelectionRefusals::Text();
+            kept += count - k - 1;
+            break;
+        }
         // Cancel, a lost link or silence: the messages still to come stay,
         // and the user reads at the end how many, and why.
         stop = OperationStop::OfLastCommand();
@@ -94,6 +106,9 @@ void deleteOnPhone(const QList<int> &phoneSlots)
     // The success sound only when every message went.
     if (deleted == count)
         Modulo1::PlaySoundFile(Sound::OkWav);
+    else if (!refusedSelection.isEmpty())
+        LostAnswers::TellNotDone(Txt(MessagesNotDeletedText).arg(kept).arg(count) + QStringLiteral("\n\n") + refusedSelection,
+                                 OperationStop::Why::None);
     else if (stop != OperationStop::Why::None && kept > 0)
         LostAnswers::TellNotDone(Txt(MessagesNotDeletedText).arg(kept).arg(count), stop);
 }

@@ -1,6 +1,8 @@
 #include "sms/sms_phone_link.h"
 
+#include "core/string_table.h"
 #include "link/at_engine.h"
+#include "link/selection_refusals.h"
 
 namespace SmsLink {
 
@@ -13,6 +15,28 @@ QString SelectMemory(int memory)
 {
     const QString code = u'"' + StorageCode(memory) + u'"';
     return Modulo1::SendAT(QStringLiteral("AT+CPMS=") + code + u',' + code + u',' + code, CommandTimeout, true);
+}
+
+QString MemoryName(int memory)
+{
+    constexpr int SimText = 36;
+    constexpr int PhoneText = 38;
+    return Txt(memory == 0 ? SimText : PhoneText);
+}
+
+bool Select(int memory, Ending *ending, QString *reply)
+{
+    const QString answer = SelectMemory(memory);
+    if (reply)
+        *reply = answer;
+    Ending how = LastEnding();
+    if (how == Ending::Refused) {
+        SelectionRefusals::NoteIfRefused(MemoryName(memory));
+        how = Ending::NotSelected;
+    }
+    if (ending)
+        *ending = how;
+    return how == Ending::Answered;
 }
 
 Ending LastEnding()
@@ -41,7 +65,7 @@ void LeavePrompt()
 
 bool Stops(Ending ending)
 {
-    return ending == Ending::NoAnswer || ending == Ending::Cancelled;
+    return ending == Ending::NoAnswer || ending == Ending::Cancelled || ending == Ending::NotSelected;
 }
 
 bool EachPart(const QList<int> &parts, const std::function<bool(int slot, Ending &ending)> &step)

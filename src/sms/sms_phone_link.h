@@ -21,19 +21,30 @@ QString StorageCode(int memory);
 // Selects a memory for all three storage roles ("AT+CPMS="SM","SM","SM"")
 // and returns the phone's answer.
 QString SelectMemory(int memory);
+// The same, true only when the phone answered OK. A refusal (+CMS ERROR,
+// ERROR) leaves what the phone has selected unknown (after a restart, its
+// SIM): it is noted (link/selection_refusals.h) and nothing that would act
+// on the selection may go out; `ending` (when given) tells how it ended,
+// NotSelected for a refusal, and `reply` (when given) takes the answer.
+enum class Ending;
+bool Select(int memory, Ending *ending = nullptr, QString *reply = nullptr);
+// The name the user knows a memory by ("SIM", "Phone").
+QString MemoryName(int memory);
 
 // How the last command ended.
 enum class Ending {
     Answered,   // the phone ended its answer with OK
     Refused,    // ERROR, +CME ERROR or +CMS ERROR
     Cancelled,  // the user pressed Cancel in the wait window
-    NoAnswer    // silence, a closed or unopened link: what the phone did is unknown
+    NoAnswer,   // silence, a closed or unopened link: what the phone did is unknown
+    NotSelected // the memory's selection was refused: nothing acted on it
 };
 Ending LastEnding();
 // Cancel came while the phone may be showing its data prompt: Esc takes
 // it back to commands without sending or storing anything.
 void LeavePrompt();
-// Silence, a lost link or Cancel: what follows is not tried.
+// Silence, a lost link, Cancel or a refused selection: what follows is
+// not tried.
 bool Stops(Ending ending);
 
 // The other parts of a long message, one step each (sending from storage,

@@ -16,6 +16,7 @@
 #include "link/at_watchdog.h"
 #include "link/link_state.h"
 #include "link/operation_stops.h"
+#include "link/selection_refusals.h"
 #include "link/wait_window.h"
 #include "platform/user_prompts.h"
 
@@ -140,8 +141,9 @@ int memoryCapacity(bool &answered)
 // the user cancelled.
 bool readBothMemories(MemoriesRead &read)
 {
-    SmsLink::SelectMemory(0);
-    if (SmsLink::Stops(SmsLink::LastEnding()))
+    // Refused, the SIM's places would be read in whatever memory the phone
+    // has selected.
+    if (!SmsLink::Select(0))
         return false;
     bool answered = false;
     SimSmsCapacity = quint8(memoryCapacity(answered));
@@ -197,6 +199,7 @@ void ReadSmsMemory()
     OperationStop::Why why = OperationStop::Why::None;
     bool complete = false;
     MemoriesRead read;
+    SelectionRefusals::Begin();
     {
         const auto done = readingWait(Txt(369));
         // The read tells the user itself what stopped it, once: the
@@ -219,7 +222,10 @@ void ReadSmsMemory()
     }
     // What was read is shown, but the user learns it is only a part; and
     // which places the phone answered with nothing readable, shown empty.
-    if (!complete)
+    // A memory the phone refused to select is named: it was not read.
+    if (!complete && SelectionRefusals::Any())
+        SelectionRefusals::Tell();
+    else if (!complete)
         OperationStop::TellIncompleteRead(IncompleteReadText, why);
     else
         tellUnreadablePlaces(read.unreadable);
@@ -233,7 +239,12 @@ void ReadOneSms(int slot)
     LocationRead read;
     {
         const auto done = readingWait(Txt(370));
-        SmsLink::SelectMemory(where.memory);
+        // Refused, the place would be read in the other memory: the table
+        // is read again before it is trusted.
+        if (!SmsLink::Select(where.memory)) {
+            SmsTableLoaded = false;
+            return;
+        }
         read = readLocation(where.location, where.memory);
         // A place the phone answered for with nothing readable holds
         // something else than the slot showed: it is shown empty.
@@ -254,8 +265,7 @@ std::optional<bool> SmsSlotHoldsMessage(int slot)
     if (slot < 1 || slot > SmsTableSlots)
         return std::nullopt;
     const SmsLocation where = SmsLocationOfSlot(slot);
-    SmsLink::SelectMemory(where.memory);
-    if (SmsLink::LastEnding() != SmsLink::Ending::Answered)
+    if (!SmsLink::Select(where.memory))
         return std::nullopt;
     const LocationRead read = readLocation(where.location, where.memory);
     if (read.empty) {
@@ -282,8 +292,7 @@ QString tpduOf(const QString &pdu)
 
 std::optional<int> FindStoredSmsPdu(int memory, const QString &pdu)
 {
-    SmsLink::SelectMemory(memory);
-    if (SmsLink::LastEnding() != SmsLink::Ending::Answered)
+    if (!SmsLink::Select(memory))
         return std::nullopt;
     const int capacity = memory == 0 ? SimSmsCapacity : PhoneSmsCapacity;
     const QString sought = tpduOf(pdu);

@@ -43,6 +43,7 @@ PartSent sendPart(const QString &pdu)
             // again, but not counted as sent.
             return SmsReplies::SendConfirmed(reply, u"CMGS") ? PartSent::Sent : PartSent::Failed;
         case SmsLink::Ending::Refused:
+        case SmsLink::Ending::NotSelected: // no selection here
             continue;
         case SmsLink::Ending::Cancelled:
         case SmsLink::Ending::NoAnswer:
@@ -60,9 +61,9 @@ PartSent sendPart(const QString &pdu)
 bool sendStored(int slot, SmsLink::Ending &ending)
 {
     const SmsLocation where = SmsLocationOfSlot(slot);
-    SmsLink::SelectMemory(where.memory);
-    ending = SmsLink::LastEnding();
-    if (SmsLink::Stops(ending))
+    // Refused, the other memory may be selected: its message at that
+    // location would be sent.
+    if (!SmsLink::Select(where.memory, &ending))
         return false;
     const QString reply = SendAT(QStringLiteral("AT+CMSS=") + QString::number(where.location), SmsLink::SendStoredTimeout, true);
     ending = SmsLink::LastEnding();

@@ -88,9 +88,9 @@ int storePart(int memory, const QString &pdu, quint8 stato, SmsLink::Ending &end
 bool deleteStored(int slot, SmsLink::Ending &ending)
 {
     const SmsLocation where = SmsLocationOfSlot(slot);
-    SmsLink::SelectMemory(where.memory);
-    ending = SmsLink::LastEnding();
-    if (SmsLink::Stops(ending))
+    // Refused, the other memory may be selected (the SIM, after a restart):
+    // the delete would erase its message at that location.
+    if (!SmsLink::Select(where.memory, &ending))
         return false;
     {
         // Settled below, and told there when its answer is lost.
@@ -140,8 +140,9 @@ bool WriteSmsToPhone(QString &records, quint8 stato, bool showWait, bool &toSim)
     const int memory = chooseMemory(parts, toSim);
     if (memory < 0)
         return false;
-    SmsLink::SelectMemory(memory);
-    if (SmsLink::Stops(SmsLink::LastEnding()))
+    // Refused, the parts would land in the memory the phone has selected,
+    // recorded at places of the other.
+    if (!SmsLink::Select(memory))
         return false;
 
     LastResult = QString();

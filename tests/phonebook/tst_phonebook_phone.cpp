@@ -106,6 +106,9 @@ private slots:
     void fullRead_data() { LinkFixture::addKindRows(); }
     void fullRead();
     void refusedMemory();
+    void refusedSelectionOfAnOfferedMemory_data();
+    void refusedSelectionOfAnOfferedMemory();
+    void characterSetsAskedAgainAfterReconnecting();
     void oneByOneFallback();
     void readOnAPhoneWithoutUcs2();
     void moreLocationsThanTheTable();
@@ -125,6 +128,7 @@ private slots:
     void writeUcs2NameWithoutUcs2();
     void automaticCopyAfterTheFourth();
     void callLists();
+    void refusedCallList_data();
     void refusedCallList();
 
     void writeAndReadBack_data();
@@ -231,12 +235,80 @@ void tst_phonebook_phone::refusedMemory()
 
     Modulo1::ReadPhonebookMemory(MemoryFixedDialling);
 
-    QCOMPARE(bench.lines(), QStringList{"AT+CPBS=FD"});
+    // Whether the phone has the memory at all: it lists the others only.
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=FD", "AT+CPBS=?"}));
     QVERIFY(PbLoaded[MemoryFixedDialling]);
     QCOMPARE(int(PbCapacity[MemoryFixedDialling]), int(DefaultPbCapacity[5])); // S45: 50
     QCOMPARE(int(PbUsed[MemoryFixedDialling]), 0);
     QVERIFY(Phonebooks[MemoryFixedDialling][3].Pos.isEmpty());
     QVERIFY(!WaitWindow::IsShown());
+}
+
+// A memory the phone lists and refuses to select now (as after switching
+// on): unreadable, never empty. Nothing more is asked of it, the table
+// keeps what it knew, the memory is not marked read, and the user reads
+// which memory the phone refused. The phone's list is asked once for each
+// opening of the link.
+void tst_phonebook_phone::refusedSelectionOfAnOfferedMemory_data()
+{
+    QTest::addColumn<bool>("wasLoaded");
+    QTest::newRow("read before") << true;
+    QTest::newRow("never read") << false;
+}
+
+void tst_phonebook_phone::refusedSelectionOfAnOfferedMemory()
+{
+    QFETCH(bool, wasLoaded);
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    Prompts::ScriptedPrompts prompts;
+    bench.memory("ME").entries.insert(1, entry(QStringLiteral("+391"), QStringLiteral("Anna")));
+    bench.link.phone.refuseSelections("+CPBS", 2, "ME");
+    Phonebooks[MemoryPhone][1] = {QStringLiteral("001"), QStringLiteral("Anna"), QStringLiteral("+391"), false, 0};
+    Phonebooks[MemoryPhone][4] = {QStringLiteral("004"), QStringLiteral("Bruno"), QStringLiteral("+394"), false, 0};
+    PbCapacity[MemoryPhone] = 100;
+    PbUsed[MemoryPhone] = 2;
+    PbLoaded[MemoryPhone] = wasLoaded;
+
+    QVERIFY(!Modulo1::ReadPhonebookMemory(MemoryPhone));
+    QVERIFY(!Modulo1::ReadPhonebookMemory(MemoryPhone));
+
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=ME", "AT+CPBS=?", "AT+CPBS=ME"}));
+    QCOMPARE(PbLoaded[MemoryPhone], wasLoaded);
+    QVERIFY(!PbIncomplete[MemoryPhone]);
+    QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Anna"));
+    QCOMPARE(Phonebooks[MemoryPhone][4].Nome, QStringLiteral("Bruno"));
+    QCOMPARE(int(PbCapacity[MemoryPhone]), 100);
+    QCOMPARE(int(PbUsed[MemoryPhone]), 2);
+    QCOMPARE(prompts.messages(), (QStringList{Txt(1034).arg(PbMemoryNames.value(MemoryPhone)),
+                                              Txt(1034).arg(PbMemoryNames.value(MemoryPhone))}));
+    QVERIFY(!WaitWindow::IsShown());
+    // Taken once the phone selects it again.
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemoryPhone));
+    QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Anna"));
+    QVERIFY(Phonebooks[MemoryPhone][4].Pos.isEmpty());
+}
+
+// Which character sets the phone offers is its make: the link opened again
+// may lead to another phone, one without UCS2, which is asked again and
+// never sent a switch it does not list.
+void tst_phonebook_phone::characterSetsAskedAgainAfterReconnecting()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("SM").entries.insert(1, entry(QStringLiteral("1"), QStringLiteral("Anna")));
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    QVERIFY(bench.lines().contains(QStringLiteral("AT+CSCS=\"UCS2\"")));
+
+    Link::PortaChiudi();
+    bench.link.phone.profile().setValue("charsets", "GSM");
+    QVERIFY(bench.link.open());
+    Connected = true;
+    bench.sent.clear();
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=SM", "AT+CPBS?", "AT+CPBR=?", "AT+CSCS=?", "AT+CPBR=1,250"}));
+    QCOMPARE(Phonebooks[MemorySim][1].Nome, QStringLiteral("Anna"));
 }
 
 void tst_phonebook_phone::oneByOneFallback()
@@ -588,22 +660,41 @@ void tst_phonebook_phone::callLists()
     QVERIFY(!WaitWindow::IsShown());
 }
 
+// A call list the phone refuses to select: one it does not list is empty
+// (and read); one it lists is unreadable now, the rows known kept and the
+// user told. Never are another memory's rows shown as calls.
+void tst_phonebook_phone::refusedCallList_data()
+{
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("not offered") << false;
+    QTest::newRow("offered, refused now") << true;
+}
+
 void tst_phonebook_phone::refusedCallList()
 {
+    QFETCH(bool, offered);
     Bench bench(Kind::Serial);
     QVERIFY(bench.link.open());
-    bench.memory("MC").offered = false;
+    Prompts::ScriptedPrompts prompts;
+    if (offered)
+        bench.link.phone.refuseSelections("+CPBS", 1, "MC");
+    else
+        bench.memory("MC").offered = false;
     // The own numbers are still selected from an earlier read: they must
     // not show as missed calls.
     bench.memory("ON").entries.insert(1, entry(QStringLiteral("+39340"), QStringLiteral("Me")));
     PhoneSim::phonebooksOf(bench.link.phone).selected = "ON";
+    CallLists[CallsMissed][0].Numero = QStringLiteral("+39555");
+    CallListLoaded[CallsMissed] = true;
 
     Modulo1::ReadCallList(CallsMissed);
 
-    QCOMPARE(bench.lines(), QStringList{"AT+CPBS=MC"});
-    QVERIFY(CallListLoaded[CallsMissed]);
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=MC", "AT+CPBS=?"}));
+    QCOMPARE(CallListLoaded[CallsMissed], !offered);
+    QCOMPARE(CallLists[CallsMissed][0].Numero, offered ? QStringLiteral("+39555") : QString());
     for (const CallListEntry &row : CallLists[CallsMissed])
-        QVERIFY(row.Numero.isEmpty() && row.Nome.isEmpty());
+        QVERIFY(row.Numero != u"+39340");
+    QCOMPARE(prompts.messages(), offered ? QStringList{Txt(1034).arg(Txt(49))} : QStringList{});
 }
 
 void tst_phonebook_phone::writeAndReadBack_data()

@@ -463,26 +463,34 @@ private slots:
     // the line is back in step, to a phone that has the SIM selected. The
     // phone memory is selected and read again; a phone that restarts at
     // that read too leaves the memory told incomplete, and one that stays
-    // off is told once. Never is a SIM entry shown as the phone memory's.
+    // off is told once. A read that came short after such a silence (the
+    // SIM holds fewer entries than the phone memory said it uses) is not
+    // tried again, and nothing it brought is shown. Never is a SIM entry
+    // shown as the phone memory's.
     void restartDuringTheRead_data()
     {
         QTest::addColumn<ReadRestart>("restart");
+        QTest::addColumn<Entries>("phoneHolds");
         QTest::addColumn<bool>("read"); // read whole, else told incomplete
         QTest::addColumn<Entries>("shown");
         QTest::addColumn<int>("selections"); // AT+CPBS=ME sent by the refresh
-        QTest::newRow("restarts once") << ReadRestart::Once << true << OtherBefore << 2;
-        QTest::newRow("restarts at the second read too") << ReadRestart::EachRead << false << Entries{} << 2;
-        QTest::newRow("restarts and stays off") << ReadRestart::StaysOff << false << Entries{} << 1;
-        QTest::newRow("restarts, then off at the second read") << ReadRestart::OnceThenOff << false << Entries{} << 2;
+        const Entries three = with(OtherBefore, 3, "Cesare|+393");
+        QTest::newRow("restarts once") << ReadRestart::Once << OtherBefore << true << OtherBefore << 2;
+        QTest::newRow("restarts at the second read too") << ReadRestart::EachRead << OtherBefore << false << Entries{} << 2;
+        QTest::newRow("restarts and stays off") << ReadRestart::StaysOff << OtherBefore << false << Entries{} << 1;
+        QTest::newRow("restarts, then off at the second read") << ReadRestart::OnceThenOff << OtherBefore << false << Entries{} << 2;
+        QTest::newRow("restarts once, the read comes short") << ReadRestart::Once << three << false << Entries{} << 1;
     }
 
     void restartDuringTheRead()
     {
         QFETCH(ReadRestart, restart);
+        QFETCH(Entries, phoneHolds);
         QFETCH(bool, read);
         QFETCH(Entries, shown);
         QFETCH(int, selections);
         showPages(S45, "ME");
+        fill("ME", phoneHolds);
         prompts->shown.clear();
         link->phone.clearReceived();
         int restarts = restart == ReadRestart::EachRead || restart == ReadRestart::OnceThenOff ? 2 : 1;
@@ -505,7 +513,7 @@ private slots:
         QCOMPARE(PbLoaded[MemoryPhone], read);
         QCOMPARE(PbIncomplete[MemoryPhone], !read);
         QCOMPARE(TransferBench::tableOf(MemoryPhone), shown);
-        QCOMPARE(phoneOf("ME"), OtherBefore);
+        QCOMPARE(phoneOf("ME"), phoneHolds);
         QCOMPARE(phoneOf("SM"), SimBefore);
         // Each read of the phone memory goes right after its selection.
         const QList<QByteArray> wire = link->phone.receivedLines();

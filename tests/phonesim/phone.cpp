@@ -1,6 +1,7 @@
 #include "phonesim/phone.h"
 
 #include "phonesim/command_sets.h"
+#include "phonesim/error_codes.h"
 
 #include <algorithm>
 
@@ -253,9 +254,42 @@ void Phone::switchOn()
 {
     off = false;
     resetToDefaults();
+    for (SelectionRefusal &r : refusals)
+        r.armed = true;
     // The SIM asks for its second code again (pin2_commands.cpp).
     vars.remove("pin2.given");
     emit switchedOn();
+}
+
+void Phone::refuseSelections(const QByteArray &name, int times, const QByteArray &memory, RefusalStart start)
+{
+    refusals.append({name.toUpper(), memory.toUpper(), times, start == RefusalStart::Now});
+}
+
+Reply Phone::selectionRefusalOf(const QByteArray &name)
+{
+    const QByteArray command = name.toUpper();
+    if (command == "+CPMS")
+        return Reply::cms(Cms::OperationNotAllowed);
+    if (command == "+CPBS")
+        return Reply::cme(Cme::OperationNotAllowed);
+    return Reply::error();
+}
+
+std::optional<Reply> Phone::refusalFor(const Call &call)
+{
+    if (!call.isSet())
+        return std::nullopt;
+    for (qsizetype i = 0; i < refusals.size(); ++i) {
+        SelectionRefusal &r = refusals[i];
+        if (!r.armed || r.name != call.name
+            || (!r.memory.isEmpty() && call.params().value(0).trimmed().toUpper() != r.memory))
+            continue;
+        if (r.times > 0 && --r.times == 0)
+            refusals.removeAt(i);
+        return selectionRefusalOf(call.name);
+    }
+    return std::nullopt;
 }
 
 void Phone::restart()
@@ -429,7 +463,9 @@ void Phone::takeLine(const QByteArray &line)
     QList<Reply> replies;
     Reply final = Reply::ok();
     for (const Call &call : calls) {
-        std::optional<Reply> reply = model.cannedReply(cannedKey(call));
+        std::optional<Reply> reply = refusalFor(call);
+        if (!reply)
+            reply = model.cannedReply(cannedKey(call));
         if (!reply) {
             if (const Handler *handler = table.find(call.name))
                 reply = (*handler)(*this, call);

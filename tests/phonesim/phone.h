@@ -49,6 +49,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 namespace PhoneSim {
 
@@ -183,6 +184,22 @@ public:
     // and the phone is on again `offMs` later. n < 0: never.
     void restartAfter(int n, int offMs);
 
+    // A phone that will not take a selection for now, as a phone still
+    // reading its SIM after switching on, or busy at its own menu, refuses
+    // it: the next `times` selections (set commands) named `name`
+    // ("+CPMS", "+CPBS", "^SPBS") whose first parameter is `memory` (any,
+    // when empty) are refused as the model refuses them
+    // (selectionRefusalOf), framed under the phone's settings, and select
+    // nothing. `times` < 0: every one. With AfterSwitchOn the count starts
+    // when the handset is next switched on (restart(), switchOn()).
+    enum class RefusalStart { Now, AfterSwitchOn };
+    void refuseSelections(const QByteArray &name, int times, const QByteArray &memory = {},
+                          RefusalStart start = RefusalStart::Now);
+    // The model's refusal of a selection: "+CMS ERROR: 302" (operation not
+    // allowed) for AT+CPMS, +CME ERROR 3 for AT+CPBS (a plain ERROR under
+    // AT+CMEE=0), a plain ERROR for AT^SPBS.
+    static Reply selectionRefusalOf(const QByteArray &name);
+
     // --- what happened ------------------------------------------------------
     // Every command line received, in order, without its CR.
     const QList<QByteArray> &receivedLines() const { return received; }
@@ -266,6 +283,16 @@ private:
     int chunkGapMs = 0;
     QByteArray injection;
     Placement injectionPlace = Placement::AfterFinal;
+
+    struct SelectionRefusal {
+        QByteArray name;
+        QByteArray memory;
+        int times = 0;
+        bool armed = true; // else from the next switching on
+    };
+    // A selection the phone refuses now (refuseSelections): its reply.
+    std::optional<Reply> refusalFor(const Call &call);
+    QList<SelectionRefusal> refusals;
 
     QList<Script> scripts;
     QByteArray lineBuffer;

@@ -7,6 +7,7 @@
 #include "link/link_state.h"
 #include "link/lost_answers.h"
 #include "link/operation_stops.h"
+#include "link/selection_refusals.h"
 #include "link/ui/frm_wait.h"
 #include "phonebook/caller_group_names.h"
 #include "phonebook/entry_editor_rules.h"
@@ -42,9 +43,16 @@ constexpr int EditorOwnerCode = 2;
 // The phone did not say which places are free (silent, the link lost, or
 // the user cancelled): nothing is written, the user is told why, and the
 // editor keeps what was typed.
+// Nothing written: the memory the phone refused to select is named, else
+// the write could not be sent.
+QString notWrittenText()
+{
+    return SelectionRefusals::Any() ? SelectionRefusals::Text() : Txt(266);
+}
+
 std::nullopt_t freePlaceUnknown()
 {
-    LostAnswers::TellNotDone(Txt(266), OperationStop::OfLastCommand());
+    LostAnswers::TellNotDone(notWrittenText(), OperationStop::OfLastCommand());
     return std::nullopt;
 }
 
@@ -285,6 +293,7 @@ void frmInputVoceRub::pOK_Click()
     if (picVip->isEnabled())
         matchVipMarkToBox();
     // 4 to 9. What is written, and where.
+    SelectionRefusals::Begin();
     const std::optional<EntryEditor::WriteOutcome> outcome = writeWhereTyped(entryToWrite(group, send), title);
     if (!outcome)
         return;
@@ -400,7 +409,7 @@ void frmInputVoceRub::closeAfterWrite(EntryEditor::WriteOutcome outcome, const Q
         return;
     }
     if (!LostAnswers::AnyUnknown())
-        Prompts::MsgBox(Txt(266), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
+        Prompts::MsgBox(notWrittenText(), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
     if (outcome == EntryEditor::WriteOutcome::StartNotCleared)
         accept();
 }

@@ -10,6 +10,7 @@
 #include "link/at_engine.h"
 #include "link/link_state.h"
 #include "link/lost_answers.h"
+#include "link/selection_refusals.h"
 #include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
 #include "phonebook/automatic_copy.h"
@@ -204,7 +205,7 @@ void frmMain::DelRubrica()
                 break;
             case Modulo1::ShownDelete::NotDeleted:
                 if (const LostAnswers::NotDone notDeleted = LostAnswers::NotDoneNow(); !notDeleted.unknown)
-                    LostAnswers::TellNotDone(Txt(EntryNotDeletedText), notDeleted.why);
+                    LostAnswers::TellNotDone(SelectionRefusals::WithText(Txt(EntryNotDeletedText)), notDeleted.why);
                 break;
             }
         }
@@ -230,6 +231,7 @@ void frmMain::DelRubrica()
             // the memories it lacks, each under a wait window of its own
             // that would take this Cancel.
             AutomaticCopy::HeldBack copyHeld;
+            QString refusedSelection; // the memory the phone would not select, named
             // The looks and deletions follow each other with no wait for
             // the user: selected for the first, a memory is selected again
             // only after a command went unanswered.
@@ -266,6 +268,13 @@ void frmMain::DelRubrica()
                 // commands not sent carry none).
                 if (lastFailure.why == OperationStop::Why::None)
                     lastFailure = now;
+                // A memory the phone would not select: the entries still to
+                // come stay (their deletions would meet the same refusal).
+                if (SelectionRefusals::Any()) {
+                    refusedSelection = SelectionRefusals::Text();
+                    failed += int(rows.size() - k - 1);
+                    break;
+                }
                 // A phone that went silent is asked nothing more (each look
                 // would wait out its time-out, and one more silence closes
                 // the link): the entries still to come stay.
@@ -295,6 +304,8 @@ void frmMain::DelRubrica()
                 told << Txt(EntriesNotDeletedText).arg(failed).arg(n);
             if (!heldOther.isEmpty())
                 told << Modulo1::HeldOtherText(heldOther);
+            if (!refusedSelection.isEmpty())
+                told << refusedSelection;
             // The deletions of unknown outcome (held above) in the same one
             // message.
             if (failed == 0 && unknown == 0 && heldOther.isEmpty())

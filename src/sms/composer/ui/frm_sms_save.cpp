@@ -10,6 +10,7 @@
 #include "core/string_table.h"
 #include "link/link_state.h"
 #include "link/lost_answers.h"
+#include "link/selection_refusals.h"
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
 #include "sms/archive/archive_deletion.h"
@@ -116,7 +117,10 @@ void frmSMS::storeInPhone(const QString &savedText, QString &validity, bool stat
     }
     hide();
     // A store whose outcome is unknown was told as such: it is not called an error.
-    const QString question = LostAnswers::AnyUnknown() ? Txt(393) : Txt(392) + QStringLiteral("\r\n") + Txt(393);
+    // A memory the phone refused to select is named.
+    const QString question = LostAnswers::AnyUnknown()
+        ? Txt(393)
+        : SelectionRefusals::WithText(Txt(392)) + QStringLiteral("\r\n") + Txt(393);
     switch (Prompts::MsgBox(question, Prompts::Buttons::YesNoCancel, Prompts::Icon::Critical, boxTitle())) {
     case Prompts::Yes:
         saveInDiskArchive(savedText, validity, statusReport, dcs);

@@ -10,6 +10,7 @@
 #include "core/string_table.h"
 #include "link/link_state.h"
 #include "link/operation_stops.h"
+#include "link/selection_refusals.h"
 #include "phonebook/phone_numbers.h"
 #include "platform/outside_sms_link.h"
 #include "platform/sound.h"
@@ -178,7 +179,8 @@ void frmSMS::sendChangedStoredMessage(int slot, const QString &sentText, QString
         return;
     bool toSim = true;
     if (!Modulo1::StoreComposedSms(sentText, txtNum->text(), validity, statusReport, dcs, 2, toSim)) {
-        Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Information, boxTitle());
+        Prompts::MsgBox(SelectionRefusals::WithText(Txt(26)), Prompts::Buttons::Ok, Prompts::Icon::Information,
+                        boxTitle());
         return;
     }
     const int stored = LastResult.toInt();

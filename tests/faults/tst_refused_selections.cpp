@@ -1,0 +1,416 @@
+// A selection the phone refuses (AT+CPMS, AT+CPBS, the address book's
+// AT^SPBS), as a phone does for a while after switching on (its memories
+// back at the SIM) or at any time: what would act on the selection never
+// goes out. Driven through the main window of the simulated S45: an SMS
+// deleted and stored on either memory, "Add only new numbers" into the
+// phone memory, a new phonebook entry, a deleted one, and a new contact in
+// the address book. Each cell checks what the phone's memories hold, what
+// the program's table shows, and the message, which names the memory the
+// phone refused.
+
+#include "link_fixture.h"
+#include "main_window_events.h"
+#include "phonebook_transfer_bench.h"
+#include "sms_bench.h"
+
+#include "addressbook/address_book.h"
+#include "addressbook/ui/frm_ri.h"
+#include "core/app_settings.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "phonebook/phonebook_store.h"
+#include "phonebook/ui/frm_input_voce_rub.h"
+#include "phonebook/ui/frm_invia_rub.h"
+#include "phonesim/addressbook_commands.h"
+#include "phonesim/phonebook_commands.h"
+#include "phonesim/sms_commands.h"
+#include "platform/sound.h"
+#include "platform/user_prompts.h"
+#include "shell/ui/forms.h"
+#include "shell/ui/frm_main.h"
+#include "sms/composer/ui/frm_sms.h"
+#include "sms/composer/ui/message_text_box.h"
+#include "sms/sms_table.h"
+#include "sound_recorder.h"
+#include "test_support.h"
+#include "window_on_phone.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWindow>
+
+using Entries = QMap<int, QString>; // location -> "name|number", or message text
+
+namespace {
+
+constexpr quint8 S45 = 5;
+
+// What the user does.
+enum class Change {
+    SmsDelete,      // the message's row selected, the Delete key, Yes
+    SmsStore,       // a new message saved in the phone from the composer
+    AddingTransfer, // the send dialog: add only new numbers to the phone memory
+    NewEntry,       // the phone memory's page: New, a name and a number, OK
+    DeleteEntry,    // the phone memory's page: Bruno's row, Delete, Yes
+    AddressBookWrite, // a new contact, OK
+};
+
+const Entries PbSim{{1, "Carla|+3981"}, {2, "Dario|+3982"}};
+const Entries PbPhone{{1, "Anna|+391"}, {2, "Bruno|+392"}};
+
+const QByteArray RossiCard = "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Rossi;Mario\r\nTEL;CELL:+39347030\r\nEND:VCARD\r\n";
+
+// A click of the window system at `pos` of `widget`, into its window.
+void clickThroughWindow(QWidget *widget, QPoint pos, Qt::KeyboardModifiers modifiers = {})
+{
+    QWindow *window = widget->window()->windowHandle();
+    QVERIFY(window);
+    QTest::mouseClick(window, Qt::LeftButton, modifiers, widget->mapTo(widget->window(), pos));
+}
+
+} // namespace
+
+class tst_refused_selections : public QObject, private TestSupport::MainWindowOnPhone
+{
+    Q_OBJECT
+
+private:
+    PhoneSim::SimSmsMemory &sms(const char *code) { return PhoneSim::smsStoreOf(link->phone).memory(code); }
+    PhoneSim::SimPhonebookMemory &pb(const char *code) { return PhoneSim::phonebooksOf(link->phone).memory(code); }
+
+    Entries phoneOf(const char *code)
+    {
+        Entries out;
+        const auto &entries = pb(code).entries;
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            out.insert(it.key(), it.value().name + u'|' + it.value().number);
+        return out;
+    }
+
+    void fill(const char *code, const Entries &entries)
+    {
+        pb(code).capacity = 10;
+        pb(code).entries.clear();
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            pb(code).entries.insert(it.key(), TransferBench::simEntry(it.value().section(u'|', 0, 0), it.value().section(u'|', 1)));
+    }
+
+    // The texts of the messages a memory of the phone holds, by location.
+    Entries smsOf(const char *code)
+    {
+        Entries out;
+        const auto &messages = sms(code).messages;
+        for (auto it = messages.cbegin(); it != messages.cend(); ++it)
+            out.insert(it.key(), QString::fromLatin1(it.value().pdu));
+        return out;
+    }
+
+    // The texts the program's SMS table shows, by slot.
+    Entries smsTable()
+    {
+        Entries out;
+        for (int slot = 1; slot <= SmsTableSlots; ++slot)
+            if (SmsTable[size_t(slot)].inUse())
+                out.insert(slot, SmsTable[size_t(slot)].Testo);
+        return out;
+    }
+
+    QTreeWidgetItem *rowHolding(const QString &text)
+    {
+        for (int i = 0; i < w->List1->topLevelItemCount(); ++i)
+            for (int column = 0; column < w->List1->columnCount(); ++column)
+                if (w->List1->topLevelItem(i)->text(column).contains(text))
+                    return w->List1->topLevelItem(i);
+        return nullptr;
+    }
+
+    void clickRow(const QString &text)
+    {
+        QTreeWidgetItem *row = rowHolding(text);
+        QVERIFY2(row, qPrintable(text));
+        w->List1->scrollToItem(row);
+        clickThroughWindow(w->List1->viewport(), w->List1->visualItemRect(row).center());
+    }
+
+    // The S45's main window on the simulated phone: two messages at
+    // location 1 of each SMS memory (the SIM's full when `simFull`), two
+    // entries in each phonebook memory, a card in the address book.
+    void showWindow(bool simFull)
+    {
+        w = TestSupport::showMainWindow(S45);
+        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
+        link->phone.profile() = PhoneSim::ModelProfile::builtIn(QStringLiteral("s45"));
+        QVERIFY(link->open());
+        Connected = true;
+        LinkIdle = true;
+        PollAllowed = false;
+        SmscNumber = QStringLiteral("+393401234567");
+        SmscLoaded = true;
+        sms("SM").capacity = 6;
+        sms("SM").messages = {{1, {1, SmsBench::deliverPdu(QStringLiteral("Ciao dalla SIM"))}}};
+        if (simFull)
+            for (int location = 2; location <= 6; ++location)
+                sms("SM").messages.insert(location, {1, SmsBench::deliverPdu(QStringLiteral("Pieno %1").arg(location))});
+        sms("ME").capacity = 6;
+        sms("ME").messages = {{1, {1, SmsBench::deliverPdu(QStringLiteral("Pronto dal telefono"))}}};
+        fill("SM", PbSim);
+        fill("ME", PbPhone);
+        PhoneSim::contactSlotsOf(link->phone).lastSlot = 20;
+        PhoneSim::contactSlotsOf(link->phone).cards = {{1, RossiCard}};
+    }
+
+    // The phone's refusal of `command`'s selection of `memory`: from now
+    // on, or once it restarts (which it does here, unseen).
+    void refuse(const QByteArray &command, const QByteArray &memory, bool afterRestart)
+    {
+        if (afterRestart) {
+            link->phone.refuseSelections(command, -1, memory, PhoneSim::Phone::RefusalStart::AfterSwitchOn);
+            link->phone.restart();
+        } else {
+            link->phone.refuseSelections(command, -1, memory);
+        }
+        prompts->shown.clear();
+        link->phone.clearReceived();
+    }
+
+    // The lines the phone received that start with `prefix`.
+    int received(const QByteArray &prefix)
+    {
+        int n = 0;
+        for (const QByteArray &line : link->phone.receivedLines())
+            n += line.startsWith(prefix) ? 1 : 0;
+        return n;
+    }
+
+    // Runs `act` on the first visible window of class T once it shows.
+    template <class T>
+    void whenShown(const std::function<void(T *)> &act)
+    {
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, poll, [poll, act] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (T *window = qobject_cast<T *>(top); window && window->isVisible()) {
+                    poll->stop();
+                    poll->deleteLater();
+                    act(window);
+                    return;
+                }
+        });
+        poll->start(10);
+    }
+
+private slots:
+    void init()
+    {
+        startTest();
+        Sound::InstallSoundFiles();
+        AppSettings.Sound = 1;
+        Connected = false;
+        LinkIdle = true;
+    }
+
+    void cleanup()
+    {
+        delete Forms::slot<frmInputVoceRub>().data();
+        delete Forms::slot<frmRI>().data();
+        if (Forms::isLoaded<frmSMS>())
+            delete Forms::instance<frmSMS>();
+        endTest();
+        PhonebookStore::resetForTests();
+        AddressBookTable::resetForTests();
+        Modulo1::ResetSmsTableState();
+    }
+
+    // An SMS deleted or stored while the phone refuses the memory's
+    // selection: "+CMS ERROR: 302". Nothing is deleted nor stored in
+    // either memory, the table keeps what it showed, no success sound, and
+    // the message names the memory.
+    void smsOnARefusedMemory_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("phoneMemory"); // else the SIM
+        QTest::addColumn<bool>("afterRestart");
+        for (const bool afterRestart : {false, true})
+            for (const bool phoneMemory : {false, true})
+                for (const Change change : {Change::SmsDelete, Change::SmsStore})
+                    QTest::addRow("%s, %s%s", change == Change::SmsDelete ? "delete" : "store",
+                                  phoneMemory ? "phone memory" : "SIM", afterRestart ? ", after a restart" : "")
+                        << change << phoneMemory << afterRestart;
+    }
+
+    void smsOnARefusedMemory()
+    {
+        QFETCH(Change, change);
+        QFETCH(bool, phoneMemory);
+        QFETCH(bool, afterRestart);
+        // A message is stored in the SIM while it has room.
+        showWindow(change == Change::SmsStore && phoneMemory);
+        PbLoaded[MemorySim] = true; // the composer asks nothing of the phonebook
+        TestSupport::clickNode(w, QStringLiteral("SMS_IN"));
+        QTRY_VERIFY(SmsTableLoaded);
+        const Entries simBefore = smsOf("SM");
+        const Entries phoneBefore = smsOf("ME");
+        const Entries tableBefore = smsTable();
+        QVERIFY(tableBefore.contains(SimSmsCapacity + 1));
+        refuse("+CPMS", phoneMemory ? "ME" : "SM", afterRestart);
+
+        if (change == Change::SmsDelete) {
+            clickRow(phoneMemory ? QStringLiteral("Pronto") : QStringLiteral("Ciao"));
+            prompts->answers = {Prompts::Yes};
+            QTest::keyClick(w->windowHandle(), Qt::Key_Delete);
+            QTRY_COMPARE(prompts->shown.size(), 2);
+        } else {
+            bool saved = false;
+            whenShown<frmSMS>([&](frmSMS *f) {
+                f->txtNum->setFocus();
+                QTest::keyClicks(f->txtNum, QStringLiteral("+39347123456"));
+                f->setMessageText(QStringLiteral("A che ora?"));
+                prompts->answers = {Prompts::Cancel}; // not into the disk archive
+                clickThroughWindow(f->pSalva, f->pSalva->rect().center());
+                saved = true;
+            });
+            w->menuItem(QStringLiteral("mnuSMSNew"))->trigger();
+            QTRY_VERIFY(saved);
+            QTRY_COMPARE(prompts->shown.size(), 1);
+        }
+
+        QCOMPARE(smsOf("SM"), simBefore);
+        QCOMPARE(smsOf("ME"), phoneBefore);
+        QCOMPARE(smsTable(), tableBefore);
+        QCOMPARE(received("AT+CMGD"), 0);
+        QCOMPARE(received("AT+CMGW"), 0);
+        const QString told = prompts->shown.last().text;
+        QVERIFY2(told.contains(Txt(1034).arg(Txt(phoneMemory ? 38 : 36))), qPrintable(told));
+        QVERIFY2(sounds->played.isEmpty(), qPrintable(sounds->played.join(u" ")));
+    }
+
+    // A phonebook or address-book change while the phone refuses the
+    // selection it needs (AT+CPBS=ME, AT^SPBS=ME): nothing is written or
+    // deleted on the phone, the table is left as it was known, and the
+    // one message names what the phone refused.
+    void phonebookOnARefusedMemory_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("afterRestart");
+        for (const bool afterRestart : {false, true}) {
+            const char *when = afterRestart ? ", after a restart" : "";
+            QTest::addRow("adding transfer%s", when) << Change::AddingTransfer << afterRestart;
+            QTest::addRow("new entry%s", when) << Change::NewEntry << afterRestart;
+            QTest::addRow("delete%s", when) << Change::DeleteEntry << afterRestart;
+            QTest::addRow("address-book write%s", when) << Change::AddressBookWrite << afterRestart;
+        }
+    }
+
+    void phonebookOnARefusedMemory()
+    {
+        QFETCH(Change, change);
+        QFETCH(bool, afterRestart);
+        showWindow(false);
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+        QVERIFY(PbLoaded[MemorySim]);
+        TestSupport::clickNode(w, QStringLiteral("RUB_TEL"));
+        QVERIFY(PbLoaded[MemoryPhone]);
+        Entries tableBefore = PbPhone;
+        QString refused = PbMemoryNames.value(MemoryPhone);
+
+        switch (change) {
+        case Change::AddingTransfer: {
+            // The phone memory as a file gave it: Anna and Bruno again, and
+            // one the phone does not hold.
+            TransferBench::setEntry(MemoryPhone, 3, QStringLiteral("Cesare"), QStringLiteral("+393"));
+            tableBefore.insert(3, "Cesare|+393");
+            refuse("+CPBS", "ME", afterRestart);
+            TestSupport::clickNode(w, QStringLiteral("RUB"));
+            bool opened = false;
+            TestSupport::whenModal<frmInviaRub>(this, [&](frmInviaRub *dialog) {
+                opened = true;
+                clickThroughWindow(dialog->optX[2], TestSupport::indicatorOf(dialog->optX[2]));
+                clickThroughWindow(dialog->Check1[2], TestSupport::indicatorOf(dialog->Check1[2]));
+                clickThroughWindow(dialog->pOk, dialog->pOk->rect().center());
+            });
+            TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
+            QTRY_VERIFY(opened);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            break;
+        }
+        case Change::NewEntry: {
+            refuse("+CPBS", "ME", afterRestart);
+            bool typed = false;
+            bool keptOpen = false;
+            TestSupport::whenModal<frmInputVoceRub>(this, [&](frmInputVoceRub *e) {
+                QTest::keyClicks(e->txtNome, QStringLiteral("Nuovo"));
+                QTest::keyClicks(e->txtNumero, QStringLiteral("+3955"));
+                clickThroughWindow(e->pOK, e->pOK->rect().center());
+                typed = true;
+                // Nothing written: the editor keeps what was typed.
+                if (QPointer<frmInputVoceRub> still = e; still && still->isVisible()) {
+                    keptOpen = true;
+                    clickThroughWindow(still->pAnnulla, still->pAnnulla->rect().center());
+                }
+            });
+            w->menuItem(QStringLiteral("mnuRubNuovo"))->trigger();
+            QTRY_VERIFY(typed);
+            QVERIFY(keptOpen);
+            QTRY_COMPARE(prompts->shown.size(), 1);
+            break;
+        }
+        case Change::DeleteEntry:
+            refuse("+CPBS", "ME", afterRestart);
+            clickRow(QStringLiteral("Bruno"));
+            prompts->answers = {Prompts::Yes};
+            QTest::keyClick(w->windowHandle(), Qt::Key_Delete);
+            QTRY_COMPARE(prompts->shown.size(), 2);
+            break;
+        case Change::AddressBookWrite: {
+            TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+            QVERIFY(AddressBookLoaded);
+            refused = Txt(131);
+            refuse("^SPBS", {}, afterRestart);
+            bool typed = false;
+            bool keptOpen = false;
+            whenShown<frmRI>([&](frmRI *e) {
+                QTest::keyClicks(e->txtCognome, QStringLiteral("Verdi"));
+                clickThroughWindow(e->pOK, e->pOK->rect().center());
+                typed = true;
+                if (QPointer<frmRI> still = e; still && still->isVisible()) {
+                    keptOpen = true;
+                    clickThroughWindow(still->pAnnulla, still->pAnnulla->rect().center());
+                }
+            });
+            frmRI::NewContact(Modulo1::NextAddressBookIndex(0));
+            QTRY_VERIFY(typed);
+            QVERIFY(keptOpen);
+            QTRY_COMPARE(prompts->shown.size(), 1);
+            QCOMPARE(PhoneSim::contactSlotsOf(link->phone).cards, (QMap<int, QByteArray>{{1, RossiCard}}));
+            QCOMPARE(received("AT^SBNW"), 0);
+            break;
+        }
+        default:
+            QFAIL("not a phonebook change");
+        }
+
+        QCOMPARE(phoneOf("SM"), PbSim);
+        QCOMPARE(phoneOf("ME"), PbPhone);
+        QCOMPARE(TransferBench::tableOf(MemorySim), PbSim);
+        QCOMPARE(TransferBench::tableOf(MemoryPhone), tableBefore);
+        QCOMPARE(received("AT+CPBW"), 0);
+        QVERIFY(!prompts->shown.isEmpty());
+        const QString told = prompts->shown.last().text;
+        QVERIFY2(told.contains(Txt(1034).arg(refused)), qPrintable(told));
+        QVERIFY2(!told.contains(Txt(266)), qPrintable(told));
+        QVERIFY2(sounds->played.isEmpty(), qPrintable(sounds->played.join(u" ")));
+    }
+};
+
+QTEST_MAIN(tst_refused_selections)
+#include "tst_refused_selections.moc"
