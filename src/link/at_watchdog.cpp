@@ -8,6 +8,7 @@
 #include "link/link_state.h"
 #include "platform/user_prompts.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace Watchdog {
@@ -15,7 +16,15 @@ namespace Watchdog {
 namespace {
 
 int tickMs = 1000;
+// Tests: the timer fires this share of its interval early, as a coarse
+// timer may.
+int earlyPercent = 0;
 int tag = 0;
+// When the next second is to be taken off TimeoutCount, in nanoseconds on
+// the monotonic clock below: a timer that fires before it only wakes the
+// wait.
+qint64 tickDueNs = 0;
+constexpr qint64 NsPerMs = 1000 * 1000;
 bool connecting = false;
 int callerTellsDepth = 0;
 int withheldBoxes = 0; // "Timeout" boxes a CallerTells scope held back
@@ -24,11 +33,34 @@ QTimer &timer()
 {
     static QTimer *instance = [] {
         auto *t = new QTimer;
+        t->setTimerType(Qt::PreciseTimer);
         t->setInterval(tickMs);
         QObject::connect(t, &QTimer::timeout, [] { TimerOUT_Timer(); });
         return t;
     }();
     return *instance;
+}
+
+qint64 nowNs()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.nsecsElapsed();
+}
+
+// The timer wakes the wait when the next second is due, `ns` from now.
+void wakeIn(qint64 ns)
+{
+    const qint64 ms = (ns + NsPerMs - 1) / NsPerMs;
+    timer().start(int(qMax<qint64>(1, ms - ms * earlyPercent / 100)));
+}
+
+// The count runs from now: its first second ends a whole tick later.
+void startCounting()
+{
+    tickDueNs = nowNs() + tickMs * NsPerMs;
+    wakeIn(tickMs * NsPerMs);
 }
 
 } // namespace
@@ -41,7 +73,14 @@ void Arm(int seconds)
     timer().stop();
     TimeoutCount = qint16(seconds);
     tag = seconds;
-    timer().start(tickMs);
+    startCounting();
+}
+
+void Reload()
+{
+    TimeoutCount = qint16(tag);
+    if (timer().isActive())
+        startCounting();
 }
 
 void Disarm()
@@ -66,6 +105,17 @@ bool IsArmed()
 
 void TimerOUT_Timer()
 {
+    // A timer may fire early: only a second that has passed on the
+    // monotonic clock is taken off the count.
+    const qint64 now = nowNs();
+    if (now < tickDueNs) {
+        wakeIn(tickDueNs - now);
+        return;
+    }
+    tickDueNs += tickMs * NsPerMs;
+    if (tickDueNs <= now) // the program was held up: the next second runs from now
+        tickDueNs = now + tickMs * NsPerMs;
+    wakeIn(tickDueNs - now);
     --TimeoutCount;
     if (TimeoutCount <= 0) { // also a wait armed with 0 seconds ends, instead of never
         Debug::LogDebug(QStringLiteral("timeout! [%1]").arg(TimeoutHits));
@@ -89,6 +139,14 @@ void TimerOUT_Timer()
         HandshakeBusy = false;
     }
     AtEngine::wake();
+}
+
+void Forgive()
+{
+    if (TimeoutHits == 0)
+        return;
+    Debug::LogDebug(QStringLiteral("answered in step: the strikes count anew"));
+    TimeoutHits = 0;
 }
 
 void SetConnecting(bool on)
@@ -129,12 +187,18 @@ void setTickMsForTests(int ms)
     timer().setInterval(ms);
 }
 
+void setEarlyTimerForTests(int percent)
+{
+    earlyPercent = qBound(0, percent, 90);
+}
+
 void resetForTests()
 {
     timer().stop();
     tag = 0;
     connecting = false;
     callerTellsDepth = 0;
+    earlyPercent = 0;
     setTickMsForTests(1000);
 }
 
