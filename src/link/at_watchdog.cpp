@@ -78,9 +78,11 @@ void Arm(int seconds)
 
 void Reload()
 {
-    TimeoutCount = qint16(tag);
-    if (timer().isActive())
-        startCounting();
+    // The seconds keep their steps (a limit clamped to them stays exact):
+    // when the next one falls due before a whole second has passed, the
+    // count holds one more, so that the wait lasts the Tag at least.
+    const bool partSecond = timer().isActive() && tickDueNs - nowNs() < tickMs * NsPerMs;
+    TimeoutCount = qint16(tag + (partSecond ? 1 : 0));
 }
 
 void Disarm()

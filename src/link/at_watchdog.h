@@ -19,9 +19,10 @@
 //
 // The tick is 1000 ms in the program; tests shorten it, the counting
 // stays the same. A second is taken off the count only once it has passed
-// on a monotonic clock, from the moment the count was loaded: the timer
-// (a precise one) only wakes the wait, and one that fires early wakes it
-// again when the second is due. No limit ends before its time.
+// on a monotonic clock, counted from the moment the watchdog was armed
+// (the command's write): the timer (a precise one) only wakes the wait,
+// and one that fires early wakes it again when the second is due. No
+// limit ends before its time.
 
 class QTimer;
 
@@ -32,8 +33,8 @@ QTimer &TimerOUT();
 // The time-out of the command in flight, in seconds (TimerOUT's Tag): the
 // receive path reloads TimeoutCount from it with every chunk (Reload).
 int Tag();
-// TimeoutCount loaded again with the Tag; a running count starts anew
-// from now.
+// TimeoutCount loaded again with the Tag, so that a running count lasts
+// the Tag's seconds from now at least.
 void Reload();
 // Disables the timer, loads TimeoutCount and the Tag with `seconds`, and
 // enables it (restarting the tick).
