@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <utility>
+
 namespace Watchdog {
 
 namespace {
@@ -28,6 +30,9 @@ constexpr qint64 NsPerMs = 1000 * 1000;
 bool connecting = false;
 int callerTellsDepth = 0;
 int withheldBoxes = 0; // "Timeout" boxes a CallerTells scope held back
+// The link was closed at a strike, with its message, and no command was
+// armed since.
+bool closingTold = false;
 
 QTimer &timer()
 {
@@ -73,6 +78,7 @@ void Arm(int seconds)
     timer().stop();
     TimeoutCount = qint16(seconds);
     tag = seconds;
+    closingTold = false;
     startCounting();
 }
 
@@ -130,6 +136,7 @@ void TimerOUT_Timer()
                 Connected = false;
                 Link::PortaChiudi();
                 Prompts::MsgBox(Txt(100), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+                closingTold = true;
             } else if (connecting) {
                 Debug::LogDebug(QStringLiteral("no warning while connecting"));
             } else {
@@ -141,6 +148,11 @@ void TimerOUT_Timer()
         HandshakeBusy = false;
     }
     AtEngine::wake();
+}
+
+bool TakeClosingTold()
+{
+    return std::exchange(closingTold, false);
 }
 
 void Forgive()
@@ -200,6 +212,7 @@ void resetForTests()
     tag = 0;
     connecting = false;
     callerTellsDepth = 0;
+    closingTold = false;
     earlyPercent = 0;
     setTickMsForTests(1000);
 }

@@ -52,6 +52,11 @@ bool IsArmed();
 // anew (TimeoutHits back to 0).
 void Forgive();
 
+// The link was closed at a strike, with its message, since the last command
+// was armed: true once (the operation that stopped there tells nothing
+// more of the link lost).
+bool TakeClosingTold();
+
 // The connect handshake runs (no "Timeout" warning meanwhile).
 void SetConnecting(bool connecting);
 

@@ -259,6 +259,15 @@ void tst_silent_pages::refreshOnAStillSilentPhoneTellsOnce()
     QCOMPARE(commandsSince(before), QStringList());
     QCOMPARE(prompts->messages().size(), 1);
     QVERIFY(Connected && Link::PortaAperta());
+
+    // Refresh once more: the third strike in a row closes the link, with
+    // one message.
+    prompts->shown.clear();
+    clickToolbar(w, ToolbarKey::pAggiorna);
+    QTRY_VERIFY_WITH_TIMEOUT(!prompts->messages().isEmpty() && !AtEngine::InFlight(), 30 * TickMs * SilentWaitTicks);
+    QTest::qWait(5 * TickMs);
+    QVERIFY(!Link::PortaAperta());
+    QVERIFY2(prompts->messages().size() == 1, qPrintable(prompts->messages().join(u'|')));
 }
 
 void tst_silent_pages::deletingSeveralStopsAtTheSilence_data()
