@@ -1,12 +1,13 @@
 // A phone that fell silent, and the user goes on through the main window
 // (clicks sent to the window, as the window system gives them): after a
-// write on the silent phone (two of the watchdog's strikes), the pages
+// write on the silent phone (one silence, one strike), the pages
 // that read what they lack (SMS, address book, call lists, diverts,
 // reminders) send nothing and show it unavailable, with Refresh on; the
 // link stays open and no box comes. Refresh reads again once the phone is
-// back. Deleting several phonebook rows on a silent phone stops at the
-// first silence: one message, the link kept, within the first-answer wait
-// and one line probe's.
+// back; Refresh while it is still silent tells once. Deleting several
+// phonebook rows on a silent phone stops at the first silence: one
+// message, the link kept, within the first-answer wait and one line
+// probe's; so does a read stopped inside its answer.
 
 #include "core/model_tables.h"
 #include "core/string_table.h"
