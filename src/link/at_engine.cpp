@@ -159,6 +159,10 @@ Probe probe;
 int tokenLine = -1;
 // The last line probe went unanswered, and nothing has arrived since.
 bool phoneSilent = false;
+// The last command met silence on a live link, and no line probe has gone
+// out nor a byte arrived since: the probe that goes next meets the same
+// silence, and counts it as the one strike.
+bool silenceUnprobed = false;
 int interruptions = 0;
 // The interruptions, and the commands that met silence and went again.
 int silences = 0;
@@ -379,6 +383,7 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     writeBytes(EscapeByte + '\r', socket);
     for (Owed &o : owed)
         o.escaped = true;
+    silenceUnprobed = false;
     Debug::LogDebug(QStringLiteral("%1 answer(s) still owed: the line is probed").arg(owed.size()));
     qint64 deadlineMs = 0;
     qint64 longestMs = 0;
@@ -480,7 +485,15 @@ bool resync(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds)
     // This wait is no command's silence: the watchdog (still armed for the
     // first answer after opening) counts from the next command on.
     Watchdog::Disarm();
+    // One silence, one strike: the last command's silence is the probe's,
+    // should the phone still answer nothing; answered, the command's own
+    // strike stands.
+    const bool oneSilence = silenceUnprobed && TimeoutHits > 0;
+    if (oneSilence)
+        --TimeoutHits;
     const bool inStep = syncLine(socket, loop, cancelStops, commandSeconds).inStep;
+    if (oneSilence && inStep)
+        ++TimeoutHits;
     if (cancelStops && AbortRequested) {
         // Cancel while the line settles: the command does not go out.
         RxBuffer.clear();
@@ -674,9 +687,10 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
             // a limit that ran out has passed now, to the millisecond,
             // however early the watchdog's last tick came.
             const qint64 limitMs = qint64(Watchdog::Tag()) * Watchdog::TickMs();
-            if (ended == AtOutcome::Timeout)
+            if (ended == AtOutcome::Timeout) {
                 oweAnswer(Watchdog::Tag(), wait.awaitsPrompt, qMin(wait.sentMs, nowMs() - limitMs));
-            else if (ended == AtOutcome::WatchdogStopped || ended == AtOutcome::Cancelled)
+                silenceUnprobed = Connected && !beyondCeiling;
+            } else if (ended == AtOutcome::WatchdogStopped || ended == AtOutcome::Cancelled)
                 oweAnswer(Watchdog::Tag(), wait.awaitsPrompt, wait.sentMs);
             RxBuffer += ReceivePath::Splitter().held();
         }
@@ -714,10 +728,12 @@ bool mayResend(const QString &command, bool noWait, bool yielding)
         && !AtEngine::IsLineProbe(command);
 }
 
-bool mayResendUnheard(const QString &command, const AtReply &reply, bool noWait, bool yielding, bool cancelStops)
+// A command that may go again met silence: before its answer began, or
+// inside it (a pause as long as its first-answer wait).
+bool mayResendAfterSilence(const QString &command, const AtReply &reply, bool noWait, bool yielding, bool cancelStops)
 {
-    return reply.outcome == AtOutcome::Timeout && reply.text.isEmpty() && reply.lines.isEmpty() && !wait.pastCeiling
-        && !promptOpen && !owed.isEmpty() && !(cancelStops && AbortRequested) && mayResend(command, noWait, yielding);
+    return reply.outcome == AtOutcome::Timeout && !wait.pastCeiling && !promptOpen && !owed.isEmpty()
+        && !(cancelStops && AbortRequested) && mayResend(command, noWait, yielding);
 }
 
 AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool noWait, bool socket)
@@ -778,6 +794,8 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
         if (!resentOnce && mayResend(command, noWait, yielding))
             mayTellLater.emplace();
         const AtReply reply = writeAndWait(command, timeoutSeconds, appendCR, noWait, socket, yielding, loop);
+        if (wait.final && wait.final->outcome != AtOutcome::NoWait && !wait.steppedAside && owed.isEmpty())
+            Watchdog::Forgive();
         const bool boxWithheld = mayTellLater && mayTellLater->withheld();
         mayTellLater.reset();
         const auto tellWithheld = [&] {
@@ -788,7 +806,7 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
             Debug::LogDebug(QStringLiteral("sent again: ") + command);
             continue;
         }
-        if (!resentOnce && mayResendUnheard(command, reply, noWait, yielding, cancelStops)) {
+        if (!resentOnce && mayResendAfterSilence(command, reply, noWait, yielding, cancelStops)) {
             // Not a sound from the phone: it may sit at a data prompt nobody
             // heard (left there on the handset, or by another program), which
             // took the command in as data, or only be slow. The line probe,
@@ -796,7 +814,10 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
             // answer, should the phone only have been slow, comes before the
             // probe's: shown by lines of its own, it is the reply; anything
             // else of it is owed and dropped, never taken for a second
-            // send's. A command that changes nothing goes again, once.
+            // send's. A command that changes nothing goes again, once. One
+            // that stopped inside its answer is put in step the same way at
+            // once: the rest of its answer, should it come, is dropped.
+            const bool begun = !reply.text.isEmpty() || !reply.lines.isEmpty();
             resentOnce = true;
             const qint64 sentMs = wait.sentMs;
             wait = Wait();
@@ -805,7 +826,7 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
             // the phone answer nothing; an answer is none.
             if (TimeoutHits > 0)
                 --TimeoutHits;
-            const LineSync sync = syncLine(socket, loop, cancelStops, timeoutSeconds, command);
+            const LineSync sync = syncLine(socket, loop, cancelStops, timeoutSeconds, begun ? QString() : command);
             if (sync.reply) {
                 slowestAnswerMs = qMax(slowestAnswerMs, nowMs() - sentMs);
                 Debug::LogDebug(QStringLiteral("its answer came late, before the probe's: ") + command);
@@ -1046,11 +1067,10 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
             break;
         }
         // A probe's answer stands alone before its final result: that line
-        // was none.
+        // was none. (Once an answer has begun, a pause in it as long as its
+        // first-answer wait is a silence as well: each chunk only reloads
+        // that wait, and the whole answer is bounded by its ceiling.)
         tokenLine = -1;
-        // The answer has begun: from now on it has the command's own limit.
-        if (!AtResults::isNoiseLine(line.text) && Watchdog::IsArmed() && Watchdog::Tag() != wait.timeoutSeconds)
-            Watchdog::Arm(wait.timeoutSeconds);
     }
 }
 
@@ -1058,6 +1078,7 @@ void chunkArrived()
 {
     sinceLastChunk.start();
     phoneSilent = false;
+    silenceUnprobed = false;
 }
 
 void textArrived()
@@ -1113,6 +1134,7 @@ void ForgetLateReplies()
     probe = Probe();
     tokenLine = -1;
     phoneSilent = false;
+    silenceUnprobed = false;
     promptOpen = false;
 }
 

@@ -65,10 +65,13 @@
 //
 // A read has a few seconds to begin its answer, however long the answer
 // may be (AtResults::firstAnswerSeconds): one that has not sent its first
-// line by then meets silence; once it has, it keeps its own limit while it
-// sends. A command that meets silence (not one line of its answer before
-// its limit) may have met a data prompt nobody heard, which took it in as
-// data, or a slow phone. The line is put in step at once (Esc, then the
+// line by then meets silence; once it has, a pause as long inside its
+// answer is a silence too (each chunk reloads that wait; the whole answer
+// is bounded by the ceiling below). A command that meets silence (not one
+// line of its answer before its limit) may have met a data prompt nobody
+// heard, which took it in as data, or a slow phone; one that stopped
+// inside its answer is put in step the same way, the rest of its answer
+// dropped should it come. The line is put in step at once (Esc, then the
 // probe, as above). Its answer, should it be the first to come and show
 // lines of its own, is its reply (a slow phone is not cut); a bare OK or
 // a refusal then may be the Esc's, and is dropped. When the probe is

@@ -8,27 +8,64 @@
 #include "link/link_state.h"
 #include "platform/user_prompts.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
+
+#include <utility>
 
 namespace Watchdog {
 
 namespace {
 
 int tickMs = 1000;
+// Tests: the timer fires this share of its interval early, as a coarse
+// timer may.
+int earlyPercent = 0;
 int tag = 0;
+// When the next second is to be taken off TimeoutCount, in nanoseconds on
+// the monotonic clock below: a timer that fires before it only wakes the
+// wait.
+qint64 tickDueNs = 0;
+constexpr qint64 NsPerMs = 1000 * 1000;
 bool connecting = false;
 int callerTellsDepth = 0;
 int withheldBoxes = 0; // "Timeout" boxes a CallerTells scope held back
+// The link was closed at a strike, with its message, and no command was
+// armed since.
+bool closingTold = false;
 
 QTimer &timer()
 {
     static QTimer *instance = [] {
         auto *t = new QTimer;
+        t->setTimerType(Qt::PreciseTimer);
         t->setInterval(tickMs);
         QObject::connect(t, &QTimer::timeout, [] { TimerOUT_Timer(); });
         return t;
     }();
     return *instance;
+}
+
+qint64 nowNs()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.nsecsElapsed();
+}
+
+// The timer wakes the wait when the next second is due, `ns` from now.
+void wakeIn(qint64 ns)
+{
+    const qint64 ms = (ns + NsPerMs - 1) / NsPerMs;
+    timer().start(int(qMax<qint64>(1, ms - ms * earlyPercent / 100)));
+}
+
+// The count runs from now: its first second ends a whole tick later.
+void startCounting()
+{
+    tickDueNs = nowNs() + tickMs * NsPerMs;
+    wakeIn(tickMs * NsPerMs);
 }
 
 } // namespace
@@ -41,7 +78,17 @@ void Arm(int seconds)
     timer().stop();
     TimeoutCount = qint16(seconds);
     tag = seconds;
-    timer().start(tickMs);
+    closingTold = false;
+    startCounting();
+}
+
+void Reload()
+{
+    // The seconds keep their steps (a limit clamped to them stays exact):
+    // when the next one falls due before a whole second has passed, the
+    // count holds one more, so that the wait lasts the Tag at least.
+    const bool partSecond = timer().isActive() && tickDueNs - nowNs() < tickMs * NsPerMs;
+    TimeoutCount = qint16(tag + (partSecond ? 1 : 0));
 }
 
 void Disarm()
@@ -66,6 +113,17 @@ bool IsArmed()
 
 void TimerOUT_Timer()
 {
+    // A timer may fire early: only a second that has passed on the
+    // monotonic clock is taken off the count.
+    const qint64 now = nowNs();
+    if (now < tickDueNs) {
+        wakeIn(tickDueNs - now);
+        return;
+    }
+    tickDueNs += tickMs * NsPerMs;
+    if (tickDueNs <= now) // the program was held up: the next second runs from now
+        tickDueNs = now + tickMs * NsPerMs;
+    wakeIn(tickDueNs - now);
     --TimeoutCount;
     if (TimeoutCount <= 0) { // also a wait armed with 0 seconds ends, instead of never
         Debug::LogDebug(QStringLiteral("timeout! [%1]").arg(TimeoutHits));
@@ -78,6 +136,7 @@ void TimerOUT_Timer()
                 Connected = false;
                 Link::PortaChiudi();
                 Prompts::MsgBox(Txt(100), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+                closingTold = true;
             } else if (connecting) {
                 Debug::LogDebug(QStringLiteral("no warning while connecting"));
             } else {
@@ -89,6 +148,19 @@ void TimerOUT_Timer()
         HandshakeBusy = false;
     }
     AtEngine::wake();
+}
+
+bool TakeClosingTold()
+{
+    return std::exchange(closingTold, false);
+}
+
+void Forgive()
+{
+    if (TimeoutHits == 0)
+        return;
+    Debug::LogDebug(QStringLiteral("answered in step: the strikes count anew"));
+    TimeoutHits = 0;
 }
 
 void SetConnecting(bool on)
@@ -129,12 +201,19 @@ void setTickMsForTests(int ms)
     timer().setInterval(ms);
 }
 
+void setEarlyTimerForTests(int percent)
+{
+    earlyPercent = qBound(0, percent, 90);
+}
+
 void resetForTests()
 {
     timer().stop();
     tag = 0;
     connecting = false;
     callerTellsDepth = 0;
+    closingTold = false;
+    earlyPercent = 0;
     setTickMsForTests(1000);
 }
 

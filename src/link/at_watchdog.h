@@ -2,7 +2,8 @@
 // The reply watchdog TimerOUT: a one-second tick while a reply is awaited
 // (and, after opening the link, while the first answer is awaited).
 // Each tick takes a second off TimeoutCount; at 0 the wait ends and the
-// expiry is counted in TimeoutHits since the link was opened: the first
+// expiry is counted in TimeoutHits, the expiries in a row since the link
+// was opened or a command was last answered in step (Forgive): the first
 // is only logged, the second drops a link on which the phone never
 // answered (text 100) or warns "Timeout" on a live one, every later one
 // drops the link.
@@ -17,7 +18,11 @@
 // and whether the connect failed is the handshake's to say.
 //
 // The tick is 1000 ms in the program; tests shorten it, the counting
-// stays the same.
+// stays the same. A second is taken off the count only once it has passed
+// on a monotonic clock, counted from the moment the watchdog was armed
+// (the command's write): the timer (a precise one) only wakes the wait,
+// and one that fires early wakes it again when the second is due. No
+// limit ends before its time.
 
 class QTimer;
 
@@ -26,8 +31,11 @@ namespace Watchdog {
 // The watchdog timer (frmMain.TimerOUT).
 QTimer &TimerOUT();
 // The time-out of the command in flight, in seconds (TimerOUT's Tag): the
-// receive path reloads TimeoutCount from it with every chunk.
+// receive path reloads TimeoutCount from it with every chunk (Reload).
 int Tag();
+// TimeoutCount loaded again with the Tag, so that a running count lasts
+// the Tag's seconds from now at least.
+void Reload();
 // Disables the timer, loads TimeoutCount and the Tag with `seconds`, and
 // enables it (restarting the tick).
 void Arm(int seconds);
@@ -38,6 +46,16 @@ void Disarm();
 // a command in flight runs on to its silence limit.
 void DisarmUnlessWaiting();
 bool IsArmed();
+
+// A command was answered on a line in step: the phone is heard, and the
+// strikes that warn and close the link are strikes in a row, so they count
+// anew (TimeoutHits back to 0).
+void Forgive();
+
+// The link was closed at a strike, with its message, since the last command
+// was armed: true once (the operation that stopped there tells nothing
+// more of the link lost).
+bool TakeClosingTold();
 
 // The connect handshake runs (no "Timeout" warning meanwhile).
 void SetConnecting(bool connecting);
@@ -72,6 +90,8 @@ void TimerOUT_Timer();
 // The tick interval: 1000 ms unless a test shortens it.
 int TickMs();
 void setTickMsForTests(int ms);
+// The timer fires `percent` of each wait early, as a coarse timer may.
+void setEarlyTimerForTests(int percent);
 void resetForTests();
 
 } // namespace Watchdog

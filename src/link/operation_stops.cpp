@@ -4,6 +4,7 @@
 #include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/at_link.h"
+#include "link/at_watchdog.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
 #include "platform/user_prompts.h"
@@ -82,6 +83,9 @@ void TellIncompleteRead(int textKey, Why why)
         quiet->stopped_ = true;
         return;
     }
+    // One stop, one message: the watchdog that closed the link said so.
+    if (why == Why::LinkLost && Watchdog::TakeClosingTold())
+        return;
     Prompts::MsgBox(WithReason(Txt(textKey), why), Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
 }
 

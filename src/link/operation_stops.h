@@ -25,6 +25,13 @@ constexpr int SearchFailedText = 959;
 Why OfLastCommand();
 // True when the last command ended in one of the stops above.
 inline bool Stopped() { return OfLastCommand() != Why::None; }
+// The last command met silence or the link went: a chain of questions asks
+// the phone nothing more (each would only wait out its time-out).
+inline bool PhoneStopped()
+{
+    const Why why = OfLastCommand();
+    return why == Why::NoAnswer || why == Why::LinkLost;
+}
 // The sentence that says why (texts 893 "You cancelled it.", 894 "The link
 // to the phone was lost.", 895 "The phone stopped answering."); empty for
 // None.

@@ -81,9 +81,8 @@ bool stopped()
 // menu language, the network status): its last one may have met silence.
 void noteStop()
 {
-    const OperationStop::Why why = OperationStop::OfLastCommand();
-    if (why == OperationStop::Why::NoAnswer || why == OperationStop::Why::LinkLost)
-        stoppedBy = why;
+    if (OperationStop::PhoneStopped())
+        stoppedBy = OperationStop::OfLastCommand();
 }
 
 // One question; once the identification stopped none goes out anymore.
@@ -92,9 +91,7 @@ QString ask(const QString &command)
     if (stopped())
         return AtResults::Errore;
     const QString reply = Modulo1::SendAT(command, 6, true);
-    const OperationStop::Why why = OperationStop::OfLastCommand();
-    if (why == OperationStop::Why::NoAnswer || why == OperationStop::Why::LinkLost)
-        stoppedBy = why;
+    noteStop();
     return reply;
 }
 

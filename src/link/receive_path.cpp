@@ -65,7 +65,7 @@ void takeText(const QString &text, Indications::Link link)
         Connected = true;
         Watchdog::Disarm();
     }
-    TimeoutCount = qint16(Watchdog::Tag());
+    Watchdog::Reload();
     AtEngine::chunkArrived();
     const qsizetype base = RxBuffer.size();
     const AtLineSplitter::Output out = Splitter().feed(text);

@@ -3,6 +3,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
+#include "link/operation_stops.h"
 #include "link/phone_identity.h"
 #include "link/wait_window.h"
 #include "platform/vb.h"
@@ -154,13 +155,23 @@ void ReadNetworkStatus(bool silent)
     if (!silent)
         ShowWait(DefaultWaitMessage, false);
 
-    statusReply(QStringLiteral("AT+CREG=2"));
-    QString registration = statusReply(QStringLiteral("AT+CREG?"));
+    // Once a question met silence or the link went, nothing more is asked:
+    // each would only wait out its time-out on a phone that says nothing.
+    bool stopped = false;
+    const auto ask = [&stopped](const QString &command) {
+        if (stopped)
+            return AtResults::Errore;
+        const QString reply = statusReply(command);
+        stopped = OperationStop::PhoneStopped();
+        return reply;
+    };
+    ask(QStringLiteral("AT+CREG=2"));
+    QString registration = ask(QStringLiteral("AT+CREG?"));
     if (vb::Left(registration, 1) != QLatin1String("+"))
-        registration = statusReply(QStringLiteral("AT+CREG?"));
-    statusReply(QStringLiteral("AT+COPS=3,2"));
-    const QString network = statusReply(QStringLiteral("AT+COPS?"));
-    const QString quality = statusReply(QStringLiteral("AT+CSQ"));
+        registration = ask(QStringLiteral("AT+CREG?"));
+    ask(QStringLiteral("AT+COPS=3,2"));
+    const QString network = ask(QStringLiteral("AT+COPS?"));
+    const QString quality = ask(QStringLiteral("AT+CSQ"));
     const AtOutcome last = Modulo1::LastAtReply().outcome;
     if (WaitWindow::CancelPressed() && (last == AtOutcome::Cancelled || last == AtOutcome::Refused)) {
         // Cancelled: nothing was read, and the fields stay as they were.

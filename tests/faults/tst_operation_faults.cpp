@@ -293,9 +293,9 @@ struct Cell {
 // phone receives its line, counted in the watchdog's own ticks while the
 // engine is busy with it (the engine's settling of the line before a
 // command disarms the watchdog: no command's wait), against the time-out
-// the engine armed (the longest it armed since: a read whose answer has
-// begun has its own limit after its first-answer wait, and the next
-// command's, armed before the phone has its line, is not this one's). A
+// the engine armed (the longest it armed since: the next command's, armed
+// before the phone has its line, is not this one's), counted from the
+// command line or from the last part of its answer. A
 // tick is the program's second, however late a busy machine lets it come:
 // a wait that runs past its limit shows as ticks the limit did not allow.
 class WaitWatch
@@ -308,6 +308,8 @@ public:
             limit = 0;
             lastLine = QString::fromLatin1(line);
         });
+        // Inside an answer, the limit is the silence since its last part.
+        QObject::connect(&c.phone(), &PhoneSim::Phone::output, &guard, [this] { ticks = 0; });
         QObject::connect(&Watchdog::TimerOUT(), &QTimer::timeout, &guard, [this] { tick(); });
     }
 
@@ -1421,7 +1423,7 @@ void tst_operation_faults::operationUnderFault_data()
     // reply); a phone that is slow but answers: a network search whose
     // every answer comes 62 s late, a phonebook write whose every answer
     // comes 8 s late, a range read whose answer begins 8 s late, and one
-    // whose lines come in parts 10 s apart.
+    // whose lines come in parts 5 s apart.
     const int read = operationNamed("phonebook read");
     const QByteArray rangeRead("AT+CPBR=1,20");
     QTest::addRow("phonebook read / silence at its range read") << read << Fault::Silence << Kind::Serial << 0 << rangeRead << 0;
@@ -1430,7 +1432,9 @@ void tst_operation_faults::operationUnderFault_data()
     QTest::addRow("phonebook write / every answer 8 s late")
         << operationNamed("phonebook write") << Fault::Late << Kind::Serial << 0 << QByteArray() << 8000;
     QTest::addRow("phonebook read / its range read begun 8 s late") << read << Fault::StruckLate << Kind::Serial << 0 << rangeRead << 8000;
-    QTest::addRow("phonebook read / its range read in parts 10 s apart") << read << Fault::StruckSlow << Kind::Serial << 0 << rangeRead << 10000;
+    // (A pause as long as the first-answer wait inside an answer is a
+    // silence: parts 5 s apart are a slow phone.)
+    QTest::addRow("phonebook read / its range read in parts 5 s apart") << read << Fault::StruckSlow << Kind::Serial << 0 << rangeRead << 5000;
     // A line like a line probe's answer where no probe is owed: a reply's
     // text like any other.
     QTest::addRow("phonebook read / 031 among its entries") << read << Fault::ProbeLookalike << Kind::Serial << 0 << rangeRead << 0;

@@ -1,12 +1,13 @@
 // A phone that fell silent, and the user goes on through the main window
 // (clicks sent to the window, as the window system gives them): after a
-// write on the silent phone (two of the watchdog's strikes), the pages
+// write on the silent phone (one silence, one strike), the pages
 // that read what they lack (SMS, address book, call lists, diverts,
 // reminders) send nothing and show it unavailable, with Refresh on; the
 // link stays open and no box comes. Refresh reads again once the phone is
-// back. Deleting several phonebook rows on a silent phone stops at the
-// first silence: one message, the link kept, within the first-answer wait
-// and one line probe's.
+// back; Refresh while it is still silent tells once. Deleting several
+// phonebook rows on a silent phone stops at the first silence: one
+// message, the link kept, within the first-answer wait and one line
+// probe's; so does a read stopped inside its answer.
 
 #include "core/model_tables.h"
 #include "core/string_table.h"
@@ -106,10 +107,19 @@ private slots:
     void init();
     void cleanup();
     void pagesWaitForTheUsersRefresh();
+    void refreshOnAStillSilentPhoneTellsOnce();
+    void readStoppedInsideItsAnswerIsToldOnce_data();
+    void readStoppedInsideItsAnswerIsToldOnce();
+    void deletingSeveralStopsAtTheSilence_data();
     void deletingSeveralStopsAtTheSilence();
 
 private:
     void openConnected();
+    void writeOnTheSilentPhone();
+    // The engine's line probes the phone took from `from` on, and the other
+    // command lines.
+    int probesSince(qsizetype from) const;
+    QStringList commandsSince(qsizetype from) const;
 
     std::unique_ptr<SmsBench::Bench> bench;
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
@@ -158,16 +168,38 @@ void tst_silent_pages::openConnected()
     SmscLoaded = true;
 }
 
-void tst_silent_pages::pagesWaitForTheUsersRefresh()
+void tst_silent_pages::writeOnTheSilentPhone()
 {
-    PhoneSim::Phone &phone = bench->link.phone;
-    phone.setSilent(true);
-    // A write on the silent phone: its silence, and the read that asks
-    // whether it was made, two strikes.
+    bench->link.phone.setSilent(true);
+    // A write on the silent phone: its silence, and the line probe before
+    // the read that asks whether it was made, one silence.
     Modulo1::WritePhonebookEntry(MemoryPhone, QStringLiteral("2"), QStringLiteral("Bruna"), QStringLiteral("+39029999"), true, true);
     QVERIFY(Connected);
     QVERIFY(AtEngine::PhoneSilent());
     prompts->shown.clear();
+}
+
+int tst_silent_pages::probesSince(qsizetype from) const
+{
+    int probes = 0;
+    for (const SmsBench::Sent &sent : bench->sent.mid(from))
+        probes += sent.line.startsWith(QLatin1String("ATS7=")) ? 1 : 0;
+    return probes;
+}
+
+QStringList tst_silent_pages::commandsSince(qsizetype from) const
+{
+    QStringList lines;
+    for (const SmsBench::Sent &sent : bench->sent.mid(from))
+        if (!AtEngine::IsLineProbe(sent.line) && !sent.line.trimmed().isEmpty())
+            lines << sent.line;
+    return lines;
+}
+
+void tst_silent_pages::pagesWaitForTheUsersRefresh()
+{
+    PhoneSim::Phone &phone = bench->link.phone;
+    writeOnTheSilentPhone();
     const QStringList before = bench->lines();
 
     // Every page that reads what it lacks: nothing sent, "Unavailable",
@@ -197,8 +229,59 @@ void tst_silent_pages::pagesWaitForTheUsersRefresh()
     QVERIFY(Connected);
 }
 
+void tst_silent_pages::refreshOnAStillSilentPhoneTellsOnce()
+{
+    // The user's Refresh while the phone is still silent: one line probe
+    // goes out (the line is out of step: no command of the page), it meets
+    // the same silence, and the page tells it once; the link stays open.
+    // The background status check asks the silent phone nothing, and shows
+    // nothing.
+    writeOnTheSilentPhone();
+    clickNode(w, QStringLiteral("SMS_IN"));
+    QTRY_VERIFY_WITH_TIMEOUT(showsUnavailable(w), 2000);
+    const qsizetype before = bench->sent.size();
+    TickCount count;
+    clickToolbar(w, ToolbarKey::pAggiorna);
+    QTRY_VERIFY_WITH_TIMEOUT(!prompts->messages().isEmpty() && !AtEngine::InFlight(), 30 * TickMs * SilentWaitTicks);
+    QTest::qWait(5 * TickMs); // nothing more goes out, nothing more is shown
+    QCOMPARE(probesSince(before), 1);
+    QCOMPARE(commandsSince(before), QStringList());
+    QCOMPARE(prompts->messages().size(), 1);
+    QVERIFY2(prompts->messages().first().contains(Txt(895)), qPrintable(prompts->messages().first()));
+    QVERIFY(Connected && Link::PortaAperta());
+    QVERIFY2(count.ticks <= SilentWaitTicks / 2 + 1, qPrintable(QString::number(count.ticks)));
+
+    PollAllowed = true;
+    w->BatteryPollTicks = 77;
+    w->SignalPollTicks = 77;
+    w->Timer1_Timer();
+    QTest::qWait(5 * TickMs);
+    QCOMPARE(probesSince(before), 1);
+    QCOMPARE(commandsSince(before), QStringList());
+    QCOMPARE(prompts->messages().size(), 1);
+    QVERIFY(Connected && Link::PortaAperta());
+
+    // Refresh once more: the third strike in a row closes the link, with
+    // one message.
+    prompts->shown.clear();
+    clickToolbar(w, ToolbarKey::pAggiorna);
+    QTRY_VERIFY_WITH_TIMEOUT(!prompts->messages().isEmpty() && !AtEngine::InFlight(), 30 * TickMs * SilentWaitTicks);
+    QTest::qWait(5 * TickMs);
+    QVERIFY(!Link::PortaAperta());
+    QVERIFY2(prompts->messages().size() == 1, qPrintable(prompts->messages().join(u'|')));
+}
+
+void tst_silent_pages::deletingSeveralStopsAtTheSilence_data()
+{
+    // The delete the phone falls silent at.
+    QTest::addColumn<int>("silentFrom");
+    QTest::newRow("silent from the first") << 1;
+    QTest::newRow("silent from the second") << 2;
+}
+
 void tst_silent_pages::deletingSeveralStopsAtTheSilence()
 {
+    QFETCH(int, silentFrom);
     clickNode(w, QStringLiteral("RUB_TEL"));
     QTRY_VERIFY_WITH_TIMEOUT(PbLoaded[MemoryPhone], 10000);
     QTRY_COMPARE(w->List1->topLevelItemCount(), 3);
@@ -209,7 +292,16 @@ void tst_silent_pages::deletingSeveralStopsAtTheSilence()
     }
     QCOMPARE(w->List1->selectedItems().size(), 3);
     PhoneSim::Phone &phone = bench->link.phone;
-    phone.setSilent(true);
+    // Silent from the first line of the delete it falls silent at (each
+    // delete looks at its place first).
+    QObject context;
+    if (silentFrom == 1)
+        phone.setSilent(true);
+    else
+        QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &context, [&phone](const QByteArray &line) {
+            if (line.startsWith("AT+CPBW="))
+                phone.setSilentAfter(1);
+        });
     prompts->shown.clear();
     prompts->answers = {Prompts::Yes};
     const qsizetype sentBefore = bench->lines().size();
@@ -218,17 +310,73 @@ void tst_silent_pages::deletingSeveralStopsAtTheSilence()
     clickToolbar(w, ToolbarKey::pElimina);
     QTRY_VERIFY_WITH_TIMEOUT(prompts->messages().size() >= 2 && !AtEngine::InFlight(), 30 * TickMs * SilentWaitTicks);
 
-    // The question, then one message: none of the three was deleted, the
-    // phone stopped answering.
+    QTest::qWait(5 * TickMs); // nothing more is shown
+    // The question, then one message: none was deleted from the silence on,
+    // the phone stopped answering.
     const QStringList shown = prompts->messages();
-    QCOMPARE(shown.size(), 2);
+    QVERIFY2(shown.size() == 2, qPrintable(shown.join(u'|')));
     QVERIFY2(shown.at(1).contains(Txt(895)), qPrintable(shown.at(1)));
     QVERIFY(Connected && Link::PortaAperta());
-    // One look went out, no more.
-    QCOMPARE(bench->lines().size() - sentBefore, 1);
+    // The deletes before the silence went out, and the first line of the
+    // silent one: no more.
+    const QStringList sent = bench->lines().mid(sentBefore);
+    QCOMPARE(sent.filter(QStringLiteral("AT+CPBW=")).size(), silentFrom - 1);
+    QVERIFY(!sent.last().startsWith(QLatin1String("AT+CPBW=")));
     qInfo("the user waited %d of the watchdog's seconds", count.ticks);
     QVERIFY2(count.ticks <= SilentWaitTicks + 1, qPrintable(QString::number(count.ticks)));
-    QCOMPARE(PhoneSim::phonebooksOf(phone).memory("ME").entries.size(), 3);
+    QCOMPARE(PhoneSim::phonebooksOf(phone).memory("ME").entries.size(), 3 - (silentFrom - 1));
+}
+
+void tst_silent_pages::readStoppedInsideItsAnswerIsToldOnce_data()
+{
+    QTest::addColumn<QString>("page");      // the page the user opens
+    QTest::addColumn<QByteArray>("read");   // the read the phone stops inside
+    QTest::addColumn<QByteArray>("begun");  // what it says of its answer
+    QTest::addColumn<QString>("nextPage");  // a page opened afterwards
+    QTest::newRow("an SMS read") << QStringLiteral("SMS_IN") << QByteArray("AT+CMGR=")
+                                 << QByteArray("\r\n+CMGR: 1,,23\r\n07913") << QStringLiteral("SMS");
+    QTest::newRow("the range read") << QStringLiteral("RUB_TEL") << QByteArray("AT+CPBR=1,")
+                                    << QByteArray("\r\n+CPBR: 1,\"+39021111\",145,\"Anna\"\r\n+CPBR: 2,")
+                                    << QStringLiteral("SMS_IN");
+}
+
+void tst_silent_pages::readStoppedInsideItsAnswerIsToldOnce()
+{
+    // The phone stops inside its answer to a read: a pause as long as the
+    // first-answer wait is a silence, the line probe goes out at once, and
+    // the user is told once, within that wait and one probe's; the phone is
+    // silent for every page until Refresh, and the link stays.
+    QFETCH(QString, page);
+    QFETCH(QByteArray, read);
+    QFETCH(QByteArray, begun);
+    QFETCH(QString, nextPage);
+    PhoneSim::Phone &phone = bench->link.phone;
+    QObject context;
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &context, [&phone, read, begun](const QByteArray &line) {
+        if (line.startsWith(read)) {
+            phone.script(line, begun);
+            phone.setSilentAfter(1);
+        }
+    });
+    prompts->answers = {Prompts::No}; // the SIM phonebook not read now
+    TickCount count;
+    clickNode(w, page);
+    QTRY_VERIFY2_WITH_TIMEOUT(AtEngine::PhoneSilent() && !AtEngine::InFlight(), qPrintable(bench->lines().join(u'|')),
+                              30 * TickMs * SilentWaitTicks);
+    const int toldAt = count.ticks;
+    QTest::qWait(3 * SilentWaitTicks * TickMs); // nothing more goes out, nothing more is shown
+    const QStringList shown = prompts->messages();
+    QVERIFY2(shown.size() == 1 && shown.first().contains(Txt(895)), qPrintable(shown.join(u'|')));
+    qInfo("told after %d of the watchdog's seconds", toldAt);
+    QVERIFY2(toldAt <= SilentWaitTicks + 1, qPrintable(QString::number(toldAt)));
+    QCOMPARE(bench->lines().filter(QString::fromLatin1(read)).size(), 1);
+    QVERIFY(Connected && Link::PortaAperta());
+    // Another page reads nothing either.
+    const qsizetype before = bench->sent.size();
+    clickNode(w, nextPage);
+    QTest::qWait(5 * TickMs);
+    QCOMPARE(bench->sent.size(), before);
+    QCOMPARE(prompts->messages().size(), 1);
 }
 
 QTEST_MAIN(tst_silent_pages)

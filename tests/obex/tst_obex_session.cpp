@@ -82,6 +82,8 @@ class tst_obex_session : public QObject
 private slots:
     void init();
     void enterModeOnTheWire();
+    void switchTakenOnlyOnItsOk_data();
+    void switchTakenOnlyOnItsOk();
     void sessionFlags();
     void disconnect();
     void atCommandLeavesObexMode_data();
@@ -124,6 +126,46 @@ void tst_obex_session::enterModeOnTheWire()
     QCOMPARE(ObexFixture::requestsHex(link.obex),
              QStringList{QStringLiteral("80 00 1A 10 00 40 06 46 00 13 6B 01 CB 31 41 06 11 D4 9A 77 00 50 DA 3F 47 1F")});
     QVERIFY(ObexFixture::logText().contains(QStringLiteral("--- Comando:  [OBEX - connessione (0)]")));
+}
+
+void tst_obex_session::switchTakenOnlyOnItsOk_data()
+{
+    QTest::addColumn<QByteArray>("silentAt"); // the command the phone leaves unanswered
+    QTest::addColumn<QByteArray>("refusal");  // AT^SQWE=3's answer when it is refused
+    QTest::addColumn<bool>("cancel");         // the user cancels during the silence
+    QTest::newRow("AT^SQWE=3 refused") << QByteArray() << QByteArray("\r\nERROR\r\n") << false;
+    QTest::newRow("AT^SQWE=3 refused with +CME ERROR") << QByteArray() << QByteArray("\r\n+CME ERROR: 4\r\n") << false;
+    QTest::newRow("AT^SQWE=0 met silence") << QByteArray("AT^SQWE=0") << QByteArray() << false;
+    QTest::newRow("AT^SQWE=0 cancelled") << QByteArray("AT^SQWE=0") << QByteArray() << true;
+}
+
+void tst_obex_session::switchTakenOnlyOnItsOk()
+{
+    // A refusal is an answer: a switch the phone did not confirm is never
+    // taken (the program stays at AT commands, the status polls go on), and
+    // after AT^SQWE=0 met silence or Cancel the switch itself never goes.
+    QFETCH(QByteArray, silentAt);
+    QFETCH(QByteArray, refusal);
+    QFETCH(bool, cancel);
+    ModelPhoneOnLink link(Kind::Serial, QStringLiteral("s55"));
+    QVERIFY(link.open());
+    Connected = true;
+    ObexFixture::scaleWaits(0.1, link.obex);
+    LineClock lines(link.phone);
+    if (!refusal.isEmpty())
+        link.phone.script("AT^SQWE=3", refusal);
+    if (!silentAt.isEmpty())
+        link.phone.script(silentAt, QByteArray());
+    if (cancel)
+        QTimer::singleShot(50, [] { WaitWindow::pAnnulla_Click(); });
+    QVERIFY(!ModuloMMC::EntraModoObex());
+    QVERIFY(!ObexMode);
+    QVERIFY(!link.obex.active());
+    const QByteArrayList sent = lines.names();
+    QCOMPARE(sent.contains("AT^SQWE=3"), silentAt.isEmpty());
+    QCOMPARE(sent.count("AT^SQWE=0"), 1);
+    if (silentAt.isEmpty())
+        QVERIFY(PollAllowed); // still at AT commands: the status polls go on
 }
 
 void tst_obex_session::sessionFlags()

@@ -114,6 +114,7 @@ private slots:
     void moreLocationsThanTheTable();
     void emptyMemory();
     void rangeReadCutShort();
+    void foreignLinesAreNoEntries();
     void fewerEntriesThanUsed();
     void noiseBeforeTheSelectionChangesNothing_data();
     void noiseBeforeTheSelectionChangesNothing();
@@ -415,6 +416,11 @@ void tst_phonebook_phone::rangeReadCutShort()
     // reply ends by time-out, without its final OK.
     bench.link.phone.script("AT+CPBR=1,250",
                             QByteArray("\r\n+CPBR: 1,\"1\",129,\"Anna\"\r\n+CPBR: 2,\"22\",129,\"Bob Bobson\"\r\n+CPBR: 3,\"333\",12"));
+    QObject context;
+    QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &context, [&bench](const QByteArray &line) {
+        if (line.startsWith("AT+CPBR=1,"))
+            bench.link.phone.setSilentAfter(1);
+    });
     QVERIFY(!Modulo1::ReadPhonebookMemory(MemorySim));
     // What arrived whole is kept and shown; the entry whose end was lost is
     // not kept damaged.
@@ -429,10 +435,30 @@ void tst_phonebook_phone::rangeReadCutShort()
     QCOMPARE(prompts.shown.size(), 1);
     QCOMPARE(prompts.shown.at(0).text, Txt(977) + QStringLiteral("\n\n") + Txt(895));
     // A read that goes through makes it whole again.
+    QObject::disconnect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &context, nullptr);
+    bench.link.phone.setSilentAfter(-1);
+    bench.link.phone.setSilent(false);
     QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
     QVERIFY(PbLoaded[MemorySim]);
     QVERIFY(!PbIncomplete[MemorySim]);
     QCOMPARE(Phonebooks[MemorySim][3].Nome, QStringLiteral("Carla"));
+}
+
+void tst_phonebook_phone::foreignLinesAreNoEntries()
+{
+    // Lines of the range read's reply that are not its entry lines, though
+    // shaped like one (the fields alone, another answer's), become no entry.
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("SM").entries.insert(1, entry(QStringLiteral("1"), QStringLiteral("Anna")));
+    bench.memory("SM").entries.insert(2, entry(QStringLiteral("22"), QStringLiteral("Bob")));
+    bench.link.phone.script("AT+CPBR=1,250", QByteArray("\r\n+CPBR: 1,\"1\",129,\"Anna\"\r\n4,\"0444\",129,\"Dario\"\r\n"
+                                                     "+CPBF: 5,\"0555\",129,\"Elena\"\r\n+CPBR: 2,\"22\",129,\"Bob\"\r\n\r\nOK\r\n"));
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    QCOMPARE(Phonebooks[MemorySim][1].Nome, QStringLiteral("Anna"));
+    QCOMPARE(Phonebooks[MemorySim][2].Nome, QStringLiteral("Bob"));
+    QVERIFY2(Phonebooks[MemorySim][4].Pos.isEmpty(), qPrintable(Phonebooks[MemorySim][4].Nome));
+    QVERIFY2(Phonebooks[MemorySim][5].Pos.isEmpty(), qPrintable(Phonebooks[MemorySim][5].Nome));
 }
 
 void tst_phonebook_phone::fewerEntriesThanUsed()

@@ -18,6 +18,8 @@ class tst_sms_replies : public QObject
 private slots:
     void memoryCapacity_data();
     void memoryCapacity();
+    void memorySelected_data();
+    void memorySelected();
     void readMessage_data();
     void readMessage();
     void serviceCentre_data();
@@ -51,6 +53,25 @@ void tst_sms_replies::memoryCapacity()
     QFETCH(QString, reply);
     QFETCH(int, capacity);
     QCOMPARE(SmsReplies::MemoryCapacity(reply, 150), capacity);
+}
+
+void tst_sms_replies::memorySelected_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("its answer") << "+CPMS: 3,20,3,20,3,20" << true;
+    // Found by its header wherever it stands, not on the first line only.
+    QTest::newRow("a line before") << "+CMEC: 0,0,0\r\n+CPMS: 3,20,3,20,3,20" << true;
+    QTest::newRow("a refusal") << "ERRORE" << false;
+    QTest::newRow("nothing") << "" << false;
+    QTest::newRow("another answer") << "+CMGR: 1,,23" << false;
+}
+
+void tst_sms_replies::memorySelected()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, selected);
+    QCOMPARE(SmsReplies::MemorySelected(reply), selected);
 }
 
 void tst_sms_replies::readMessage_data()

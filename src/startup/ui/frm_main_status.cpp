@@ -184,7 +184,12 @@ void frmMain::Timer1_Timer()
     // Each poll waits for its reply with the program's events running: the
     // window may go, the link may close, before the next step.
     const QPointer<frmMain> self(this);
-    const auto stillConnected = [&self] { return self && Connected && self->PortaAperta() && LinkIdle; };
+    // A phone known to be silent is not asked in the background: the user
+    // was told of its silence once, and its Refresh asks it again; a poll
+    // would only add strikes and boxes of its own.
+    const auto stillConnected = [&self] {
+        return self && Connected && self->PortaAperta() && LinkIdle && !AtEngine::PhoneSilent();
+    };
 
     // A menu language or character set that an operation switched and could
     // not put back (the phone was silent, the link lost, the user cancelled)

@@ -113,8 +113,16 @@ private slots:
     void probeAnswerLookalikesAreReplyText();
     void readNotBegunMeetsSilenceAtTheFirstAnswerWait_data();
     void readNotBegunMeetsSilenceAtTheFirstAnswerWait();
-    void begunAnswerKeepsTheCommandsOwnLimit_data();
-    void begunAnswerKeepsTheCommandsOwnLimit();
+    void begunAnswerPausingWithinTheFirstAnswerWaitIsTakenWhole_data();
+    void begunAnswerPausingWithinTheFirstAnswerWaitIsTakenWhole();
+    void pauseInsideAnAnswerIsASilence_data();
+    void pauseInsideAnAnswerIsASilence();
+    void noLimitEndsEarly_data();
+    void noLimitEndsEarly();
+    void anAnswerInStepForgivesTheStrikes_data();
+    void anAnswerInStepForgivesTheStrikes();
+    void latePollAnswerNeverSwallowsTheNextCommand_data();
+    void latePollAnswerNeverSwallowsTheNextCommand();
     void firstDataStopsTheConnectWatchdog_data();
     void firstDataStopsTheConnectWatchdog();
     void watchdogStoppedInsideTheWait_data();
@@ -527,10 +535,11 @@ void tst_at_engine::watchdogStrikes_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<bool>("connected");
-    QTest::addColumn<int>("lastStrike"); // the expiry that drops the link
+    // The strikes counted after each command; the last drops the link.
+    QTest::addColumn<QList<int>>("strikes");
     addLinkRows([](Kind k, const QByteArray &n) {
-        QTest::addRow("%s: phone never answered", n.constData()) << k << false << 2;
-        QTest::addRow("%s: phone answered before", n.constData()) << k << true << 3;
+        QTest::addRow("%s: phone never answered", n.constData()) << k << false << QList<int>{1, 2};
+        QTest::addRow("%s: phone answered before", n.constData()) << k << true << QList<int>{1, 1, 2, 3};
     });
 }
 
@@ -538,7 +547,7 @@ void tst_at_engine::watchdogStrikes()
 {
     QFETCH(Kind, kind);
     QFETCH(bool, connected);
-    QFETCH(int, lastStrike);
+    QFETCH(QList<int>, strikes);
     Prompts::ScriptedPrompts prompts;
     int statusTimerEnabled = 0;
     LinkHooks::EnableStatusTimer = [&statusTimerEnabled] { ++statusTimerEnabled; };
@@ -554,16 +563,20 @@ void tst_at_engine::watchdogStrikes()
     // probe, as the line stays out of step: the probe's silence is the
     // strike, the command is not sent and returns unanswered, for its
     // caller to tell (the probe shows no box of its own); the strike that
-    // drops the link leaves it not sent, the link not open.
-    for (int strike = 1; strike <= lastStrike; ++strike) {
+    // drops the link leaves it not sent, the link not open. On a live link
+    // the first probe meets the silence of the command before it, not
+    // heard since: one silence, one strike.
+    for (qsizetype i = 0; i < strikes.size(); ++i) {
+        const int strike = strikes.at(i);
+        const bool last = i == strikes.size() - 1;
         HandshakeBusy = true;
         const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT"), 2, true);
-        QCOMPARE(reply.outcome, strike == lastStrike ? AtOutcome::NotOpen : AtOutcome::Timeout);
+        QCOMPARE(reply.outcome, last ? AtOutcome::NotOpen : AtOutcome::Timeout);
         QCOMPARE(TimeoutHits, qint16(strike));
-        QCOMPARE(statusTimerEnabled, strike);
+        QCOMPARE(statusTimerEnabled, i + 1);
         QVERIFY(!HandshakeBusy);
         QVERIFY(logText().contains(QStringLiteral("timeout! [%1]").arg(strike - 1)));
-        if (strike < lastStrike) {
+        if (!last) {
             QVERIFY(prompts.shown.isEmpty()); // logged only
             QVERIFY(Link::PortaAperta());
             QVERIFY(AtEngine::LateReplies() > 0);
@@ -913,18 +926,18 @@ void tst_at_engine::readNotBegunMeetsSilenceAtTheFirstAnswerWait()
     QVERIFY(AtEngine::PhoneSilent());
 }
 
-void tst_at_engine::begunAnswerKeepsTheCommandsOwnLimit_data()
+void tst_at_engine::begunAnswerPausingWithinTheFirstAnswerWaitIsTakenWhole_data()
 {
     QTest::addColumn<Kind>("kind");
     addLinkRows([](Kind k, const QByteArray &n) { QTest::newRow(n.constData()) << k; });
 }
 
-void tst_at_engine::begunAnswerKeepsTheCommandsOwnLimit()
+void tst_at_engine::begunAnswerPausingWithinTheFirstAnswerWaitIsTakenWhole()
 {
     // A read begins its answer within the first-answer wait (its fourth
-    // tick), then falls quiet for nine ticks before the rest: longer than
-    // that wait, within its own limit of twelve. Once begun, the answer has
-    // the command's own limit: it is taken whole, and no probe goes out.
+    // tick), then falls quiet for five ticks before the rest: within that
+    // wait, counted again from its first line. The answer is taken whole,
+    // and no probe goes out.
     QFETCH(Kind, kind);
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);
@@ -936,23 +949,207 @@ void tst_at_engine::begunAnswerKeepsTheCommandsOwnLimit()
     link.phone.script(read, QByteArray());
     ProgramWrites writes;
     // The phone speaks by the program's ticks: the first line at the fourth
-    // tick of the read's wait, the rest nine ticks later.
+    // tick of the read's wait, the rest five ticks later.
     int ticks = 0;
     QObject context;
     QObject::connect(&Watchdog::TimerOUT(), &QTimer::timeout, &context, [&link, &ticks] {
         ++ticks;
         if (ticks == 4)
             link.phone.sendRaw("\r\n+CPBR: 1,\"0611\",129,\"Anna\"\r\n");
-        else if (ticks == 13)
+        else if (ticks == 4 + AtResults::FirstAnswerSeconds - 1)
             link.phone.sendRaw("+CPBR: 2,\"0612\",129,\"Bruno\"\r\n+CPBR: 3,\"0613\",129,\"Carla\"\r\n\r\nOK\r\n");
     });
-    const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(read), 12, true);
+    const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(read), 120, true);
     QCOMPARE(reply.outcome, AtOutcome::Ok);
     QCOMPARE(reply.lines.size(), 3);
     QCOMPARE(reply.lines.last(), QStringLiteral("+CPBR: 3,\"0613\",129,\"Carla\""));
     QCOMPARE(writes.indexOf(QByteArray(1, char(27))), -1);
     QCOMPARE(link.phone.receivedLines(), QList<QByteArray>{read});
     QCOMPARE(TimeoutHits, qint16(0));
+}
+
+void tst_at_engine::pauseInsideAnAnswerIsASilence_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QByteArray>("begun");
+    addLinkRows([](Kind k, const QByteArray &n) {
+        QTest::addRow("%s: the range read", n.constData())
+            << k << QByteArray("AT+CPBR=1,250") << 120 << QByteArray("\r\n+CPBR: 1,\"0611\",129,\"Anna\"\r\n");
+        QTest::addRow("%s: an SMS read", n.constData()) << k << QByteArray("AT+CMGR=1") << 20 << QByteArray("\r\n+CMGR: 1,,23\r\n");
+    });
+}
+
+void tst_at_engine::pauseInsideAnAnswerIsASilence()
+{
+    // The phone stops inside its answer to a read with a long limit: a
+    // pause as long as the first-answer wait is a silence, told as soon as
+    // one before the answer began. The line probe goes out then, at once;
+    // unanswered, the phone is silent, and the read returns what came, as
+    // no answer. One strike, no box: the caller tells.
+    QFETCH(Kind, kind);
+    QFETCH(QByteArray, read);
+    QFETCH(int, limit);
+    QFETCH(QByteArray, begun);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    Watchdog::setTickMsForTests(50);
+    Connected = true;
+    TimeoutHits = 0;
+    link.phone.script(read, begun);
+    link.phone.setSilentAfter(1); // the read is the last line it answers
+    TicksBetweenWrites waited(read, QByteArray(1, char(27)));
+    TicksBetweenWrites whole(read, "never written");
+    const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(read), limit, true);
+    QCOMPARE(reply.outcome, AtOutcome::Timeout);
+    QCOMPARE(reply.lines.value(0), QString::fromLatin1(begun.trimmed()));
+    QVERIFY(waited.ended);
+    // The pause counts from the answer's first line, which comes within a
+    // tick of the write.
+    QVERIFY2(waited.ticks >= AtResults::FirstAnswerSeconds && waited.ticks <= AtResults::FirstAnswerSeconds + 1,
+             qPrintable(QString::number(waited.ticks)));
+    QVERIFY2(whole.ticks <= 2 * AtResults::FirstAnswerSeconds + 2, qPrintable(QString::number(whole.ticks)));
+    QVERIFY(AtEngine::PhoneSilent());
+    QCOMPARE(link.phone.receivedLines().count(read), 1);
+    QCOMPARE(TimeoutHits, qint16(1));
+    QVERIFY(prompts.shown.isEmpty());
+    QVERIFY(Link::PortaAperta());
+}
+
+void tst_at_engine::noLimitEndsEarly_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("answered");
+    addLinkRows([](Kind k, const QByteArray &n) {
+        QTest::addRow("%s: answered inside its limit", n.constData()) << k << true;
+        QTest::addRow("%s: silent", n.constData()) << k << false;
+    });
+}
+
+void tst_at_engine::noLimitEndsEarly()
+{
+    // The watchdog's timer fires early, half of each wait (a coarse timer
+    // may by a few per cent): a limit is still measured from the command's
+    // write on the monotonic clock, and never ends before its time. A write
+    // answered at the fourth of its six seconds, by the phone's own clock,
+    // is answered; on a silent phone, the write's limit and the line
+    // probe's after it each last their six seconds.
+    QFETCH(Kind, kind);
+    QFETCH(bool, answered);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    const int tick = 100;
+    Watchdog::setTickMsForTests(tick);
+    Watchdog::setEarlyTimerForTests(50);
+    Connected = true;
+    TimeoutHits = 0;
+    const QByteArray write("AT+CPBW=3,\"0613\",129,\"Carla\"");
+    ProgramWrites writes;
+    if (answered)
+        link.phone.script(write, QList<Phone::Timed>{{QByteArray("\r\nOK\r\n"), 4 * tick}});
+    else
+        link.phone.setSilent(true);
+    QElapsedTimer clock;
+    clock.start();
+    const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(write), 6, true);
+    const qint64 writeWaited = clock.elapsed();
+    if (answered) {
+        QCOMPARE(reply.outcome, AtOutcome::Ok);
+        QCOMPARE(writes.indexOf(QByteArray(1, char(27))), -1);
+        QCOMPARE(TimeoutHits, qint16(0));
+        return;
+    }
+    QCOMPARE(reply.outcome, AtOutcome::Timeout);
+    QVERIFY2(writeWaited >= 6 * tick, qPrintable(QString::number(writeWaited)));
+    clock.restart();
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 6, true).outcome, AtOutcome::Timeout);
+    const qint64 probeWaited = clock.elapsed();
+    QVERIFY(writes.indexOf(ProbeStart) >= 0);
+    QVERIFY2(probeWaited >= 6 * tick, qPrintable(QString::number(probeWaited)));
+}
+
+void tst_at_engine::anAnswerInStepForgivesTheStrikes_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::newRow(n.constData()) << k; });
+}
+
+void tst_at_engine::anAnswerInStepForgivesTheStrikes()
+{
+    // The strikes that warn and close the link are strikes in a row: two
+    // silences, then the phone back and a command answered in step, then
+    // one more silence: the link stays, and no box comes.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    Connected = true;
+    TimeoutHits = 0;
+    link.phone.setSilent(true);
+    // A delete met silence; the probe before the next command meets the same
+    // silence (one strike), the one before the command after it another.
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGD=1"), 2, true).outcome, AtOutcome::Timeout);
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true).outcome, AtOutcome::Timeout);
+    QCOMPARE(TimeoutHits, qint16(1));
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true).outcome, AtOutcome::Timeout);
+    QCOMPARE(TimeoutHits, qint16(2));
+    link.phone.setSilent(false);
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true).outcome, AtOutcome::Ok);
+    QCOMPARE(TimeoutHits, qint16(0));
+    link.phone.setSilent(true);
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGD=1"), 2, true).outcome, AtOutcome::Timeout);
+    QCOMPARE(TimeoutHits, qint16(1));
+    QVERIFY(Link::PortaAperta() && Connected);
+    QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.messages().join(u'|')));
+}
+
+void tst_at_engine::latePollAnswerNeverSwallowsTheNextCommand_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("whilePollWaits"); // the write starts while the poll waits, or after its time-out
+    addLinkRows([](Kind k, const QByteArray &n) {
+        QTest::addRow("%s: after the poll's time-out", n.constData()) << k << false;
+        QTest::addRow("%s: while the poll waits", n.constData()) << k << true;
+    });
+}
+
+void tst_at_engine::latePollAnswerNeverSwallowsTheNextCommand()
+{
+    // The battery poll is answered half a second past its six-second limit
+    // (by the phone's clock); the user's write that follows goes out once
+    // the line is back in step, and is answered.
+    QFETCH(Kind, kind);
+    QFETCH(bool, whilePollWaits);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    const int tick = 100;
+    Watchdog::setTickMsForTests(tick);
+    Connected = true;
+    TimeoutHits = 0;
+    link.phone.script("AT+CBC", QList<Phone::Timed>{{QByteArray("\r\n+CBC: 0,80\r\n\r\nOK\r\n"), 6 * tick + tick / 2}});
+    const QString write = QStringLiteral("AT+CPBW=3,\"0613\",129,\"Carla\"");
+    AtReply written;
+    if (whilePollWaits)
+        QTimer::singleShot(tick, [&written, &write] { written = Modulo1::SendATReply(write, 6, true); });
+    AtReply poll;
+    {
+        const AtEngine::StatusPoll statusPoll;
+        poll = Modulo1::SendATReply(QStringLiteral("AT+CBC"), 6, true);
+    }
+    if (!whilePollWaits) {
+        QCOMPARE(poll.outcome, AtOutcome::Timeout);
+        written = Modulo1::SendATReply(write, 6, true);
+    } else {
+        QCOMPARE(poll.outcome, AtOutcome::Refused);
+    }
+    QCOMPARE(written.outcome, AtOutcome::Ok);
+    QCOMPARE(link.phone.receivedLines().count(write.toLatin1()), 1);
+    QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.messages().join(u'|')));
+    QVERIFY(Link::PortaAperta());
 }
 
 void tst_at_engine::firstDataStopsTheConnectWatchdog_data()

@@ -6,7 +6,11 @@
 
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "link/at_engine.h"
+#include "link/at_link.h"
+#include "link/at_watchdog.h"
 #include "link/lock_facilities.h"
+#include "link/operation_stops.h"
 #include "link/phone_identity.h"
 #include "link/status_queries.h"
 #include "platform/app_paths.h"
@@ -15,6 +19,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 using LinkFixture::Kind;
 using LinkFixture::PhoneOnLink;
@@ -64,6 +69,8 @@ private slots:
 
     void s45CommandsAndFields_data() { addKinds(); }
     void s45CommandsAndFields();
+    void silentPhoneIsAskedNoMore_data();
+    void silentPhoneIsAskedNoMore();
     void everyModelFile_data();
     void everyModelFile();
     void unknownModelReplyStopsEarly_data();
@@ -135,6 +142,42 @@ void tst_identify_phone::s45CommandsAndFields()
              QStringLiteral("5"));
     QCOMPARE(SettingsStore::GetSetting(FamilyAppName, QStringLiteral("General"), QStringLiteral("Mod")),
              QStringLiteral("0"));
+}
+
+void tst_identify_phone::silentPhoneIsAskedNoMore_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("silentAt");
+    for (Kind kind : {Kind::Serial, Kind::Socket})
+        for (const char *at : {"AT+CGMM", "AT+CGSN", "ATI3", "AT^SLNG?", "AT+CREG?"})
+            QTest::addRow("%s: %s", LinkFixture::nameOf(kind), at) << int(kind) << QString::fromLatin1(at);
+}
+
+void tst_identify_phone::silentPhoneIsAskedNoMore()
+{
+    // The phone falls silent at one question of the identification: that
+    // question and its line probe go out, nothing after them, and the
+    // identification says the phone stopped answering, within the
+    // first-answer wait and one probe's.
+    QFETCH(int, kind);
+    QFETCH(QString, silentAt);
+    auto link = phoneOf(Kind(kind), QStringLiteral("s45"));
+    QVERIFY(link);
+    QObject context;
+    QObject::connect(&link->phone, &PhoneSim::Phone::lineReceived, &context, [&link, silentAt](const QByteArray &line) {
+        if (QString::fromLatin1(line) == silentAt)
+            link->phone.setSilent(true);
+    });
+    int ticks = 0;
+    QObject::connect(&Watchdog::TimerOUT(), &QTimer::timeout, &context, [&ticks] { ++ticks; });
+    QCOMPARE(Modulo1::IdentifyPhone(), OperationStop::Why::NoAnswer);
+    QStringList asked;
+    for (const QString &line : linesOf(link->phone))
+        if (!AtEngine::IsLineProbe(line))
+            asked << line;
+    QCOMPARE(asked, IdentificationCommands.mid(0, IdentificationCommands.indexOf(silentAt) + 1));
+    QVERIFY2(ticks <= 6 + 6 + 1, qPrintable(QString::number(ticks)));
+    QVERIFY(Link::PortaAperta());
 }
 
 void tst_identify_phone::everyModelFile_data()
