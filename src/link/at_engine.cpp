@@ -129,13 +129,6 @@ constexpr int SyncProbeSeconds = 6;
 // the link opens, so a probe of the last connection is not taken for one
 // of this.
 int nextProbeValue = 0;
-// The latest a command's own answer has come on this link, from its write:
-// a phone that answered that late may answer what is owed as late, in
-// order, so the probe waits that long (and two ticks more, at most
-// LongestLateTicks) for the answers before its own. Its own answer it can
-// tell wherever it comes: waiting longer costs time, never a mistake.
-qint64 slowestAnswerMs = 0;
-constexpr int LongestLateTicks = 120;
 
 QString probeQuestion(int token)
 {
@@ -156,6 +149,7 @@ struct Probe {
     // the command in as data). Shown by lines of its own and ended by OK, it
     // is the command's reply (`reply`), come late.
     QString silentPrefix;
+    qint64 silentSentMs = 0; // when that command went out
     std::optional<AtReply> reply;
     // A line of that answer has come: a slow phone, still sending, which
     // has the command's own limit for the rest.
@@ -323,6 +317,15 @@ void takeSilentCommandReply(const AtResults::FinalMatch &final, qsizetype end)
     if (std::none_of(clean.lines.cbegin(), clean.lines.cend(), [&prefix](const QString &l) { return l.startsWith(prefix); }))
         return;
     probe.reply = AtReply{AtResults::shapeReply(clean.text), AtOutcome::Ok, -1, clean.lines};
+    // A phone that took this long to answer that command may take as long
+    // for the probe right behind it: that probe is owed as long (and two
+    // ticks more), as the command's own lateness, measured as its answer
+    // arrives. No later command waits for that lateness once it is settled.
+    const qint64 lateMs = nowMs() - probe.silentSentMs + 2LL * Watchdog::TickMs();
+    for (Owed &o : owed) {
+        if (o.token == probe.token)
+            o.timeoutMs = qMax(o.timeoutMs, lateMs);
+    }
 }
 
 bool linkOpen(bool socket)
@@ -450,7 +453,8 @@ struct LineSync {
 // Its answer, should it come first with lines of its own (a slow phone),
 // is its reply (takeSilentCommandReply). `commandSeconds`, its own limit,
 // bounds how long that answer may take in all.
-LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds, const QString &silentCommand = {})
+LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds, const QString &silentCommand = {},
+                  qint64 silentSentMs = 0)
 {
     // Half the values owed: no probe goes out, and the latest one owed is
     // waited for again (its answer settles everything before it).
@@ -475,10 +479,12 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     qint64 deadlineMs = 0;
     qint64 longestMs = 0;
     const int tick = Watchdog::TickMs();
-    const qint64 slowestMs = slowestAnswerMs > 0 ? qMin(slowestAnswerMs + 2 * tick, qint64(LongestLateTicks) * tick) : 0;
+    // Each owed command is waited for as long as its own limit, from its
+    // write: a network search still owed, its minute; never an answer's
+    // lateness seen once for every later command.
     for (const Owed &o : std::as_const(owed)) {
-        deadlineMs = qMax(deadlineMs, o.sentMs + qMax(o.timeoutMs, slowestMs));
-        longestMs = qMax(longestMs, qMax(o.timeoutMs, slowestMs));
+        deadlineMs = qMax(deadlineMs, o.sentMs + o.timeoutMs);
+        longestMs = qMax(longestMs, o.timeoutMs);
     }
     const int seconds = int(qMax<qint64>(SyncProbeSeconds, (deadlineMs - nowMs() + tick - 1) / tick));
     const qint64 ceilingMs = wholeWaitCeilingMs(int(qMax<qint64>(qMax(seconds, commandSeconds), longestMs / tick)));
@@ -486,8 +492,10 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     idleStart = 0;
     probe = Probe();
     probe.awaited = true;
-    if (!silentCommand.isEmpty())
+    if (!silentCommand.isEmpty()) {
         probe.silentPrefix = AtResults::expectedPrefixOf(silentCommand);
+        probe.silentSentMs = silentSentMs;
+    }
     // Each write of the probe carries a value of its own: one taken in as
     // data and written again is never answered twice with the same value.
     const auto writeProbe = [socket, seconds](int token) {
@@ -903,9 +911,8 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
             // the phone answer nothing; an answer is none.
             if (TimeoutHits > 0)
                 --TimeoutHits;
-            const LineSync sync = syncLine(socket, loop, cancelStops, timeoutSeconds, command);
+            const LineSync sync = syncLine(socket, loop, cancelStops, timeoutSeconds, command, sentMs);
             if (sync.reply) {
-                slowestAnswerMs = qMax(slowestAnswerMs, nowMs() - sentMs);
                 Debug::LogDebug(QStringLiteral("its answer came late, before the probe's: ") + command);
                 RxBuffer = sync.reply->text;
                 return finish(*sync.reply, socket);
@@ -1229,7 +1236,6 @@ void LeavePossiblePrompt()
 void ForgetLateReplies()
 {
     owed.clear();
-    slowestAnswerMs = 0;
     finalsHeard = 0;
     probe = Probe();
     lineState = AnswerStart;
