@@ -258,10 +258,12 @@ bool probeValueLine(const QString &line)
 
 // A line of an answer that is neither a probe's value line nor a final
 // result. A line that is only noise (no letter, no digit: line noise, the
-// echo of an Esc) changes nothing before a value line.
+// echo of an Esc) or the echo of a line probe (a phone with its echo on)
+// changes nothing before a value line.
 void answerLine(const QString &line)
 {
-    if (lineState >= 0 || !AtResults::isNoiseLine(line))
+    const bool probeEcho = AtEngine::IsLineProbe(line) || (probeRegister == PlainProbe && line == u"AT");
+    if (lineState >= 0 || !(AtResults::isNoiseLine(line) || probeEcho))
         lineState = InAnswer;
 }
 
