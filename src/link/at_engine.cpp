@@ -216,9 +216,11 @@ bool probeOwed(int token)
 // the link was opened again: by the time the turn comes back to a value of
 // a probe the phone may still answer, a later probe has been answered (and
 // the phone answers in order), or half the values are owed and no probe
-// goes out. The line counts as lost then: nothing is sent (the command
-// returns unanswered: the phone has not answered that many) until the
-// phone's answers settle what is owed, or the link is opened again.
+// goes out. The line counts as lost then: no new probe goes out, the last
+// one's answer is waited for again, and without it the command is not
+// sent and returns unanswered (the phone has not answered that many),
+// until the phone's answers settle what is owed or the link is opened
+// again.
 int freeProbeValue()
 {
     if (std::count_if(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.token >= 0; }) >= MostProbesOwed)
