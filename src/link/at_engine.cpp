@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -98,38 +99,42 @@ int finalsHeard = 0;
 
 // The line probe: "ATS7=<v>S7?" sets the connection-completion wait of the
 // phone's data calls (a V.250 S-parameter, which every phone of the program
-// keeps and reads back as three digits) and reads it back in one command
+// keeps and reads back, as three digits) and reads it back in one command
 // line, so its answer is the line "0<v>" and OK. The value changes with
 // each probe (31 to 60 seconds in turn, a sane wait for a data call that
 // the program never makes), and no other command of the program reads S7:
 // the answer of a probe is told from every other answer, and from the late
-// answer of an earlier probe, by its value. A phone that refuses the line
-// has not answered it: a refusal is taken for nobody's.
-constexpr int ProbeRegister = 7;
+// answer of an earlier probe, by its value. A value is never handed out
+// while a probe that carries it is owed. A phone that refuses the line has
+// not answered it: a refusal is taken for nobody's.
+//   A phone that refuses to set S7 is probed on S10 (the wait before a
+// lost carrier ends a data call, 1 to 254 tenths of a second, which these
+// phones document as settable and the program never uses either): which
+// register the phone answers is checked at connect (CheckLineProbe). A
+// phone that reads the value back without its leading zero ("45") answers
+// as well: the value is the same number.
+//   A phone that answers neither is probed with a plain "AT", with its
+// limits: its answer is the first bare OK after it, which a late bare OK of
+// an earlier command, past its time-out, would be taken for.
+constexpr int ProbeRegisters[] = {7, 10};
+constexpr int PlainProbe = 0;
+// The register the line is probed on; PlainProbe for "AT".
+int probeRegister = ProbeRegisters[0];
 constexpr int ProbeFirstValue = 31;
 constexpr int ProbeValues = 30;
+constexpr int MostProbesOwed = ProbeValues / 2;
 // The probe's own silence limit.
 constexpr int SyncProbeSeconds = 6;
-// Probes sent since the program started: the next probe's value. Not reset
-// when the link opens, so a probe of the last connection is not taken for
-// one of this.
-int probesSent = 0;
-// The latest a command's own answer has come on this link, from its write:
-// a phone that answered that late may answer what is owed as late, in
-// order, so the probe waits that long (and two ticks more, at most
-// LongestLateTicks) for the answers before its own. Its own answer it can
-// tell wherever it comes: waiting longer costs time, never a mistake.
-qint64 slowestAnswerMs = 0;
-constexpr int LongestLateTicks = 120;
+// Where the next probe's value is looked for, in turn, from: not reset when
+// the link opens, so a probe of the last connection is not taken for one
+// of this.
+int nextProbeValue = 0;
 
 QString probeQuestion(int token)
 {
-    return QStringLiteral("ATS%1=%2S%1?").arg(ProbeRegister).arg(token);
-}
-
-QString probeAnswer(int token)
-{
-    return QStringLiteral("%1").arg(token, 3, 10, QChar(u'0'));
+    if (probeRegister == PlainProbe)
+        return QStringLiteral("AT");
+    return QStringLiteral("ATS%1=%2S%1?").arg(probeRegister).arg(token);
 }
 
 // The line probe now waited for.
@@ -144,6 +149,7 @@ struct Probe {
     // the command in as data). Shown by lines of its own and ended by OK, it
     // is the command's reply (`reply`), come late.
     QString silentPrefix;
+    qint64 silentSentMs = 0; // when that command went out
     std::optional<AtReply> reply;
     // A line of that answer has come: a slow phone, still sending, which
     // has the command's own limit for the rest.
@@ -154,9 +160,14 @@ struct Probe {
     qsizetype answerFrom = 0;
 };
 Probe probe;
-// The last line was a probe's answer: the value it carries; its final
-// result must follow.
-int tokenLine = -1;
+// Where the phone's text stands, for telling a probe's answer: a whole
+// answer, its value line first after the final result before it (or the
+// Esc's answer) and OK right after it. A value line inside another reply
+// (a read whose last entry is "031") is that reply's text.
+constexpr int AnswerStart = -2; // a final result came last (or nothing yet on this link)
+constexpr int InAnswer = -1;    // a line of an answer came last
+// One of the above, or the value of the probe whose value line came last.
+int lineState = AnswerStart;
 // The last line probe went unanswered, and nothing has arrived since.
 bool phoneSilent = false;
 // The last command met silence on a live link, and no line probe has gone
@@ -197,14 +208,81 @@ bool owesPrompt()
     return std::any_of(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.prompt; });
 }
 
-// The value of the probe owed whose answer `line` is; -1 for none.
-int probeTokenOf(const QString &line)
+bool probeOwed(int token)
 {
-    for (const Owed &o : std::as_const(owed)) {
-        if (o.token >= 0 && line == probeAnswer(o.token))
-            return o.token;
+    return std::any_of(owed.cbegin(), owed.cend(), [token](const Owed &o) { return o.token == token; });
+}
+
+// The next value in turn that no probe owed carries; -1 when half the
+// values are owed already. The probes owed are always the latest sent (an
+// answered probe settles every one before it), so the values of the other
+// half, next in turn, are carried by no answer still on its way, also after
+// the link was opened again: by the time the turn comes back to a value of
+// a probe the phone may still answer, a later probe has been answered (and
+// the phone answers in order), or half the values are owed and no probe
+// goes out. The line counts as lost then: no new probe goes out, the last
+// one's answer is waited for again, and without it the command is not
+// sent and returns unanswered (the phone has not answered that many),
+// until the phone's answers settle what is owed or the link is opened
+// again.
+int freeProbeValue()
+{
+    if (std::count_if(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.token >= 0; }) >= MostProbesOwed)
+        return -1;
+    for (int i = 0; i < ProbeValues; ++i) {
+        const int value = ProbeFirstValue + (nextProbeValue + i) % ProbeValues;
+        if (!probeOwed(value)) {
+            nextProbeValue = (nextProbeValue + i + 1) % ProbeValues;
+            return value;
+        }
     }
     return -1;
+}
+
+// The value of the probe owed whose answer `line` is ("045", or "45" from a
+// phone that reads it back without its leading zero); -1 for none.
+int probeTokenOf(const QString &line)
+{
+    if (line.isEmpty() || line.size() > 3 || !std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.isDigit(); }))
+        return -1;
+    const int value = line.toInt();
+    return value > 0 && probeOwed(value) ? value : -1;
+}
+
+// A line of the phone's text, before it is looked at as a final result:
+// true for the value line of a probe owed, standing first after a final
+// result (its OK must follow at once).
+bool probeValueLine(const QString &line)
+{
+    if (lineState != AnswerStart)
+        return false;
+    const int token = probeTokenOf(line);
+    if (token >= 0)
+        lineState = token;
+    return token >= 0;
+}
+
+// A line of an answer that is neither a probe's value line nor a final
+// result. A line that is only noise (no letter, no digit: line noise, the
+// echo of an Esc) or the echo of a line probe (a phone with its echo on)
+// changes nothing before a value line.
+void answerLine(const QString &line)
+{
+    const bool probeEcho = AtEngine::IsLineProbe(line) || (probeRegister == PlainProbe && line == u"AT");
+    if (lineState >= 0 || !(AtResults::isNoiseLine(line) || probeEcho))
+        lineState = InAnswer;
+}
+
+// A final result came: the value of the probe it answers whole (its value
+// line came right before it, and it is OK); -1 for none.
+int probeAnsweredBy(const AtResults::FinalMatch &final)
+{
+    int token = final.outcome == AtOutcome::Ok && lineState >= 0 ? lineState : -1;
+    // The plain probe's answer: a bare OK while it is waited for.
+    if (probeRegister == PlainProbe && probe.awaited && final.outcome == AtOutcome::Ok && lineState == AnswerStart)
+        token = probe.token;
+    lineState = AnswerStart;
+    return token;
 }
 
 // The answer of the probe carrying `token` arrived whole: everything owed
@@ -247,6 +325,15 @@ void takeSilentCommandReply(const AtResults::FinalMatch &final, qsizetype end)
     if (std::none_of(clean.lines.cbegin(), clean.lines.cend(), [&prefix](const QString &l) { return l.startsWith(prefix); }))
         return;
     probe.reply = AtReply{AtResults::shapeReply(clean.text), AtOutcome::Ok, -1, clean.lines};
+    // A phone that took this long to answer that command may take as long
+    // for the probe right behind it: that probe is owed as long (and two
+    // ticks more), as the command's own lateness, measured as its answer
+    // arrives. No later command waits for that lateness once it is settled.
+    const qint64 lateMs = nowMs() - probe.silentSentMs + 2LL * Watchdog::TickMs();
+    for (Owed &o : owed) {
+        if (o.token == probe.token)
+            o.timeoutMs = qMax(o.timeoutMs, lateMs);
+    }
 }
 
 bool linkOpen(bool socket)
@@ -336,7 +423,7 @@ void closeStrayPrompt(qsizetype at)
     if (!closedAlready) {
         if (wait.active && !wait.final)
             wait.eaten = true;
-        if (probe.awaited && tokenLine != probe.token)
+        if (probe.awaited && lineState != probe.token)
             probe.eaten = true;
     }
     AtEngine::wake();
@@ -374,13 +461,26 @@ struct LineSync {
 // Its answer, should it come first with lines of its own (a slow phone),
 // is its reply (takeSilentCommandReply). `commandSeconds`, its own limit,
 // bounds how long that answer may take in all.
-LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds, const QString &silentCommand = {})
+LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds, const QString &silentCommand = {},
+                  qint64 silentSentMs = 0)
 {
+    // Half the values owed: no probe goes out, and the latest one owed is
+    // waited for again (its answer settles everything before it).
+    int token = freeProbeValue();
+    const bool waitAgain = token < 0;
+    if (waitAgain) {
+        token = std::find_if(owed.crbegin(), owed.crend(), [](const Owed &o) { return o.token >= 0; })->token;
+        Debug::LogDebug(QStringLiteral("%1 line probes owed: no new one goes out, the answer of the last is waited for").arg(MostProbesOwed));
+    }
     // A prompt may be open: one that a command awaited and never showed, or
     // one the phone was left at (by the user on the handset, by another
     // program) that took the unanswered command in as data.
-    Debug::LogDebug(QStringLiteral("Esc for a prompt that may be open"));
-    writeBytes(EscapeByte + '\r', socket);
+    // (Not before the plain probe: its answer, an OK, would be taken for
+    // that probe's.)
+    if (probeRegister != PlainProbe && !waitAgain) {
+        Debug::LogDebug(QStringLiteral("Esc for a prompt that may be open"));
+        writeBytes(EscapeByte + '\r', socket);
+    }
     for (Owed &o : owed)
         o.escaped = true;
     silenceUnprobed = false;
@@ -388,10 +488,12 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     qint64 deadlineMs = 0;
     qint64 longestMs = 0;
     const int tick = Watchdog::TickMs();
-    const qint64 slowestMs = slowestAnswerMs > 0 ? qMin(slowestAnswerMs + 2 * tick, qint64(LongestLateTicks) * tick) : 0;
+    // Each owed command is waited for as long as its own limit, from its
+    // write: a network search still owed, its minute; never an answer's
+    // lateness seen once for every later command.
     for (const Owed &o : std::as_const(owed)) {
-        deadlineMs = qMax(deadlineMs, o.sentMs + qMax(o.timeoutMs, slowestMs));
-        longestMs = qMax(longestMs, qMax(o.timeoutMs, slowestMs));
+        deadlineMs = qMax(deadlineMs, o.sentMs + o.timeoutMs);
+        longestMs = qMax(longestMs, o.timeoutMs);
     }
     const int seconds = int(qMax<qint64>(SyncProbeSeconds, (deadlineMs - nowMs() + tick - 1) / tick));
     const qint64 ceilingMs = wholeWaitCeilingMs(int(qMax<qint64>(qMax(seconds, commandSeconds), longestMs / tick)));
@@ -399,21 +501,26 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     idleStart = 0;
     probe = Probe();
     probe.awaited = true;
-    if (!silentCommand.isEmpty())
+    if (!silentCommand.isEmpty()) {
         probe.silentPrefix = AtResults::expectedPrefixOf(silentCommand);
+        probe.silentSentMs = silentSentMs;
+    }
     // Each write of the probe carries a value of its own: one taken in as
     // data and written again is never answered twice with the same value.
-    const auto writeProbe = [socket, seconds] {
+    const auto writeProbe = [socket, seconds](int token) {
         probe.eaten = false;
-        probe.token = ProbeFirstValue + probesSent++ % ProbeValues;
+        probe.token = token;
         oweAnswer(seconds, false, std::nullopt, probe.token);
         const QString question = probeQuestion(probe.token);
         ReceivePath::Splitter().startReply(question, {});
         Debug::LogDebug(question);
         writeBytes(Cp1252::fromUnicode(question) + '\r', socket);
     };
-    writeProbe();
-    int retakes = 0;
+    if (waitAgain)
+        probe.token = token;
+    else
+        writeProbe(token);
+    int retakes = waitAgain ? MaxRetakes : 0;
     const Watchdog::CallerTells callerTells;
     Watchdog::Arm(seconds);
     QElapsedTimer total;
@@ -433,7 +540,10 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
            && !(cancelStops && AbortRequested)) {
         if (probe.eaten && retakes < MaxRetakes) {
             ++retakes;
-            writeProbe();
+            token = freeProbeValue();
+            if (token < 0)
+                break;
+            writeProbe(token);
             continue;
         }
         const qint64 leftMs = limitMs - total.elapsed();
@@ -826,9 +936,8 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
             // the phone answer nothing; an answer is none.
             if (TimeoutHits > 0)
                 --TimeoutHits;
-            const LineSync sync = syncLine(socket, loop, cancelStops, timeoutSeconds, begun ? QString() : command);
+            const LineSync sync = syncLine(socket, loop, cancelStops, timeoutSeconds, begun ? QString() : command, sentMs);
             if (sync.reply) {
-                slowestAnswerMs = qMax(slowestAnswerMs, nowMs() - sentMs);
                 Debug::LogDebug(QStringLiteral("its answer came late, before the probe's: ") + command);
                 RxBuffer = sync.reply->text;
                 return finish(*sync.reply, socket);
@@ -976,12 +1085,9 @@ bool IsLineProbe(QStringView command)
         command = command.mid(1);
     if (command.isEmpty())
         return escaped;
-    const QString prefix = QStringLiteral("ATS%1=").arg(ProbeRegister);
-    const QString suffix = QStringLiteral("S%1?").arg(ProbeRegister);
-    if (!command.startsWith(prefix) || !command.endsWith(suffix))
-        return false;
-    const QStringView value = command.mid(prefix.size(), command.size() - prefix.size() - suffix.size());
-    return !value.isEmpty() && std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.isDigit(); });
+    // "ATS<n>=<v>S<n>?", on any register a phone may be probed on.
+    static const QRegularExpression shape(QStringLiteral("^ATS(\\d+)=\\d+S\\1\\?$"));
+    return shape.match(command).hasMatch();
 }
 
 bool Busy()
@@ -1015,26 +1121,22 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
         // Between commands, or while the line is put in step: late answers,
         // nobody's, and the line probe's answer.
         for (const AtLineSplitter::Line &line : lines) {
-            if (const int token = probeTokenOf(line.text); token >= 0) {
-                tokenLine = token;
+            if (probeValueLine(line.text))
                 continue;
-            }
             const std::optional<AtResults::FinalMatch> final = AtResults::finalResultOf(line.text, false, line.crOnly);
             if (!final) {
-                // A probe's answer stands alone before its final result.
-                tokenLine = -1;
+                answerLine(line.text);
                 if (probe.awaited && !probe.silentPrefix.isEmpty() && probe.finals == 0 && line.text.startsWith(probe.silentPrefix))
                     probe.silentAnswerBegun = true;
                 continue;
             }
             const qsizetype end = base + line.end;
-            if (tokenLine >= 0 && final->outcome == AtOutcome::Ok) {
-                probeAnswered(tokenLine);
+            if (const int token = probeAnsweredBy(*final); token >= 0) {
+                probeAnswered(token);
             } else if (!owed.isEmpty()) {
                 takeSilentCommandReply(*final, end);
                 finalHeard();
             }
-            tokenLine = -1;
             probe.answerFrom = end;
         }
         return;
@@ -1042,17 +1144,13 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
     if (wait.final)
         return;
     for (const AtLineSplitter::Line &line : lines) {
-        if (const int token = probeTokenOf(line.text); token >= 0) {
-            tokenLine = token;
+        if (probeValueLine(line.text))
             continue;
-        }
         if (auto match = AtResults::finalResultOf(line.text, wait.socket && Dialling, line.crOnly)) {
-            if (tokenLine >= 0 && match->outcome == AtOutcome::Ok) {
+            if (const int token = probeAnsweredBy(*match); token >= 0) {
                 // The late answer of a line probe, and whatever came before
                 // it: no part of this command's reply (it went out while the
                 // phone was woken, the line out of step).
-                const int token = tokenLine;
-                tokenLine = -1;
                 const qsizetype cut = qMin(base + line.end, RxBuffer.size());
                 Debug::LogDebug(QStringLiteral("late answers before this reply: ") + RxBuffer.left(cut));
                 RxBuffer.remove(0, cut);
@@ -1060,17 +1158,15 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
                 probeAnswered(token);
                 continue;
             }
-            tokenLine = -1;
             wait.final = match;
             wait.finalLine = line.text;
             wait.finalEnd = base + line.end;
             break;
         }
-        // A probe's answer stands alone before its final result: that line
-        // was none. (Once an answer has begun, a pause in it as long as its
-        // first-answer wait is a silence as well: each chunk only reloads
-        // that wait, and the whole answer is bounded by its ceiling.)
-        tokenLine = -1;
+        answerLine(line.text);
+        // (Once an answer has begun, a pause in it as long as its first-answer
+        // wait is a silence as well: each chunk only reloads that wait, and
+        // the whole answer is bounded by its ceiling.)
     }
 }
 
@@ -1101,6 +1197,43 @@ void textArrived()
     closeStrayPrompt(at);
 }
 
+bool CheckLineProbe()
+{
+    if (engineBusy)
+        return false;
+    engineBusy = true;
+    const bool socket = IrDAMode != 0;
+    const auto release = qScopeGuard([] {
+        engineBusy = false;
+        ReceivePath::Splitter().endReply();
+        LinkIdle = true;
+        Indications::Schedule();
+    });
+    LinkIdle = false;
+    AbortRequested = false;
+    QEventLoop loop;
+    for (const int reg : {ProbeRegisters[0], ProbeRegisters[1], PlainProbe}) {
+        probeRegister = reg;
+        const qint16 strikesBefore = TimeoutHits;
+        QElapsedTimer sent;
+        sent.start();
+        if (syncLine(socket, loop, true, SyncProbeSeconds).inStep) {
+            Debug::LogDebug(reg == PlainProbe ? QStringLiteral("the phone answers no line probe on its registers: the line is probed with a plain AT, with its limits")
+                                              : QStringLiteral("the line is probed on S%1").arg(reg));
+            return true;
+        }
+        if (!linkOpen(socket) || AbortRequested || phoneSilent)
+            break;
+        // It answered, but not the probe (a refusal): no silence, no strike.
+        TimeoutHits = strikesBefore;
+        Debug::LogDebug(QStringLiteral("the phone does not answer the line probe on %1").arg(reg == PlainProbe ? QStringLiteral("AT") : QStringLiteral("S%1").arg(reg)));
+    }
+    // A silent phone (or Cancel, or the link lost): it is probed as most
+    // phones answer.
+    probeRegister = ProbeRegisters[0];
+    return false;
+}
+
 void ExpectLateReply()
 {
     oweAnswer(0);
@@ -1129,10 +1262,12 @@ void LeavePossiblePrompt()
 void ForgetLateReplies()
 {
     owed.clear();
-    slowestAnswerMs = 0;
     finalsHeard = 0;
     probe = Probe();
-    tokenLine = -1;
+    lineState = AnswerStart;
+    // A phone newly reached is probed as most phones answer; the connect
+    // checks it (CheckLineProbe).
+    probeRegister = ProbeRegisters[0];
     phoneSilent = false;
     silenceUnprobed = false;
     promptOpen = false;
@@ -1192,7 +1327,7 @@ void resetForTests()
 {
     lastReply = AtReply();
     ForgetLateReplies();
-    probesSent = 0;
+    nextProbeValue = 0;
     pollDepth = 0;
     besidePollDepth = 0;
     bringBackDepth = 0;

@@ -52,7 +52,13 @@
 // command of the program reads) and reads it back: its answer is the line
 // "0<v>" followed by OK, and the value changes with each probe. That
 // answer, and nothing else, puts the line in step: everything that came
-// before it is dropped. A refusal answers nobody for sure and settles
+// before it is dropped. It counts only whole: its value line the first
+// after a final result (a reply whose last line is "031" is that reply's),
+// OK right after it. A value is never handed out while a probe carrying it
+// is owed; once half the values are owed (the phone holds the answers of
+// that many probes, cancelled one after another), no new probe goes out:
+// the last one's answer is waited for again, and the command is not sent
+// until it comes. A refusal answers nobody for sure and settles
 // nothing. The probe is waited for its own limit (6 s) from its write,
 // and at least until every owed command's own time-out has passed.
 // Unanswered, the line stays out of step, the probe's answer owed with the
@@ -166,6 +172,14 @@ void chunkArrived();
 // Its text is in RxBuffer: a prompt that no command awaits is closed, and
 // text that nothing waits for is kept within the reply ceiling.
 void textArrived();
+
+// At connect, once the phone woke: puts the line in step with the line
+// probe, and so checks that the phone answers it. One that does not (it
+// refuses to set S7) is probed on S10 from then on, when it answers that,
+// or else with a plain "AT", with its limits; the log says which. False
+// when the phone answered none (silent, Cancel, the link lost): it is
+// probed on S7 then.
+bool CheckLineProbe();
 
 // A command went out without waiting for its answer (the connect chain's
 // echo step writes "ATE0" itself): its answer is owed, and the line is out

@@ -157,8 +157,14 @@ private slots:
     void cleanup();
     void lineRecovers_data();
     void lineRecovers();
+    void phoneRefusingTheProbe_data();
+    void phoneRefusingTheProbe();
 
 private:
+    // The main window on the simulated S45 (filled), the program's link to
+    // it set up but not opened, on a watchdog second of `tickMs`.
+    PhoneSim::Phone &setUp(Kind kind, int tickMs);
+
     frmMain *w = nullptr;
     std::unique_ptr<SmsBench::Bench> bench;
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
@@ -176,6 +182,26 @@ void tst_line_recovery::cleanup()
     prompts.reset();
     LinkFixture::resetLinkLayer();
     ConnectHandshake::setStepIntervalMsForTests(1000);
+}
+
+PhoneSim::Phone &tst_line_recovery::setUp(Kind kind, int tickMs)
+{
+    LinkFixture::resetLinkLayer(tickMs);
+    ObexServices::install();
+    ConnectHandshake::setStepIntervalMsForTests(tickMs);
+    bench = std::make_unique<SmsBench::Bench>(kind);
+    prompts = std::make_unique<Prompts::ScriptedPrompts>();
+    PhoneModel = 5;
+    LangBase = StringTable::BaseOf(StringTable::English);
+    Modulo1::InitTables();
+    Modulo1::InitGroupNames();
+    w = TestSupport::showMainWindow(5);
+    InstallWaitWindow();
+    PhoneSim::Phone &phone = bench->link.phone;
+    if (kind == Kind::Serial)
+        Link::MSComm1().setDevicePath(bench->link.pty->slavePath());
+    fillPhone(phone);
+    return phone;
 }
 
 void tst_line_recovery::lineRecovers_data()
@@ -288,21 +314,7 @@ void tst_line_recovery::lineRecovers()
     QFETCH(Kind, kind);
     QFETCH(QList<Step>, steps);
 
-    LinkFixture::resetLinkLayer(RealTickMs);
-    ObexServices::install();
-    ConnectHandshake::setStepIntervalMsForTests(RealTickMs);
-    bench = std::make_unique<SmsBench::Bench>(kind);
-    prompts = std::make_unique<Prompts::ScriptedPrompts>();
-    PhoneModel = 5;
-    LangBase = StringTable::BaseOf(StringTable::English);
-    Modulo1::InitTables();
-    Modulo1::InitGroupNames();
-    w = TestSupport::showMainWindow(5);
-    InstallWaitWindow();
-    PhoneSim::Phone &phone = bench->link.phone;
-    if (kind == Kind::Serial)
-        Link::MSComm1().setDevicePath(bench->link.pty->slavePath());
-    fillPhone(phone);
+    PhoneSim::Phone &phone = setUp(kind, RealTickMs);
     QVERIFY(bench->link.open());
     PhoneModel = 5;
     Connected = true;
@@ -514,6 +526,80 @@ void tst_line_recovery::lineRecovers()
     default:
         break;
     }
+}
+
+void tst_line_recovery::phoneRefusingTheProbe_data()
+{
+    using Way = PhoneSim::Phone::SParameters;
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QList<int>>("refused");
+    QTest::addColumn<QByteArray>("probe"); // the line probe once connected, as the phone sees it
+    for (Kind k : {Kind::Serial, Kind::Socket}) {
+        const char *link = k == Kind::Serial ? "" : " / tcp";
+        QTest::addRow("ERROR to ATS7=%s", link) << k << Way::Refused << QList<int>{7} << QByteArray("ATS10=");
+        QTest::addRow("+CME ERROR to ATS7=%s", link) << k << Way::RefusedCme << QList<int>{7} << QByteArray("ATS10=");
+        QTest::addRow("S7 read back in two digits%s", link) << k << Way::TwoDigits << QList<int>{} << QByteArray("ATS7=");
+        QTest::addRow("ERROR to ATS7= and to ATS10=%s", link) << k << Way::Refused << QList<int>{7, 10} << QByteArray("AT");
+    }
+}
+
+void tst_line_recovery::phoneRefusingTheProbe()
+{
+    // A phone that refuses the line probe (it cannot set S7), or reads it
+    // back in its own way, answers every other line at once: it connects as
+    // any phone (never the box that says to unplug the cable), and once a
+    // write's answer is lost, the line is put in step the way the connect
+    // found the phone answers (S10, the value as it reads it back, or a
+    // plain AT), so the read and the write after it work; the lost write is
+    // told as not made.
+    using Way = PhoneSim::Phone::SParameters;
+    QFETCH(Kind, kind);
+    QFETCH(Way, way);
+    QFETCH(QList<int>, refused);
+    QFETCH(QByteArray, probe);
+    constexpr int TickMs = 250;
+    PhoneSim::Phone &phone = setUp(kind, TickMs);
+    phone.setCmee(1);
+    phone.setSParameters(way, refused);
+    // The link set up as the user's settings have it, then connected as the
+    // user does.
+    QVERIFY(bench->link.open());
+    Link::PortaChiudi();
+    if (kind == Kind::Socket)
+        QVERIFY(QTest::qWaitFor([this] { return !bench->link.tcp->hasClient(); }, 5000));
+    w->Connetti();
+    QVERIFY(QTest::qWaitFor([this] {
+        return !w->TimerEcho->isActive() && !w->TimerGetT->isActive() && !HandshakeBusy && !AtEngine::InFlight();
+    }, 60 * TickMs + 30000));
+    PollAllowed = true;
+    QVERIFY(Connected && PhoneInfo.Identified);
+    QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+
+    phone.clearReceived();
+    QVERIFY(run(Op::PhonebookRead));
+    // A write whose answer is lost: told not made (the phone holds the entry
+    // as it was), in one message at most, and never the one to unplug.
+    phone.script("AT+CPBW=2,", QByteArray(), 1, PhoneSim::Phone::Match::Prefix);
+    QVERIFY(!run(Op::PhonebookWrite));
+    QVERIFY2(prompts->messages().size() <= 1, qPrintable(prompts->messages().join(u'|')));
+    for (const QString &shown : prompts->messages())
+        QVERIFY2(!shown.contains(Txt(100)), qPrintable(shown));
+    QCOMPARE(Phonebooks[MemoryPhone][2].Nome, QStringLiteral("Bruno"));
+    prompts->shown.clear();
+    QVERIFY(run(Op::PhonebookRead));
+    QVERIFY(run(Op::PhonebookWrite));
+    QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+    QCOMPARE(PhoneSim::phonebooksOf(phone).memory("ME").entries.value(2).name, QStringLiteral("Bruna"));
+    QVERIFY(Connected && Link::PortaAperta());
+    // After the lost write the line was probed the way the phone answers.
+    const QList<QByteArray> &lines = phone.receivedLines();
+    const qsizetype write = std::find_if(lines.cbegin(), lines.cend(), [](const QByteArray &l) { return l.startsWith("AT+CPBW=2,"); })
+        - lines.cbegin();
+    const bool probed = std::any_of(lines.cbegin() + write, lines.cend(), [&probe](const QByteArray &l) {
+        return probe == "AT" ? l == probe : l.startsWith(probe);
+    });
+    QVERIFY2(probed, qPrintable(QString::fromLatin1(lines.mid(write).join(' '))));
 }
 
 QTEST_MAIN(tst_line_recovery)

@@ -351,7 +351,8 @@ Reply sRegister(Phone &phone, const Call &call)
         if (!p)
             return Reply::error();
         const int value = phone.var("S" + QByteArray::number(p->number), QByteArray::number(p->factory)).toInt();
-        return Reply::ok({QByteArray::number(value).rightJustified(3, '0')});
+        const QByteArray digits = QByteArray::number(value);
+        return Reply::ok({phone.sParameters() == Phone::SParameters::TwoDigits ? digits : digits.rightJustified(3, '0')});
     }
     if (eq > 0) {
         const SParameter *p = sParameter(call.args.left(eq));
@@ -359,6 +360,8 @@ Reply sRegister(Phone &phone, const Call &call)
         const int value = call.args.mid(eq + 1).toInt(&ok);
         if (!p || !ok || value < p->low || value > p->high)
             return Reply::error();
+        if (phone.sParameterRefused(p->number))
+            return phone.sParameters() == Phone::SParameters::RefusedCme ? Reply::cme(Cme::OperationNotAllowed) : Reply::error();
         phone.setVar("S" + QByteArray::number(p->number), QByteArray::number(value));
         return Reply::ok();
     }

@@ -675,6 +675,14 @@ void Phone::enqueue(const QByteArray &bytes, int delayMs, bool burst)
         pumpTimer.start(0);
 }
 
+void Phone::setSParameters(SParameters how, const QList<int> &registers)
+{
+    sParameterWay = how;
+    sParametersRefused.clear();
+    if (how == SParameters::Refused || how == SParameters::RefusedCme)
+        sParametersRefused = registers;
+}
+
 void Phone::resumeAnswers(int afterMs)
 {
     holding = false;

@@ -200,6 +200,17 @@ public:
     // AT+CMEE=0), a plain ERROR for AT^SPBS.
     static Reply selectionRefusalOf(const QByteArray &name);
 
+    // A phone that does not take the S-parameters as V.250 has them (the
+    // program's line probe sets and reads one): setting any of `registers`
+    // is refused, with ERROR (Refused) or "+CME ERROR: 3" under AT+CMEE=1
+    // or 2 (RefusedCme: ERROR under AT+CMEE=0, as every refusal), or every
+    // S-parameter reads back without its leading zeros ("45", where V.250
+    // gives "045": TwoDigits). Standard turns it off.
+    enum class SParameters { Standard, Refused, RefusedCme, TwoDigits };
+    void setSParameters(SParameters how, const QList<int> &registers = {7});
+    SParameters sParameters() const { return sParameterWay; }
+    bool sParameterRefused(int number) const { return sParametersRefused.contains(number); }
+
     // --- what happened ------------------------------------------------------
     // Every command line received, in order, without its CR.
     const QList<QByteArray> &receivedLines() const { return received; }
@@ -276,6 +287,8 @@ private:
     bool deaf = false;
     bool promptLost = false;
     bool holding = false;
+    SParameters sParameterWay = SParameters::Standard;
+    QList<int> sParametersRefused;
     int silentAfter = -1;
     int cutAfter = -1;
     QByteArray garbage;

@@ -71,6 +71,7 @@ private slots:
     void atiIsAti0();
     void atzRestoresTheProfile();
     void verboseErrorTexts();
+    void sParametersRefusedOnRequest();
     void pduIsChecked_data();
     void pduIsChecked();
     void phonebookUnderUcs2_data();
@@ -610,6 +611,29 @@ void tst_phonesim::verboseErrorTexts()
     phone.setFastTiming();
     QCOMPARE(exchange(phone, "AT+CMEE=2;+CPBS=\"XX\"\r"), QByteArray("\r\n+CME ERROR: operation not allowed\r\n"));
     QCOMPARE(exchange(phone, "AT+CPBR=999\r"), QByteArray("\r\n+CME ERROR: invalid index\r\n"));
+}
+
+void tst_phonesim::sParametersRefusedOnRequest()
+{
+    // A phone that cannot set S7 refuses the line that sets it, whatever
+    // follows, with ERROR or (under AT+CMEE=1) +CME ERROR, and still takes
+    // S10; one that reads S-parameters back without leading zeros.
+    Phone phone;
+    phone.setEcho(false);
+    phone.setFastTiming();
+    phone.setSParameters(Phone::SParameters::Refused);
+    QCOMPARE(exchange(phone, "ATS7=45S7?\r"), QByteArray("\r\nERROR\r\n"));
+    QCOMPARE(exchange(phone, "ATS10=45S10?\r"), QByteArray("\r\n045\r\n\r\nOK\r\n"));
+    QCOMPARE(exchange(phone, "ATS7?\r"), QByteArray("\r\n060\r\n\r\nOK\r\n"));
+    phone.setSParameters(Phone::SParameters::RefusedCme, {7, 10});
+    QCOMPARE(exchange(phone, "AT+CMEE=1\r"), QByteArray("\r\nOK\r\n"));
+    QCOMPARE(exchange(phone, "ATS7=45S7?\r"), QByteArray("\r\n+CME ERROR: 3\r\n"));
+    QCOMPARE(exchange(phone, "ATS10=45S10?\r"), QByteArray("\r\n+CME ERROR: 3\r\n"));
+    phone.setSParameters(Phone::SParameters::TwoDigits);
+    QCOMPARE(exchange(phone, "ATS7=45S7?\r"), QByteArray("\r\n45\r\n\r\nOK\r\n"));
+    QCOMPARE(exchange(phone, "ATS3?\r"), QByteArray("\r\n13\r\n\r\nOK\r\n"));
+    phone.setSParameters(Phone::SParameters::Standard);
+    QCOMPARE(exchange(phone, "ATS7=44S7?\r"), QByteArray("\r\n044\r\n\r\nOK\r\n"));
 }
 
 void tst_phonesim::pduIsChecked_data()

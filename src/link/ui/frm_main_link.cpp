@@ -214,6 +214,9 @@ void frmMain::TimerGetT_Timer()
         // The phone answers: probes it answered late were no strikes
         // against the link it now gives.
         TimeoutHits = 0;
+        // The line in step, and the phone checked to answer the line probe
+        // (or probed another way it answers).
+        AtEngine::CheckLineProbe();
         ConnectHandshake::SetResultFormat();
         HandshakeBusy = false;
         toolbarButton(ToolbarKey::pConnetti)->setEnabled(true);

@@ -3,7 +3,10 @@
 // each line it takes once and in order, each after a delay drawn at random
 // (at once, around the command's time-out, around the line probe's limit,
 // or far later), and some never; reads and writes are mixed, answered
-// with data, a bare OK or a refusal carrying a code of their own. Each
+// with data (some ending in a line like a probe's answer, "045"), a bare
+// OK or a refusal carrying a code of their own. A second test holds every
+// answer while the user cancels command after command (more than there
+// are probe values), then lets them all come. Each
 // command's result is checked against what the phone did: its own data,
 // its own refusal, a bare OK the phone gave it, or "unknown" (no answer
 // taken, and none of another's text). A failing run prints its seed;
@@ -22,6 +25,7 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QTimer>
 
 using namespace LinkFixture;
 using PhoneSim::Phone;
@@ -34,6 +38,8 @@ enum class Fate { Data, BareOk, Refused, Dropped };
 struct PhoneRecord {
     // Command number -> the fates of each time the phone took it.
     QHash<int, QList<Fate>> fates;
+    // Command number -> the lines of its data, when it was answered with data.
+    QHash<int, QStringList> data;
 };
 
 QByteArray readOf(int k)
@@ -92,6 +98,8 @@ private slots:
     void init();
     void everyCommandGetsItsOwnAnswerOrUnknown_data();
     void everyCommandGetsItsOwnAnswerOrUnknown();
+    void longCancelStretchesReuseNoOwedValue_data();
+    void longCancelStretchesReuseNoOwedValue();
 };
 
 void tst_answer_ownership::init()
@@ -132,11 +140,14 @@ void tst_answer_ownership::everyCommandGetsItsOwnAnswerOrUnknown()
         const quint32 seed = firstSeed + quint32(run);
         QRandomGenerator random(seed);
         PhoneRecord record;
+        int lastProbeValue = 31;
         // The phone decides, as it takes each line, what it answers and
         // when; the engine's own lines (its Esc, its probe) too.
         const QMetaObject::Connection fates = QObject::connect(
-            &link.phone, &Phone::lineReceived, &link.phone, [&link, &random, &record, tick](const QByteArray &line) {
+            &link.phone, &Phone::lineReceived, &link.phone, [&link, &random, &record, &lastProbeValue, tick](const QByteArray &line) {
                 const int k = commandNumberOf(line);
+                if (line.startsWith("ATS7="))
+                    lastProbeValue = line.mid(5, line.indexOf('S', 5) - 5).toInt();
                 const bool read = line.startsWith("AT+CPBR=");
                 Fate fate = Fate::Dropped;
                 QByteArray bytes;
@@ -150,7 +161,17 @@ void tst_answer_ownership::everyCommandGetsItsOwnAnswerOrUnknown()
                     }
                 } else if (roll < 65) {
                     fate = read ? Fate::Data : Fate::BareOk;
-                    bytes = read ? "\r\n" + entryOf(k).toLatin1() + "\r\n\r\nOK\r\n" : QByteArray("\r\nOK\r\n");
+                    bytes = "\r\nOK\r\n";
+                    if (read) {
+                        // Some data end in a line like a probe's answer,
+                        // right before OK: the value of the last probe sent,
+                        // or of the next (which a late reply meets).
+                        QStringList lines{entryOf(k)};
+                        if (random.bounded(3) == 0)
+                            lines << QStringLiteral("%1").arg(31 + (lastProbeValue - 31 + random.bounded(2)) % 30, 3, 10, QChar(u'0'));
+                        record.data[k] = lines;
+                        bytes = "\r\n" + lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n" + bytes;
+                    }
                 } else if (roll < 90) {
                     fate = Fate::Refused;
                     bytes = "\r\n+CME ERROR: " + QByteArray::number(k) + "\r\n";
@@ -188,7 +209,7 @@ void tst_answer_ownership::everyCommandGetsItsOwnAnswerOrUnknown()
                 if (reply.lines.isEmpty()) {
                     QVERIFY2(!read && did.contains(Fate::BareOk), qPrintable(QStringLiteral("a bare OK not its own: ") + where));
                 } else {
-                    QVERIFY2(read && did.contains(Fate::Data) && reply.lines == QStringList{entryOf(k)},
+                    QVERIFY2(read && did.contains(Fate::Data) && reply.lines == record.data.value(k),
                              qPrintable(QStringLiteral("data not its own: ") + where));
                 }
                 ++own;
@@ -204,8 +225,8 @@ void tst_answer_ownership::everyCommandGetsItsOwnAnswerOrUnknown()
             case AtOutcome::NotOpen:
                 // Unknown: no answer taken, and no text but its own.
                 for (const QString &line : reply.lines)
-                    QVERIFY2(line == entryOf(k), qPrintable(QStringLiteral("another's text in an unknown outcome: ") + where));
-                QVERIFY2(reply.text.isEmpty() || reply.text == entryOf(k),
+                    QVERIFY2(record.data.value(k).contains(line), qPrintable(QStringLiteral("another's text in an unknown outcome: ") + where));
+                QVERIFY2(reply.text.isEmpty() || record.data.value(k).join(QStringLiteral("\r\n")).startsWith(reply.text),
                          qPrintable(QStringLiteral("another's text in an unknown outcome: ") + where));
                 ++unknown;
                 break;
@@ -220,6 +241,102 @@ void tst_answer_ownership::everyCommandGetsItsOwnAnswerOrUnknown()
     // The runs reach both ends: answers taken and answers given up.
     QVERIFY(own > 0);
     QVERIFY(unknown > 0);
+}
+
+void tst_answer_ownership::longCancelStretchesReuseNoOwedValue_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("cancels");
+    for (Kind kind : {Kind::Serial, Kind::Socket}) {
+        for (int cancels : {16, 17, 45})
+            QTest::addRow("%s, %d cancels", nameOf(kind), cancels) << kind << cancels;
+    }
+}
+
+void tst_answer_ownership::longCancelStretchesReuseNoOwedValue()
+{
+    // The phone holds every answer while the user cancels one command after
+    // another, each during its wait (the command's own, or the line probe's
+    // before it): each probe stays owed, more of them than there are
+    // values. Then every held answer comes, in order (the Esc lines refused,
+    // as a phone at commands does). No value still owed is handed out again,
+    // so no command takes another's answer: each write gets its own refusal
+    // (it carries its number) or is told unknown, each read its own entry.
+    // Where half the values are owed the line counts as lost: nothing is
+    // sent (the last probe's answer is waited for again), and the command is
+    // told unanswered, until the answers come.
+    QFETCH(Kind, kind);
+    QFETCH(int, cancels);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    Connected = true;
+    const int tick = Watchdog::TickMs();
+    for (int k = 1; k <= cancels + 12; ++k) {
+        link.phone.script(readOf(k), "\r\n" + entryOf(k).toLatin1() + "\r\n\r\nOK\r\n", 1);
+        link.phone.script(writeOf(k), "\r\n+CME ERROR: " + QByteArray::number(k) + "\r\n", 1);
+    }
+
+    link.phone.holdAnswers();
+    // Cancel, pressed a tick after the phone took the command or the probe.
+    const QMetaObject::Connection press = QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [tick](const QByteArray &line) {
+        if (!line.startsWith(char(27)))
+            QTimer::singleShot(2 * tick, [] {
+                AbortRequested = true;
+                AtEngine::wake();
+            });
+    });
+    int lost = 0;
+    int k = 0;
+    for (int c = 0; c < cancels; ++c) {
+        ++k;
+        TimeoutHits = 0;
+        const QString command = QString::fromLatin1(k % 2 ? writeOf(k) : readOf(k));
+        const qsizetype heardBefore = link.phone.receivedLines().size();
+        const AtReply reply = Modulo1::SendATReply(command, k % 2 ? WriteSeconds : ReadSeconds, true);
+        if (reply.outcome == AtOutcome::Timeout) {
+            // Not sent: no line reached the phone.
+            QCOMPARE(link.phone.receivedLines().size(), heardBefore);
+            ++lost;
+            continue;
+        }
+        QVERIFY2(reply.outcome == AtOutcome::Cancelled, qPrintable(QStringLiteral("%1: outcome %2").arg(command).arg(int(reply.outcome))));
+    }
+    QObject::disconnect(press);
+    QTest::qWait(4 * tick);
+    // The first command and a probe before each later one are owed: half
+    // the values (15) once 16 commands were cancelled.
+    QCOMPARE(lost, qMax(0, cancels - 16));
+    QVERIFY(Link::PortaAperta());
+    link.phone.resumeAnswers(0);
+
+    int own = 0;
+    for (int c = 0; c < 12; ++c) {
+        ++k;
+        TimeoutHits = 0;
+        const bool read = k % 2 == 0;
+        const QString command = QString::fromLatin1(read ? readOf(k) : writeOf(k));
+        const AtReply reply = Modulo1::SendATReply(command, read ? ReadSeconds : WriteSeconds, true);
+        const QString where = QStringLiteral("%1: outcome %2, code %3, text \"%4\"").arg(command).arg(int(reply.outcome)).arg(reply.errorCode).arg(reply.text);
+        switch (reply.outcome) {
+        case AtOutcome::Ok:
+            QVERIFY2(read && reply.lines == QStringList{entryOf(k)}, qPrintable(QStringLiteral("not its own: ") + where));
+            ++own;
+            break;
+        case AtOutcome::CmeError:
+            QVERIFY2(!read && reply.errorCode == k, qPrintable(QStringLiteral("not its own: ") + where));
+            ++own;
+            break;
+        case AtOutcome::Timeout:
+            QVERIFY2(reply.text.isEmpty() && reply.lines.isEmpty(), qPrintable(QStringLiteral("another's text: ") + where));
+            break;
+        default:
+            QFAIL(qPrintable(QStringLiteral("neither its own answer nor unknown: ") + where));
+        }
+    }
+    // Once the held answers have come, the line is in step again.
+    QVERIFY(prompts.shown.isEmpty());
+    QVERIFY2(own >= 11, qPrintable(QStringLiteral("%1 of 12 commands got their answer").arg(own)));
 }
 
 QTEST_GUILESS_MAIN(tst_answer_ownership)

@@ -123,6 +123,8 @@ private slots:
     void anAnswerInStepForgivesTheStrikes();
     void latePollAnswerNeverSwallowsTheNextCommand_data();
     void latePollAnswerNeverSwallowsTheNextCommand();
+    void silenceAfterAMinuteLateAnswerIsToldInSeconds_data();
+    void silenceAfterAMinuteLateAnswerIsToldInSeconds();
     void firstDataStopsTheConnectWatchdog_data();
     void firstDataStopsTheConnectWatchdog();
     void watchdogStoppedInsideTheWait_data();
@@ -924,6 +926,48 @@ void tst_at_engine::readNotBegunMeetsSilenceAtTheFirstAnswerWait()
     QVERIFY(waited.ended);
     QCOMPARE(waited.ticks, AtResults::FirstAnswerSeconds);
     QVERIFY(AtEngine::PhoneSilent());
+}
+
+void tst_at_engine::silenceAfterAMinuteLateAnswerIsToldInSeconds_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::newRow(n.constData()) << k; });
+}
+
+void tst_at_engine::silenceAfterAMinuteLateAnswerIsToldInSeconds()
+{
+    // A network search (its limit a minute) answered two seconds past it:
+    // its answer is taken, once. Then the phone falls silent: a read is told
+    // unanswered after its first-answer wait and one probe's (12 s), not
+    // after the lateness of that search as well. A command owed its long
+    // limit is waited for as that command's, never as every later one's.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    Connected = true;
+    TimeoutHits = 0;
+    const int tick = Watchdog::TickMs();
+    const QByteArray search("AT+COPS=?");
+    link.phone.script(search, "\r\n+COPS: (2,\"I TIM\",,\"22201\")\r\n\r\nOK\r\n");
+    QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link, &search, tick](const QByteArray &line) {
+        if (line == search)
+            answerAfterTimeout(link.phone, 2 * tick);
+    });
+    const AtReply found = Modulo1::SendATReply(QString::fromLatin1(search), 60, true);
+    QCOMPARE(found.outcome, AtOutcome::Ok);
+    QVERIFY(found.text.startsWith(QStringLiteral("+COPS:")));
+    QCOMPARE(link.phone.receivedLines().count(search), 1);
+    QVERIFY(QTest::qWaitFor([&link] { return !link.phone.outputPending(); }, 5000));
+
+    link.phone.setSilent(true);
+    int ticks = 0;
+    QObject context;
+    QObject::connect(&Watchdog::TimerOUT(), &QTimer::timeout, &context, [&ticks] { ++ticks; });
+    const AtReply read = Modulo1::SendATReply(QStringLiteral("AT+CPBR=1"), 6, true);
+    QCOMPARE(read.outcome, AtOutcome::Timeout);
+    QVERIFY(AtEngine::PhoneSilent());
+    QVERIFY2(ticks <= AtResults::FirstAnswerSeconds + 6 + 1, qPrintable(QStringLiteral("told after %1 ticks").arg(ticks)));
 }
 
 void tst_at_engine::begunAnswerPausingWithinTheFirstAnswerWaitIsTakenWhole_data()
