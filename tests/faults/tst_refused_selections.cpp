@@ -88,22 +88,9 @@ private:
     PhoneSim::SimSmsMemory &sms(const char *code) { return PhoneSim::smsStoreOf(link->phone).memory(code); }
     PhoneSim::SimPhonebookMemory &pb(const char *code) { return PhoneSim::phonebooksOf(link->phone).memory(code); }
 
-    Entries phoneOf(const char *code)
-    {
-        Entries out;
-        const auto &entries = pb(code).entries;
-        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
-            out.insert(it.key(), it.value().name + u'|' + it.value().number);
-        return out;
-    }
+    Entries phoneOf(const char *code) { return TransferBench::entriesOf(pb(code)); }
 
-    void fill(const char *code, const Entries &entries)
-    {
-        pb(code).capacity = 10;
-        pb(code).entries.clear();
-        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
-            pb(code).entries.insert(it.key(), TransferBench::simEntry(it.value().section(u'|', 0, 0), it.value().section(u'|', 1)));
-    }
+    void fill(const char *code, const Entries &entries) { TransferBench::fillMemory(pb(code), entries); }
 
     // The texts of the messages a memory of the phone holds, by location.
     Entries smsOf(const char *code)

@@ -121,6 +121,25 @@ inline PhoneSim::SimPhonebookEntry simEntry(const QString &name, const QString &
     return e;
 }
 
+// What a phonebook memory of the simulated phone holds: location ->
+// "name|number".
+inline QMap<int, QString> entriesOf(const PhoneSim::SimPhonebookMemory &memory)
+{
+    QMap<int, QString> out;
+    for (auto it = memory.entries.cbegin(); it != memory.entries.cend(); ++it)
+        out.insert(it.key(), it.value().name + u'|' + it.value().number);
+    return out;
+}
+
+// The memory of ten places holding just `entries` ("name|number").
+inline void fillMemory(PhoneSim::SimPhonebookMemory &memory, const QMap<int, QString> &entries)
+{
+    memory.capacity = 10;
+    memory.entries.clear();
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        memory.entries.insert(it.key(), simEntry(it.value().section(u'|', 0, 0), it.value().section(u'|', 1)));
+}
+
 // The writes of new entries ("AT+CPBW=<n>,...") among `lines` whose place
 // was not read ("AT+CPBR=<n>", or a range holding it) since the write
 // before: each write of a batch looks at its place right before it.

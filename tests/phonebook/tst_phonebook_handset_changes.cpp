@@ -97,14 +97,7 @@ private:
     PhoneSim::SimPhonebooks &books() { return PhoneSim::phonebooksOf(link->phone); }
     PhoneSim::SimPhonebookMemory &sim(const char *code) { return books().memory(code); }
 
-    Entries phoneOf(const char *code)
-    {
-        Entries out;
-        const auto &entries = sim(code).entries;
-        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
-            out.insert(it.key(), it.value().name + u'|' + it.value().number);
-        return out;
-    }
+    Entries phoneOf(const char *code) { return TransferBench::entriesOf(sim(code)); }
 
     // The S45's main window on the simulated phone, its SIM holding
     // `entries` (capacity `capacity`) and read: the SIM page shown.

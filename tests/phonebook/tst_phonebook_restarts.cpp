@@ -128,22 +128,9 @@ class tst_phonebook_restarts : public QObject, private TestSupport::MainWindowOn
 private:
     PhoneSim::SimPhonebookMemory &sim(const char *code) { return PhoneSim::phonebooksOf(link->phone).memory(code); }
 
-    Entries phoneOf(const char *code)
-    {
-        Entries out;
-        const auto &entries = sim(code).entries;
-        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
-            out.insert(it.key(), it.value().name + u'|' + it.value().number);
-        return out;
-    }
+    Entries phoneOf(const char *code) { return TransferBench::entriesOf(sim(code)); }
 
-    void fill(const char *code, const Entries &entries)
-    {
-        sim(code).capacity = 10;
-        sim(code).entries.clear();
-        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
-            sim(code).entries.insert(it.key(), TransferBench::simEntry(it.value().section(u'|', 0, 0), it.value().section(u'|', 1)));
-    }
+    void fill(const char *code, const Entries &entries) { TransferBench::fillMemory(sim(code), entries); }
 
     QTreeWidgetItem *rowOf(const QString &name)
     {
