@@ -164,6 +164,8 @@ private slots:
         Prompts::ScriptedPrompts prompts;
         writeFile(slotFile(3), "good copy");
         bench.link.phone.script("AT^SBNR=mid,1", reply);
+        if (stops)
+            bench.link.phone.fallSilentAfterAnswering("AT^SBNR=mid,1");
 
         QCOMPARE(Modulo1::ReadMelodiesFromPhone(), qint16(stops ? 0 : 1));
 

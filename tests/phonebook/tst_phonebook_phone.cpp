@@ -416,11 +416,7 @@ void tst_phonebook_phone::rangeReadCutShort()
     // reply ends by time-out, without its final OK.
     bench.link.phone.script("AT+CPBR=1,250",
                             QByteArray("\r\n+CPBR: 1,\"1\",129,\"Anna\"\r\n+CPBR: 2,\"22\",129,\"Bob Bobson\"\r\n+CPBR: 3,\"333\",12"));
-    QObject context;
-    QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &context, [&bench](const QByteArray &line) {
-        if (line.startsWith("AT+CPBR=1,"))
-            bench.link.phone.setSilentAfter(1);
-    });
+    bench.link.phone.fallSilentAfterAnswering("AT+CPBR=1,");
     QVERIFY(!Modulo1::ReadPhonebookMemory(MemorySim));
     // What arrived whole is kept and shown; the entry whose end was lost is
     // not kept damaged.
@@ -435,8 +431,6 @@ void tst_phonebook_phone::rangeReadCutShort()
     QCOMPARE(prompts.shown.size(), 1);
     QCOMPARE(prompts.shown.at(0).text, Txt(977) + QStringLiteral("\n\n") + Txt(895));
     // A read that goes through makes it whole again.
-    QObject::disconnect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &context, nullptr);
-    bench.link.phone.setSilentAfter(-1);
     bench.link.phone.setSilent(false);
     QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
     QVERIFY(PbLoaded[MemorySim]);

@@ -432,9 +432,14 @@ void Phone::takeLine(const QByteArray &line)
     }
     if (cutAfter > 0)
         --cutAfter;
-    if (silentAfter == 0)
+    if (!silentAfterAnswering.isEmpty() && line.startsWith(silentAfterAnswering)) {
+        silentAfterAnswering.clear();
+        silentAfter = 1;
+    }
+    if (silentAfter == 0) {
+        silentAfter = -1;
         setSilent(true);
-    else if (silentAfter > 0)
+    } else if (silentAfter > 0)
         --silentAfter;
     if (restartAfterLines == 0) {
         restartAfterLines = -1;

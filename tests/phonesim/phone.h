@@ -122,6 +122,10 @@ public:
     bool isSilent() const { return silent; }
     // Silent from the command line after the next `n` (n < 0: never).
     void setSilentAfter(int n) { silentAfter = n; }
+    // Answers the next command line that starts with `prefix` (with a reply
+    // scripted cut short, say), then falls silent: a phone that stopped in
+    // the middle of its answer.
+    void fallSilentAfterAnswering(const QByteArray &prefix) { silentAfterAnswering = prefix; }
     // The line is cut when the command line after the next `n` arrives
     // (n < 0: never).
     void setCutAfter(int n) { cutAfter = n; }
@@ -290,6 +294,7 @@ private:
     SParameters sParameterWay = SParameters::Standard;
     QList<int> sParametersRefused;
     int silentAfter = -1;
+    QByteArray silentAfterAnswering;
     int cutAfter = -1;
     QByteArray garbage;
     int chunkBytes = 0;

@@ -339,8 +339,9 @@ void tst_sms_reading::cutAnswerIsNoMessage()
     sim.capacity = 3;
     const QByteArray pdu = SmsBench::deliverPdu(kHello);
     sim.messages.insert(2, SimSms{1, pdu});
-    // The answer stops in the middle of the PDU.
+    // The answer stops in the middle of the PDU, and the phone with it.
     bench.link.phone.script("AT+CMGR=2", "\r\n+CMGR: 1,,33\r\n" + pdu.left(20));
+    bench.link.phone.fallSilentAfterAnswering("AT+CMGR=2");
     AppSettings.AutoSaveInSMS = 1;
     int archived = 0;
     SmsArchiveHooks::IsSmsArchived = [](const QString &) { return false; };
@@ -750,6 +751,9 @@ void tst_sms_reading::readOneSms()
         bench.memory("ME").messages.insert(3, SimSms{1, SmsBench::deliverPdu(QStringLiteral("fresh"))});
     if (!answer.isEmpty())
         bench.link.phone.script("AT+CMGR=3", answer);
+    // An answer without its end: the phone stopped inside it.
+    if (!answer.isEmpty() && !answer.endsWith("\r\n"))
+        bench.link.phone.fallSilentAfterAnswering("AT+CMGR=3");
     QVERIFY(bench.link.open());
     SimSmsCapacity = 20;
     SmsTable[23].Testo = QStringLiteral("before");
@@ -790,6 +794,9 @@ void tst_sms_reading::serviceCentre()
     Bench bench;
     if (!answer.isEmpty())
         bench.link.phone.script("AT+CSCA?", answer);
+    // An answer without its end: the phone stopped inside it.
+    if (!answer.isEmpty() && !answer.endsWith("\r\n"))
+        bench.link.phone.fallSilentAfterAnswering("AT+CSCA?");
     QVERIFY(bench.link.open());
     SmscNumber = QStringLiteral("+390000");
 
@@ -798,7 +805,8 @@ void tst_sms_reading::serviceCentre()
     QCOMPARE(SmscLoaded, loaded);
     QCOMPARE(SmscNumber, number);
 
-    // Once known, it is not asked again.
+    // Once known, it is not asked again; else it is, once the phone answers.
+    bench.link.phone.setSilent(false);
     Modulo1::EnsureSmscAddress();
     QCOMPARE(bench.lines().size(), loaded ? 1 : 2);
 }
