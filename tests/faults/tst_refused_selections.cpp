@@ -2,7 +2,8 @@
 // AT^SPBS), as a phone does for a while after switching on (its memories
 // back at the SIM) or at any time: what would act on the selection never
 // goes out. Driven through the main window of the simulated S45: an SMS
-// deleted and stored on either memory, "Add only new numbers" into the
+// deleted and stored on either memory, the SMS page read again with its
+// phone memory refused, "Add only new numbers" into the
 // phone memory, a new phonebook entry, a deleted one, and a new contact in
 // the address book. Each cell checks what the phone's memories hold, what
 // the program's table shows, and the message, which names the memory the
@@ -134,12 +135,12 @@ private:
         return nullptr;
     }
 
-    void clickRow(const QString &text)
+    void clickRow(const QString &text, Qt::KeyboardModifiers modifiers = {})
     {
         QTreeWidgetItem *row = rowHolding(text);
         QVERIFY2(row, qPrintable(text));
         w->List1->scrollToItem(row);
-        clickThroughWindow(w->List1->viewport(), w->List1->visualItemRect(row).center());
+        clickThroughWindow(w->List1->viewport(), w->List1->visualItemRect(row).center(), modifiers);
     }
 
     // The S45's main window on the simulated phone: two messages at
@@ -291,6 +292,44 @@ private slots:
         QCOMPARE(received("AT+CMGW"), 0);
         const QString told = prompts->shown.last().text;
         QVERIFY2(told.contains(Txt(1034).arg(Txt(phoneMemory ? 38 : 36))), qPrintable(told));
+        QVERIFY2(sounds->played.isEmpty(), qPrintable(sounds->played.join(u" ")));
+    }
+
+    // The SMS page read again (Refresh) while the phone refuses its phone
+    // memory, a memory it offers: the SIM is read, the phone memory's slots
+    // keep what the table knew (never emptied), the table does not count
+    // as loaded, and the one message names the memory. Only the refusal
+    // asks the phone which memories it has.
+    void smsReadOfARefusedPhoneMemory_data()
+    {
+        QTest::addColumn<bool>("afterRestart");
+        QTest::newRow("now") << false;
+        QTest::newRow("after a restart") << true;
+    }
+
+    void smsReadOfARefusedPhoneMemory()
+    {
+        QFETCH(bool, afterRestart);
+        showWindow(false);
+        PbLoaded[MemorySim] = true; // the page offers no phonebook read
+        TestSupport::clickNode(w, QStringLiteral("SMS_IN"));
+        QTRY_VERIFY(SmsTableLoaded);
+        QCOMPARE(received("AT+CPMS=?"), 0);
+        const Entries tableBefore = smsTable();
+        QVERIFY(tableBefore.contains(SimSmsCapacity + 1));
+        refuse("+CPMS", "ME", afterRestart);
+
+        TestSupport::clickToolbar(w, QStringLiteral("pAggiorna"));
+        QTRY_COMPARE(prompts->shown.size(), 1);
+
+        QCOMPARE(smsTable(), tableBefore);
+        QVERIFY(!SmsTableLoaded);
+        QCOMPARE(int(PhoneSmsCapacity), 6);
+        QVERIFY(rowHolding(QStringLiteral("Pronto dal telefono")));
+        QCOMPARE(received("AT+CMGR"), 6); // the SIM's places only
+        QCOMPARE(received("AT+CPMS=?"), 1);
+        const QString told = prompts->shown.last().text;
+        QCOMPARE(told, Txt(1034).arg(Txt(38)));
         QVERIFY2(sounds->played.isEmpty(), qPrintable(sounds->played.join(u" ")));
     }
 
