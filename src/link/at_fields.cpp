@@ -104,4 +104,21 @@ QStringView lineOrReply(QStringView reply, QStringView prefix)
     return header ? header->line : reply;
 }
 
+QStringList offeredCodes(QStringView reply, QStringView prefix)
+{
+    const std::optional<HeaderLine> header = headerLine(reply, prefix);
+    if (!header)
+        return {};
+    const QStringView params = header->params;
+    const qsizetype open = params.indexOf(u'(');
+    const qsizetype close = params.indexOf(u')', open + 1);
+    if (open < 0 || close < 0)
+        return {};
+    QStringList codes;
+    for (const QStringView code : params.mid(open + 1, close - open - 1).split(u','))
+        if (const QString bare = code.trimmed().toString().remove(u'"').toUpper(); !bare.isEmpty())
+            codes << bare;
+    return codes;
+}
+
 } // namespace AtFields

@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -55,5 +56,11 @@ std::optional<HeaderLine> headerLine(QStringView reply, QStringView prefix);
 // begins with it (an "ERRORE", a text that carries no header): what a
 // reader of a one-line answer reads.
 QStringView lineOrReply(QStringView reply, QStringView prefix);
+
+// The codes of the first parenthesised list on the `prefix` header line,
+// upper case and without their quotes: what a test command ("AT+CPBS=?",
+// "AT+CPMS=?") offers, +CPMS: ("SM","ME"),("SM","ME"),("SM","ME") giving
+// SM and ME. Empty when no line begins with `prefix` or it holds no list.
+QStringList offeredCodes(QStringView reply, QStringView prefix);
 
 } // namespace AtFields

@@ -58,19 +58,7 @@ MemoryStatus parseMemoryStatus(const QString &answer)
 
 QStringList parseOfferedStorages(const QString &answer)
 {
-    const auto header = AtFields::headerLine(answer, u"+CPBS:");
-    if (!header)
-        return {};
-    const QStringView params = header->params;
-    const qsizetype open = params.indexOf(u'(');
-    const qsizetype close = params.indexOf(u')', open + 1);
-    if (open < 0 || close < 0)
-        return {};
-    QStringList codes;
-    for (const QStringView code : params.mid(open + 1, close - open - 1).split(u','))
-        if (const QString bare = code.trimmed().toString().remove(u'"').toUpper(); !bare.isEmpty())
-            codes << bare;
-    return codes;
+    return AtFields::offeredCodes(answer, u"+CPBS:");
 }
 
 std::optional<LocationRange> parseLocationRange(const QString &answer)

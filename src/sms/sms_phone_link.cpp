@@ -2,9 +2,24 @@
 
 #include "core/string_table.h"
 #include "link/at_engine.h"
+#include "link/at_link.h"
 #include "link/selection_refusals.h"
+#include "sms/sms_replies.h"
+
+#include <QStringList>
 
 namespace SmsLink {
+
+namespace {
+
+// The memories the phone offers, as it said on one opening of the link.
+struct Offer {
+    quint32 opening = 0;
+    std::optional<QStringList> memories;
+};
+Offer offer;
+
+} // namespace
 
 QString StorageCode(int memory)
 {
@@ -22,6 +37,21 @@ QString MemoryName(int memory)
     constexpr int SimText = 36;
     constexpr int PhoneText = 38;
     return Txt(memory == 0 ? SimText : PhoneText);
+}
+
+std::optional<bool> MemoryOffered(int memory)
+{
+    if (offer.opening != Link::Openings())
+        offer = Offer{Link::Openings(), std::nullopt};
+    if (!offer.memories) {
+        const QString reply = Modulo1::SendAT(QStringLiteral("AT+CPMS=?"), CommandTimeout, true);
+        // An answer that lists no memory at all tells nothing.
+        const QStringList memories = SmsReplies::OfferedMemories(reply);
+        if (LastEnding() != Ending::Answered || memories.isEmpty())
+            return std::nullopt;
+        offer.memories = memories;
+    }
+    return offer.memories->contains(StorageCode(memory));
 }
 
 bool Select(int memory, Ending *ending, QString *reply)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace SmsLink {
 
@@ -30,6 +31,13 @@ enum class Ending;
 bool Select(int memory, Ending *ending = nullptr, QString *reply = nullptr);
 // The name the user knows a memory by ("SIM", "Phone").
 QString MemoryName(int memory);
+// Whether the phone has `memory` at all, by its answer to "AT+CPMS=?"
+// (6 s), asked only when needed (a selection refused: a memory the phone
+// lacks from one it will not select now) and kept for this opening of the
+// link, since opened again it may lead to another phone. nullopt when that
+// is not known: the question went unanswered or was refused, or its
+// answer lists no memory.
+std::optional<bool> MemoryOffered(int memory);
 
 // How the last command ended.
 enum class Ending {

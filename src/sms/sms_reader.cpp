@@ -22,6 +22,10 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace Modulo1 {
 
 namespace {
@@ -89,9 +93,12 @@ void archiveIfNew(const SmsRecord &record)
 
 // How a read of both memories went: the last slot filled, and the places
 // whose answer held nothing that can be read as a message ("SIM 3").
+// `phoneMemoryKept`: the phone memory was not read (the phone refused to
+// select it, though it has one), so its slots keep what was known of them.
 struct MemoriesRead {
     int lastSlot = 0;
     QStringList unreadable;
+    bool phoneMemoryKept = false;
 };
 
 // A place of a memory as the user reads it: "SIM 3", "Phone 2".
@@ -137,8 +144,27 @@ int memoryCapacity(bool &answered)
     return SmsReplies::MemoryCapacity(reply, SmsTableSlots);
 }
 
-// Both memories; false when the phone stopped answering, the link went or
-// the user cancelled.
+// The phone refused to select its own memory. When it has none (its
+// "AT+CPMS=?" does not offer it) the SIM is all there is: true, and no
+// refusal to tell. A memory it offers (or may offer) is unreadable now (a
+// phone just switched on refuses for a while): false, and its slots keep
+// what was known of them; so too when the question itself went unanswered,
+// which is then the stop the user reads of.
+bool phoneMemoryRefused(MemoriesRead &read)
+{
+    const std::optional<bool> offered = SmsLink::MemoryOffered(1);
+    if (offered == false) {
+        SelectionRefusals::Begin();
+        return true;
+    }
+    if (SmsLink::Stops(SmsLink::LastEnding()))
+        SelectionRefusals::Begin();
+    read.phoneMemoryKept = true;
+    return false;
+}
+
+// Both memories; false when the phone stopped answering, the link went,
+// the user cancelled, or the phone refused to select a memory it has.
 bool readBothMemories(MemoriesRead &read)
 {
     // Refused, the SIM's places would be read in whatever memory the phone
@@ -150,14 +176,48 @@ bool readBothMemories(MemoriesRead &read)
     if (!answered || !readLocations(0, SimSmsCapacity, 1, read))
         return false;
 
-    const QString selected = SmsLink::SelectMemory(1);
-    if (!SmsReplies::MemorySelected(selected))
-        return !SmsLink::Stops(SmsLink::LastEnding()); // no phone memory: the SIM alone
+    // An OK without the memory's figures confirms no selection either.
+    SmsLink::Ending ending = SmsLink::Ending::Answered;
+    QString selected;
+    if (!SmsLink::Select(1, &ending, &selected) && ending != SmsLink::Ending::NotSelected)
+        return false;
+    if (ending == SmsLink::Ending::Answered && !SmsReplies::MemorySelected(selected))
+        SelectionRefusals::Note(SmsLink::MemoryName(1));
+    if (SelectionRefusals::Any())
+        return phoneMemoryRefused(read);
     const int capacity = memoryCapacity(answered);
     if (!answered)
         return false;
     PhoneSmsCapacity = quint8(capacity);
     return readLocations(1, PhoneSmsCapacity, SimSmsCapacity + 1, read);
+}
+
+// The phone memory's slots as the table knows them, in location order.
+std::vector<SmsRecord> knownPhoneMemory()
+{
+    std::vector<SmsRecord> known;
+    for (int location = 1; location <= PhoneSmsCapacity; ++location) {
+        const int slot = SmsSlotOfLocation(1, location);
+        if (slot == 0)
+            break;
+        known.push_back(SmsTable[size_t(slot)]);
+    }
+    return known;
+}
+
+// The phone memory's slots, not read, take what was known of them again,
+// behind the SIM's places as read now; the slots it held behind the SIM's
+// places as they were before, and holds no longer, are emptied.
+void keepPhoneMemory(const std::vector<SmsRecord> &known, int slotsBefore)
+{
+    int slot = SimSmsCapacity;
+    for (const SmsRecord &record : known) {
+        if (++slot > SmsTableSlots)
+            return;
+        SmsTable[size_t(slot)] = record;
+    }
+    for (++slot; slot <= std::min(slotsBefore, SmsTableSlots); ++slot)
+        EmptySmsSlot(slot, 1);
 }
 
 // The wait window with Cancel, and no status polling, for as long as the
@@ -200,6 +260,8 @@ void ReadSmsMemory()
     bool complete = false;
     MemoriesRead read;
     SelectionRefusals::Begin();
+    const std::vector<SmsRecord> knownPhone = knownPhoneMemory();
+    const int knownSlots = SimSmsCapacity + int(knownPhone.size());
     {
         const auto done = readingWait(Txt(369));
         // The read tells the user itself what stopped it, once: the
@@ -207,6 +269,8 @@ void ReadSmsMemory()
         const Watchdog::CallerTells callerTells;
         SmsTableLoaded = false;
         complete = readBothMemories(read);
+        if (read.phoneMemoryKept)
+            keepPhoneMemory(knownPhone, knownSlots);
         if (complete) {
             // Slots past the memories (an earlier phone's, a memory now gone)
             // hold nothing of this phone.

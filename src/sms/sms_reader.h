@@ -18,11 +18,15 @@ namespace Modulo1 {
 
 // Reads the SIM memory, then the phone memory (when the phone offers one)
 // into SmsTable, with the wait window showing "Getting Messages [k/n]".
-// Sets SimSmsCapacity and PhoneSmsCapacity from the phone (the phone
-// memory's keeps its value when the phone refuses that memory), empties
-// the slots after the last location read, counts the messages per status,
+// Sets SimSmsCapacity and PhoneSmsCapacity from the phone, empties the
+// slots after the last location read, counts the messages per status,
 // sets SmsTableLoaded when every location was answered and rebuilds the
-// long-message objects. With the option to archive incoming messages on,
+// long-message objects. A phone memory the phone refuses to select is
+// told apart by "AT+CPMS=?" (asked then only, once per opening of the
+// link): one it does not offer is no memory, the SIM is read alone and
+// the table is loaded; one it offers is unreadable now: its slots keep
+// what was known of them (PhoneSmsCapacity too), the table is not
+// loaded, and the user reads that the phone refused to select it. With the option to archive incoming messages on,
 // every message read that the disk archive does not hold yet is added to
 // it. Nothing is done while another command is in flight.
 void ReadSmsMemory();

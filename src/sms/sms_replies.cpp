@@ -61,6 +61,11 @@ bool MemorySelected(QStringView reply)
     return AtFields::headerLine(reply, u"+CPMS").has_value();
 }
 
+QStringList OfferedMemories(QStringView reply)
+{
+    return AtFields::offeredCodes(reply, u"+CPMS:");
+}
+
 StoredMessage ReadMessage(QStringView reply)
 {
     StoredMessage out;

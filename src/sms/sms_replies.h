@@ -6,6 +6,7 @@
 // stands in the reply: a line of another answer may come before it.
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -19,6 +20,11 @@ int MemoryCapacity(QStringView reply, int maxSlots);
 
 // The answer to "AT+CPMS=<mem>,<mem>,<mem>": the phone offers that memory.
 bool MemorySelected(QStringView reply);
+
+// The answer to "AT+CPMS=?": the memories the phone offers for reading,
+// upper case, from +CPMS: ("SM","ME"),("SM","ME"),("SM","ME"); empty when
+// the reply holds no list.
+QStringList OfferedMemories(QStringView reply);
 
 // One location read with "AT+CMGR=<k>".
 struct StoredMessage {

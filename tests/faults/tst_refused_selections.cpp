@@ -2,7 +2,8 @@
 // AT^SPBS), as a phone does for a while after switching on (its memories
 // back at the SIM) or at any time: what would act on the selection never
 // goes out. Driven through the main window of the simulated S45: an SMS
-// deleted and stored on either memory, "Add only new numbers" into the
+// deleted and stored on either memory, the SMS page read again with its
+// phone memory refused, messages moved into the disk archive, "Add only new numbers" into the
 // phone memory, a new phonebook entry, a deleted one, and a new contact in
 // the address book. Each cell checks what the phone's memories hold, what
 // the program's table shows, and the message, which names the memory the
@@ -31,6 +32,8 @@
 #include "shell/ui/frm_main.h"
 #include "sms/composer/ui/frm_sms.h"
 #include "sms/composer/ui/message_text_box.h"
+#include "sms/archive/archive_tables.h"
+#include "sms/archive/sms_move.h"
 #include "sms/sms_table.h"
 #include "sound_recorder.h"
 #include "test_support.h"
@@ -39,6 +42,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -121,12 +125,12 @@ private:
         return nullptr;
     }
 
-    void clickRow(const QString &text)
+    void clickRow(const QString &text, Qt::KeyboardModifiers modifiers = {})
     {
         QTreeWidgetItem *row = rowHolding(text);
         QVERIFY2(row, qPrintable(text));
         w->List1->scrollToItem(row);
-        clickThroughWindow(w->List1->viewport(), w->List1->visualItemRect(row).center());
+        clickThroughWindow(w->List1->viewport(), w->List1->visualItemRect(row).center(), modifiers);
     }
 
     // The S45's main window on the simulated phone: two messages at
@@ -278,6 +282,106 @@ private slots:
         QCOMPARE(received("AT+CMGW"), 0);
         const QString told = prompts->shown.last().text;
         QVERIFY2(told.contains(Txt(1034).arg(Txt(phoneMemory ? 38 : 36))), qPrintable(told));
+        QVERIFY2(sounds->played.isEmpty(), qPrintable(sounds->played.join(u" ")));
+    }
+
+    // The SMS page read again (Refresh) while the phone refuses its phone
+    // memory, a memory it offers: the SIM is read, the phone memory's slots
+    // keep what the table knew (never emptied), the table does not count
+    // as loaded, and the one message names the memory. Only the refusal
+    // asks the phone which memories it has.
+    void smsReadOfARefusedPhoneMemory_data()
+    {
+        QTest::addColumn<bool>("afterRestart");
+        QTest::newRow("now") << false;
+        QTest::newRow("after a restart") << true;
+    }
+
+    void smsReadOfARefusedPhoneMemory()
+    {
+        QFETCH(bool, afterRestart);
+        showWindow(false);
+        PbLoaded[MemorySim] = true; // the page offers no phonebook read
+        TestSupport::clickNode(w, QStringLiteral("SMS_IN"));
+        QTRY_VERIFY(SmsTableLoaded);
+        QCOMPARE(received("AT+CPMS=?"), 0);
+        const Entries tableBefore = smsTable();
+        QVERIFY(tableBefore.contains(SimSmsCapacity + 1));
+        refuse("+CPMS", "ME", afterRestart);
+
+        TestSupport::clickToolbar(w, QStringLiteral("pAggiorna"));
+        QTRY_COMPARE(prompts->shown.size(), 1);
+
+        QCOMPARE(smsTable(), tableBefore);
+        QVERIFY(!SmsTableLoaded);
+        QCOMPARE(int(PhoneSmsCapacity), 6);
+        QVERIFY(rowHolding(QStringLiteral("Pronto dal telefono")));
+        QCOMPARE(received("AT+CMGR"), 6); // the SIM's places only
+        QCOMPARE(received("AT+CPMS=?"), 1);
+        const QString told = prompts->shown.last().text;
+        QCOMPARE(told, Txt(1034).arg(Txt(38)));
+        QVERIFY2(sounds->played.isEmpty(), qPrintable(sounds->played.join(u" ")));
+    }
+
+    // "Move in disk archive" while the phone refuses the SIM's selection:
+    // the first message is copied, its delete's selection refused, and the
+    // move stops there: nothing is deleted, nothing more copied, and one
+    // message names the memory and the message now in both places.
+    void archiveMoveFromARefusedMemory_data()
+    {
+        QTest::addColumn<int>("messages");
+        QTest::addColumn<bool>("afterRestart");
+        for (const bool afterRestart : {false, true}) {
+            const char *when = afterRestart ? ", after a restart" : "";
+            QTest::addRow("one message%s", when) << 1 << afterRestart;
+            QTest::addRow("three messages%s", when) << 3 << afterRestart;
+        }
+    }
+
+    void archiveMoveFromARefusedMemory()
+    {
+        QFETCH(int, messages);
+        QFETCH(bool, afterRestart);
+        showWindow(false);
+        sms("SM").messages.insert(2, {1, SmsBench::deliverPdu(QStringLiteral("Secondo"))});
+        sms("SM").messages.insert(3, {1, SmsBench::deliverPdu(QStringLiteral("Terzo"))});
+        PbLoaded[MemorySim] = true;
+        TestSupport::clickNode(w, QStringLiteral("SMS_IN"));
+        QTRY_VERIFY(SmsTableLoaded);
+        // The disk archive's folder in the test's program folder.
+        AppSettings.SMSArcDir = Modulo1::DefaultSmsArchiveFolder();
+        QVERIFY(QDir(AppSettings.SMSArcDir).mkpath(QStringLiteral("in")));
+        SmsMove::LoadTarget(SmsMove::Target::DiskArchive);
+        const SmsArchiveList &archive = *ArchiveListOf(OriginDiskArchive);
+        const int archivedBefore = archive.UBound();
+        const Entries simBefore = smsOf("SM");
+        const Entries phoneBefore = smsOf("ME");
+        const Entries tableBefore = smsTable();
+        refuse("+CPMS", "SM", afterRestart);
+
+        clickRow(QStringLiteral("Ciao dalla SIM"));
+        if (messages == 3) {
+            clickRow(QStringLiteral("Secondo"), Qt::ControlModifier);
+            clickRow(QStringLiteral("Terzo"), Qt::ControlModifier);
+        }
+        prompts->answers = {Prompts::Yes};
+        TestSupport::clickToolbar(w, QStringLiteral("pSpostaSMS"));
+        QTRY_COMPARE(prompts->shown.size(), 2);
+        QTest::qWait(50); // nothing more is told
+
+        QCOMPARE(prompts->shown.size(), 2);
+        QCOMPARE(smsOf("SM"), simBefore);
+        QCOMPARE(smsOf("ME"), phoneBefore);
+        QCOMPARE(smsTable(), tableBefore);
+        QCOMPARE(received("AT+CMGD"), 0);
+        QCOMPARE(received("AT+CPMS=\"SM\""), 1);
+        QCOMPARE(archive.UBound() - archivedBefore, 1); // the first, copied before its delete
+        const QString told = prompts->shown.last().text;
+        QVERIFY2(told.contains(Txt(1034).arg(Txt(36))), qPrintable(told));
+        if (messages == 3)
+            QVERIFY2(told.contains(Txt(1025).arg(1)) && told.contains(Txt(1026).arg(3).arg(3)), qPrintable(told));
+        else
+            QVERIFY2(told.startsWith(Txt(112)), qPrintable(told));
         QVERIFY2(sounds->played.isEmpty(), qPrintable(sounds->played.join(u" ")));
     }
 

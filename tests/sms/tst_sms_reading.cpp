@@ -52,6 +52,13 @@ QStringList readLines(const QString &memory, int from, int to)
     return out;
 }
 
+// The end of a read on a phone without a phone memory: its selection
+// refused, and the phone's offer of memories asked, which lacks it.
+QStringList noPhoneMemory()
+{
+    return {QStringLiteral("AT+CPMS=\"ME\",\"ME\",\"ME\""), QStringLiteral("AT+CPMS=?")};
+}
+
 // A SIM and a phone memory of six places each, the phone memory's place 3
 // holding a message; the link open, the indications' hooks installed.
 bool openSixPlaceMemories(Bench &bench)
@@ -152,7 +159,7 @@ void tst_sms_reading::fullRead()
 
     Modulo1::ReadSmsMemory();
 
-    QCOMPARE(bench.lines(), readLines(QStringLiteral("SM"), 1, 15) << QStringLiteral("AT+CPMS=\"ME\",\"ME\",\"ME\""));
+    QCOMPARE(bench.lines(), readLines(QStringLiteral("SM"), 1, 15) << noPhoneMemory());
     QCOMPARE(bench.timeouts(), QList<int>(bench.sent.size(), 6));
     QCOMPARE(bench.sent[0].waitMessage, QStringLiteral("Getting Messages"));
     QCOMPARE(bench.sent[2].waitMessage, QStringLiteral("Getting Messages [1/15]"));
@@ -264,7 +271,7 @@ void tst_sms_reading::refusedLocation()
 
     Modulo1::ReadSmsMemory();
 
-    QCOMPARE(bench.lines(), readLines(QStringLiteral("SM"), 1, 5) << QStringLiteral("AT+CPMS=\"ME\",\"ME\",\"ME\""));
+    QCOMPARE(bench.lines(), readLines(QStringLiteral("SM"), 1, 5) << noPhoneMemory());
     QVERIFY(slotIsEmpty(3));
     QCOMPARE(SmsTable[4].Testo, QStringLiteral("four"));
     QVERIFY(SmsTableLoaded);
@@ -444,7 +451,7 @@ void tst_sms_reading::readAfterConnectingByOption()
 
     AppSettings.AutoGetSMS = 1;
     InitialReads::RunAll();
-    QCOMPARE(bench.lines(), readLines(QStringLiteral("SM"), 1, 2) << QStringLiteral("AT+CPMS=\"ME\",\"ME\",\"ME\""));
+    QCOMPARE(bench.lines(), readLines(QStringLiteral("SM"), 1, 2) << noPhoneMemory());
     QVERIFY(SmsTableLoaded);
 }
 
@@ -504,7 +511,7 @@ void tst_sms_reading::newMessageBeforeTheTableIsRead()
     bench.store().deliver(SmsBench::deliverPdu(kHi));
 
     // Both memories are read: the table did not hold them yet.
-    QTRY_COMPARE_WITH_TIMEOUT(bench.lines(), readLines(QStringLiteral("SM"), 1, 3) << QStringLiteral("AT+CPMS=\"ME\",\"ME\",\"ME\""), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.lines(), readLines(QStringLiteral("SM"), 1, 3) << noPhoneMemory(), 5000);
     QTRY_VERIFY(SmsTableLoaded);
     QCOMPARE(SmsTable[1].Testo, kHi);
 }
@@ -524,7 +531,7 @@ void tst_sms_reading::newMessageDuringARead()
     Modulo1::ReadSmsMemory();
     QCOMPARE(SmsTable[5].Testo, QStringLiteral("arrived during the read"));
     const int readEnd = int(bench.sent.size());
-    QCOMPARE(bench.lines(), readLines(QStringLiteral("SM"), 1, 6) << QStringLiteral("AT+CPMS=\"ME\",\"ME\",\"ME\""));
+    QCOMPARE(bench.lines(), readLines(QStringLiteral("SM"), 1, 6) << noPhoneMemory());
 
     // Then, the link idle again, the one location is read once more.
     QTRY_COMPARE_WITH_TIMEOUT(bench.lines().mid(readEnd), (QStringList{QStringLiteral("AT+CPMS=\"SM\",\"SM\",\"SM\""), QStringLiteral("AT+CMGR=5")}), 5000);

@@ -20,6 +20,8 @@ private slots:
     void memoryCapacity();
     void memorySelected_data();
     void memorySelected();
+    void offeredMemories_data();
+    void offeredMemories();
     void readMessage_data();
     void readMessage();
     void serviceCentre_data();
@@ -72,6 +74,28 @@ void tst_sms_replies::memorySelected()
     QFETCH(QString, reply);
     QFETCH(bool, selected);
     QCOMPARE(SmsReplies::MemorySelected(reply), selected);
+}
+
+void tst_sms_replies::offeredMemories_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QStringList>("memories");
+    QTest::newRow("both") << "+CPMS: (\"SM\",\"ME\"),(\"SM\",\"ME\"),(\"SM\",\"ME\")" << QStringList{"SM", "ME"};
+    QTest::newRow("the SIM only") << "+CPMS: (\"SM\"),(\"SM\"),(\"SM\")" << QStringList{"SM"};
+    // The reading role's list is the one: a memory only received into is not read.
+    QTest::newRow("first list") << "+CPMS: (\"SM\"),(\"SM\"),(\"SM\",\"ME\")" << QStringList{"SM"};
+    QTest::newRow("lower case, blanks") << "+CPMS: ( \"sm\" , \"me\" )" << QStringList{"SM", "ME"};
+    QTest::newRow("a line before") << "+CMEC: 0,0,0\r\n+CPMS: (\"SM\",\"ME\")" << QStringList{"SM", "ME"};
+    QTest::newRow("cut short") << "+CPMS: (\"SM\",\"ME\"" << QStringList{};
+    QTest::newRow("a refusal") << "+CMS ERROR: 302" << QStringList{};
+    QTest::newRow("another answer") << "+CPBS: (\"SM\",\"ME\")" << QStringList{};
+}
+
+void tst_sms_replies::offeredMemories()
+{
+    QFETCH(QString, reply);
+    QFETCH(QStringList, memories);
+    QCOMPARE(SmsReplies::OfferedMemories(reply), memories);
 }
 
 void tst_sms_replies::readMessage_data()

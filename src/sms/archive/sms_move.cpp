@@ -5,6 +5,7 @@
 #include "core/string_table.h"
 #include "link/lost_answers.h"
 #include "link/operation_stops.h"
+#include "link/selection_refusals.h"
 #include "link/wait_window.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
@@ -100,7 +101,7 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
         }
         if (!Modulo1::DeleteSmsOnPhone(slot, true)) {
             if (!LostAnswers::AnyUnknown())
-                error(Txt(112));
+                error(SelectionRefusals::WithText(Txt(112)));
             if (phone)
                 Modulo1::HideWait();
             return Outcome::Stopped;
@@ -127,6 +128,7 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
     int unknown = 0;
     QStringList inBoth; // copied, and still on the phone
     OperationStop::Why stop = OperationStop::Why::None;
+    QString refusedSelection; // the memory the phone would not select, named
     for (int k = 0; k < count; ++k) {
         const int slot = phoneSlots.at(k);
         // After Cancel (or once the link stopped answering) the messages
@@ -152,6 +154,13 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
             ++unknown;
         else
             inBoth << QString::number(slot);
+        // A memory the phone would not select: nothing more is copied or
+        // asked of it (the next delete would meet the same refusal, or act
+        // on the memory the phone has selected instead).
+        if (SelectionRefusals::Any()) {
+            refusedSelection = SelectionRefusals::Text();
+            break;
+        }
         stop = WaitWindow::CancelPressed() ? OperationStop::Why::Cancelled : OperationStop::OfLastCommand();
         if (stop != OperationStop::Why::None)
             break;
@@ -163,14 +172,17 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
     // The success sound only when every message moved.
     if (moved == count) {
         Modulo1::PlaySoundFile(Sound::OkWav);
-    } else if (stop != OperationStop::Why::None) {
+    } else if (stop != OperationStop::Why::None || !refusedSelection.isEmpty()) {
         // One message for the stop: how many were not moved, those now in
-        // both places, and those of unknown outcome.
+        // both places, those of unknown outcome, and the memory the phone
+        // would not select.
         QStringList told;
         if (const int notMoved = count - moved - unknown; notMoved > 0)
             told << Txt(MessagesNotMovedText).arg(notMoved).arg(count);
         if (!inBoth.isEmpty())
             told << Txt(InBothText).arg(inBoth.join(QStringLiteral(", ")));
+        if (!refusedSelection.isEmpty())
+            told << refusedSelection;
         lostAnswers.tellNotDone(told, stop);
     }
     return Outcome::Done;
