@@ -490,19 +490,11 @@ qsizetype labelStart(const QString &text)
     return letters ? start : text.size();
 }
 
-// Where the label at the end of `text` starts ("CELL", "(Home)", "pin",
-// "Büro"; text.size() when there is none): the words at its end after a
-// complete number, or after a blank that follows the number ("112 HOME",
-// "+43 1 12345 HOME", "0800-FLOWERS HOME"), whatever the number before it.
-// A word after an area code in brackets ("(800) FLOWERS") or joined to the
-// number ("0800-FLOWERS") is no label, nor is one letter ("0612 A").
-qsizetype labelAt(const QString &text)
+// Where a label that follows a blank after the number starts, looked
+// for from `words` on ("112 HOME", "+43 1 12345 HOME", "0800-FLOWERS
+// HOME"); text.size() when there is none.
+qsizetype labelAfterBlank(const QString &text, qsizetype words)
 {
-    const qsizetype words = labelStart(text);
-    if (words == text.size())
-        return words;
-    if (complete(plain(QStringView(text).left(words))))
-        return words;
     for (qsizetype at = qMax<qsizetype>(words, 1); at < text.size(); ++at) {
         const QChar c = text.at(at);
         if (!(c.isLetter() || c == u'(' || c == u'[') || text.at(at - 1) != u' ')
@@ -518,6 +510,25 @@ qsizetype labelAt(const QString &text)
         break;
     }
     return text.size();
+}
+
+// Where the label at the end of `text` starts ("CELL", "(Home)", "pin",
+// "Büro"; text.size() when there is none): the words at its end after a
+// complete number, or after a blank that follows the number ("112 HOME",
+// "+43 1 12345 HOME", "0800-FLOWERS HOME"), whatever the number before it.
+// A word after an area code in brackets ("(800) FLOWERS") or joined to the
+// number ("0800-FLOWERS") is no label, nor is one letter ("0612 A").
+qsizetype labelAt(const QString &text)
+{
+    const qsizetype words = labelStart(text);
+    if (words == text.size())
+        return words;
+    // The library is asked whether the number is complete only where
+    // that decides.
+    const qsizetype afterBlank = labelAfterBlank(text, words);
+    if (afterBlank == words || !complete(plain(QStringView(text).left(words))))
+        return afterBlank;
+    return words;
 }
 
 // A "(0)" written after the country code ("+39 (0)347 1234567").
