@@ -436,6 +436,38 @@ bool UnplacedFields::take(const ContentLines::Line &line)
     return true;
 }
 
+namespace {
+
+// A property of a card as the windows would name its field, in the
+// language in use: the common ones by a caption (an instant messenger's
+// own property with its service: "Instant messaging (SKYPE)"), any other
+// by its own name as the card writes it.
+QString propertyCaption(const QString &name)
+{
+    // 1140 the anniversary, 1141 the gender, 1142 the language, 1143 a
+    // related person, 1144 the role, 1145 instant messaging, 1146 the
+    // geographic position, 1147 the time zone, 1148 a social profile.
+    static const QHash<QString, int> captions{
+        {QStringLiteral("ANNIVERSARY"), 1140}, {QStringLiteral("X-ANNIVERSARY"), 1140},
+        {QStringLiteral("X-MS-ANNIVERSARY"), 1140}, {QStringLiteral("X-EVOLUTION-ANNIVERSARY"), 1140},
+        {QStringLiteral("GENDER"), 1141}, {QStringLiteral("X-GENDER"), 1141}, {QStringLiteral("LANG"), 1142},
+        {QStringLiteral("RELATED"), 1143}, {QStringLiteral("X-ABRELATEDNAMES"), 1143}, {QStringLiteral("ROLE"), 1144},
+        {QStringLiteral("IMPP"), 1145}, {QStringLiteral("GEO"), 1146}, {QStringLiteral("TZ"), 1147},
+        {QStringLiteral("X-SOCIALPROFILE"), 1148}, {QStringLiteral("TITLE"), JobTitleText},
+        {QStringLiteral("NICKNAME"), NicknameText}};
+    static const QSet<QString> messengers{
+        QStringLiteral("X-AIM"), QStringLiteral("X-ICQ"), QStringLiteral("X-JABBER"), QStringLiteral("X-MSN"),
+        QStringLiteral("X-YAHOO"), QStringLiteral("X-SKYPE"), QStringLiteral("X-SKYPE-USERNAME"), QStringLiteral("X-GOOGLE-TALK"),
+        QStringLiteral("X-GTALK"), QStringLiteral("X-QQ"), QStringLiteral("X-GADUGADU"), QStringLiteral("X-TWITTER")};
+    constexpr int MessagingText = 1145;
+    if (messengers.contains(name))
+        return Txt(MessagingText) + QStringLiteral(" (") + name.mid(2) + u')';
+    const int key = captions.value(name);
+    return key ? Txt(key) : name;
+}
+
+} // namespace
+
 void UnplacedFields::nameUnkept(const ContentLines::Line &line, const QHash<QString, QString> &groupLabels)
 {
     // What says nothing of the person: the card's version, identity, stamps
@@ -463,7 +495,7 @@ void UnplacedFields::nameUnkept(const ContentLines::Line &line, const QHash<QStr
         return;
     }
     QString value = shortValue(ContentLines::textOf(line));
-    QString name = line.name;
+    QString name = propertyCaption(line.name);
     // Android's own kinds of data: "vnd.android.cursor.item/relation;Anna;1;..."
     // is the relation "Anna".
     if (line.name == u"X-ANDROID-CUSTOM") {

@@ -38,6 +38,11 @@ constexpr int UndialableText = 406;
 // 313 a text far longer than any number.
 constexpr int TooLongText = 313;
 
+// How many times the library reads its own form again at most until it
+// stays as it is ("+44 00 2794 60000": one national prefix left out each
+// time).
+constexpr int MostRounds = 6;
+
 // No one writes a number longer than this: a longer text is refused,
 // and not read further (what reads it stays small).
 constexpr int LongestWritten = 100;
@@ -178,14 +183,29 @@ using i18n::phonenumbers::PhoneNumberUtil;
 // `written` (digits, without blanks and separators) read by the library as
 // a number of `region` ("ZZ": with the country code in front); nullopt when
 // it cannot read it.
+// The library's readings made while one number is cleaned: the checks of
+// a label and of a keypad word ask about the number the cleaning reads
+// next, which is then read once (CleanNumberForPhone forgets them).
+struct Reading {
+    QString written;
+    QByteArray region;
+    std::optional<i18n::phonenumbers::PhoneNumber> number;
+};
+thread_local QList<Reading> readings;
+
 std::optional<i18n::phonenumbers::PhoneNumber> parsed(const QString &written, const char *region)
 {
     if (written.size() > LongestInternational)
         return std::nullopt;
+    for (const Reading &reading : std::as_const(readings))
+        if (reading.written == written && reading.region == region)
+            return reading.number;
     i18n::phonenumbers::PhoneNumber number;
-    if (PhoneNumberUtil::GetInstance()->Parse(written.toStdString(), region, &number) != PhoneNumberUtil::NO_PARSING_ERROR)
-        return std::nullopt;
-    return number;
+    std::optional<i18n::phonenumbers::PhoneNumber> read;
+    if (PhoneNumberUtil::GetInstance()->Parse(written.toStdString(), region, &number) == PhoneNumberUtil::NO_PARSING_ERROR)
+        read = number;
+    readings.append({written, QByteArray(region), read});
+    return read;
 }
 
 // A number with a country code ("+" or `idd` "00" before `written`, which
@@ -212,12 +232,33 @@ Cleaned international(const QString &idd, const QString &written, bool word, qsi
         out.number = idd + digits;
         return out;
     }
-    std::string e164;
-    PhoneNumberUtil::GetInstance()->Format(*number, PhoneNumberUtil::E164, &e164);
-    const QString read = QString::fromStdString(e164).mid(1);
-    out.number = idd + read;
+    const auto e164 = [](const i18n::phonenumbers::PhoneNumber &n) {
+        std::string text;
+        PhoneNumberUtil::GetInstance()->Format(n, PhoneNumberUtil::E164, &text);
+        return QString::fromStdString(text).mid(1);
+    };
+    QString read = e164(*number);
     out.nationalPrefix = read.size() < digits.size();
     out.libraryForm = true;
+    // The library may leave out a national prefix once more when it reads
+    // its own form again ("+44 00 2794 60000"): read until it stays, as
+    // often as cleaning the number again would.
+    for (int round = 0; out.nationalPrefix && round < MostRounds; ++round) {
+        const std::optional<i18n::phonenumbers::PhoneNumber> again = parsed(u'+' + read, "ZZ");
+        if (!again) {
+            out.libraryForm = false;
+            break;
+        }
+        const QString next = e164(*again);
+        if (next == read)
+            break;
+        if (round == MostRounds - 1) {
+            out.refusal = Txt(NotANumberText);
+            return out;
+        }
+        read = next;
+    }
+    out.number = idd + read;
     return out;
 }
 
@@ -394,9 +435,6 @@ struct Outcome {
     QString refusal;
     QStringList why;
     bool libraryForm = false;  // the number dialled first is the library's E.164 form
-    // The library left out a national prefix: its reading of the result
-    // may leave out another ("+44 00 2794 60000").
-    bool nationalPrefix = false;
 };
 
 // A number with a code's signs ("*31#", "#31#+44 (0)20 7946 0000",
@@ -429,7 +467,6 @@ Outcome withCode(const QString &text)
     }
     if (nationalPrefix)
         out.why << Txt(NationalPrefixText);
-    out.nationalPrefix = nationalPrefix;
     return out;
 }
 
@@ -453,19 +490,11 @@ qsizetype labelStart(const QString &text)
     return letters ? start : text.size();
 }
 
-// Where the label at the end of `text` starts ("CELL", "(Home)", "pin",
-// "Büro"; text.size() when there is none): the words at its end after a
-// complete number, or after a blank that follows the number ("112 HOME",
-// "+43 1 12345 HOME", "0800-FLOWERS HOME"), whatever the number before it.
-// A word after an area code in brackets ("(800) FLOWERS") or joined to the
-// number ("0800-FLOWERS") is no label, nor is one letter ("0612 A").
-qsizetype labelAt(const QString &text)
+// Where a label that follows a blank after the number starts, looked
+// for from `words` on ("112 HOME", "+43 1 12345 HOME", "0800-FLOWERS
+// HOME"); text.size() when there is none.
+qsizetype labelAfterBlank(const QString &text, qsizetype words)
 {
-    const qsizetype words = labelStart(text);
-    if (words == text.size())
-        return words;
-    if (complete(plain(QStringView(text).left(words))))
-        return words;
     for (qsizetype at = qMax<qsizetype>(words, 1); at < text.size(); ++at) {
         const QChar c = text.at(at);
         if (!(c.isLetter() || c == u'(' || c == u'[') || text.at(at - 1) != u' ')
@@ -481,6 +510,25 @@ qsizetype labelAt(const QString &text)
         break;
     }
     return text.size();
+}
+
+// Where the label at the end of `text` starts ("CELL", "(Home)", "pin",
+// "Büro"; text.size() when there is none): the words at its end after a
+// complete number, or after a blank that follows the number ("112 HOME",
+// "+43 1 12345 HOME", "0800-FLOWERS HOME"), whatever the number before it.
+// A word after an area code in brackets ("(800) FLOWERS") or joined to the
+// number ("0800-FLOWERS") is no label, nor is one letter ("0612 A").
+qsizetype labelAt(const QString &text)
+{
+    const qsizetype words = labelStart(text);
+    if (words == text.size())
+        return words;
+    // The library is asked whether the number is complete only where
+    // that decides.
+    const qsizetype afterBlank = labelAfterBlank(text, words);
+    if (afterBlank == words || !complete(plain(QStringView(text).left(words))))
+        return afterBlank;
+    return words;
 }
 
 // A "(0)" written after the country code ("+39 (0)347 1234567").
@@ -519,7 +567,6 @@ Outcome numberOrWord(const QString &text)
     out.libraryForm = cleaned.libraryForm;
     if (cleaned.letters)
         out.why << Txt(LettersText);
-    out.nationalPrefix = cleaned.nationalPrefix;
     if (cleaned.nationalPrefix)
         out.why << Txt(NationalPrefixText);
     // A "(0)" the country keeps ("+39 (0)2 ...") in a number the library
@@ -600,11 +647,6 @@ Outcome clean(const QString &text)
     return cleanNumber(textParts(text));
 }
 
-// How many times a number is cleaned again at most until it stays as it
-// is: the library may read a number it gave back once more otherwise
-// ("+44 00 2794 60000": one national prefix left out each time).
-constexpr int MostRounds = 6;
-
 } // namespace
 
 namespace Modulo1 {
@@ -623,27 +665,12 @@ NumberForPhone CleanNumberForPhone(const QString &written)
         out.refusal = Txt(TooLongText).arg(text.size());
         return out;
     }
-    Outcome cleaned = clean(text);
-    // A number whose national prefix the library left out is cleaned
-    // again, until it stays as it is: what the user is shown is what goes,
-    // however often it is cleaned on its way. Every other change (a label
-    // or an extension apart, letters as digits, a pause in one form) gives
-    // a number that cleans to itself.
-    bool settled = !cleaned.refusal.isEmpty() || cleaned.number == asWritten || !cleaned.nationalPrefix;
-    for (int round = 0; round < MostRounds && !settled; ++round) {
-        const Outcome again = clean(cleaned.number);
-        settled = !again.refusal.isEmpty() || again.number == cleaned.number;
-        if (!again.refusal.isEmpty())
-            cleaned.refusal = again.refusal;
-        cleaned.number = again.number;
-        cleaned.libraryForm = again.libraryForm;
-        cleaned.nationalPrefix = again.nationalPrefix;
-        for (const QString &why : again.why)
-            if (!cleaned.why.contains(why))
-                cleaned.why << why;
-    }
-    if (!settled)
-        cleaned.refusal = Txt(NotANumberText);
+    readings.clear();
+    // Every change gives a number that cleans to itself: the library's
+    // form is read until it stays (international), so what the user is
+    // shown is what goes, however often it is cleaned on its way.
+    const Outcome cleaned = clean(text);
+    readings.clear();
     out.refusal = cleaned.refusal;
     out.number = out.refused() ? asWritten : cleaned.number;
     out.libraryForm = !out.refused() && cleaned.libraryForm;

@@ -1756,13 +1756,22 @@ private slots:
     void everyPropertyNotKeptIsNamed_data()
     {
         QTest::addColumn<bool>("irmc");
-        QTest::newRow("a slot model") << false;
-        QTest::newRow("an IrMC model") << true;
+        QTest::addColumn<int>("langBase");
+        QTest::addColumn<QStringList>("captions");
+        const QStringList english{"Anniversary", "Gender", "Language", "Related person"};
+        QTest::newRow("a slot model") << false << 1001 << english;
+        QTest::newRow("an IrMC model") << true << 1001 << english;
+        QTest::newRow("an IrMC model, in German") << true << 3001
+                                                  << QStringList{"Jahrestag", "Geschlecht", "Sprache", "Verbundene Person"};
     }
     void everyPropertyNotKeptIsNamed()
     {
         QFETCH(bool, irmc);
+        QFETCH(int, langBase);
+        QFETCH(QStringList, captions);
         PhoneModel = irmc ? 11 : 5;
+        LangBase = langBase;
+        const auto restore = qScopeGuard([] { LangBase = 1001; });
         const QString folder = folderWith(
             QStringLiteral("unkept"),
             {{"giulia.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//Mac OS X 10.15//EN\r\nN:Moretti;Giulia;;;\r\n"
@@ -1777,8 +1786,8 @@ private slots:
             contact << QStringLiteral("VIP");
         QCOMPARE(fieldsOf(rows.contacts[0]), contact);
         const QString giulia = QStringLiteral("Moretti Giulia");
-        QStringList unkept{"ANNIVERSARY: 2009-08-08", "GENDER: F", "LANG: it", Txt(653) + QStringLiteral(": Amici"),
-                           "X-ABRELATEDNAMES (Spouse): Marco Moretti"};
+        QStringList unkept{captions[0] + ": 2009-08-08", captions[1] + ": F", captions[2] + ": it",
+                           Txt(653) + QStringLiteral(": Amici"), captions[3] + " (Spouse): Marco Moretti"};
         if (irmc)
             unkept << Txt(145);
         QCOMPARE(rows.skipped, QStringList{CardFields::notTakenFields(giulia, unkept)});

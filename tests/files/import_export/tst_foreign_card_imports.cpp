@@ -145,8 +145,9 @@ private slots:
                             "Via=2875 Laurier, Suite D2-630", "Citta=Quebec, QC", "CAP=G1V 2M2", "Stato=Canada",
                             "Ditta=Viagenie", "Email=simon.perreault@viagenie.ca", "URL=http://nomis80.org"}}
             << QStringList{CardFields::notTakenFields(QStringLiteral("Perreault Simon"),
-                                                      {"ANNIVERSARY: 20090808T1430-0500", "GENDER: M", "LANG: fr", "LANG: en",
-                                                       "GEO: geo:46.772673,-71.282945", "TZ: -0500"}),
+                                                      {Txt(1140) + ": 20090808T1430-0500", Txt(1141) + ": M", Txt(1142) + ": fr",
+                                                       Txt(1142) + ": en", Txt(1146) + ": geo:46.772673,-71.282945",
+                                                       Txt(1147) + ": -0500"}),
                            CardFields::notTakenYearlessBirthday(QStringLiteral("Perreault Simon"), QStringLiteral("--0203"))};
         // The photo passed over, and named once.
         QTest::newRow("Apple, grouped properties, a company") << S55 << "apple-3.0.vcf"
