@@ -94,6 +94,27 @@ private:
         return out;
     }
 
+    // The SIM of the S55 (60 locations) holds "Old" at 1, which the
+    // phonebook page reads; then the program's SIM phonebook holds 40 new
+    // entries at 1 to 40, as a file gives them.
+    void showOldAndPutNew()
+    {
+        sim().capacity = 60;
+        sim().maxNameLen = 14;
+        sim().maxNumberLen = 20;
+        sim().entries = {{1, {QStringLiteral("+390000"), 145, QStringLiteral("Old")}}};
+        // The phonebook page reads the phone's memories.
+        TestSupport::clickNode(w, QStringLiteral("RUB"));
+        QVERIFY(PbLoaded[MemorySim]);
+        QVERIFY(prompts->messages().isEmpty());
+        // The program's SIM phonebook, as a file gives it.
+        for (int n = 1; n <= PbMaxLocations; ++n)
+            Phonebooks[MemorySim][n] = PhonebookEntry();
+        for (int n = 1; n <= NewEntries; ++n)
+            Phonebooks[MemorySim][n] = {QString::number(n), newName(n), newNumber(n), false, 0};
+        s55->phone.clearReceived();
+    }
+
 private slots:
     void init()
     {
@@ -140,20 +161,9 @@ private slots:
     {
         QFETCH(int, option);
         QFETCH(int, by);
-        sim().capacity = 60;
-        sim().maxNameLen = 14;
-        sim().maxNumberLen = 20;
-        sim().entries = {{1, {QStringLiteral("+390000"), 145, QStringLiteral("Old")}}};
-        // The phonebook page reads the phone's memories.
-        TestSupport::clickNode(w, QStringLiteral("RUB"));
-        QVERIFY(PbLoaded[MemorySim]);
-        QVERIFY(prompts->messages().isEmpty());
-        // The program's SIM phonebook, as a file gives it.
-        for (int n = 1; n <= PbMaxLocations; ++n)
-            Phonebooks[MemorySim][n] = PhonebookEntry();
-        for (int n = 1; n <= NewEntries; ++n)
-            Phonebooks[MemorySim][n] = {QString::number(n), newName(n), newNumber(n), false, 0};
-        s55->phone.clearReceived();
+        showOldAndPutNew();
+        if (QTest::currentTestFailed())
+            return;
 
         // Cancel as soon as the transfer's wait window offers it once the
         // phone took the third write; the lines the phone takes after the
@@ -273,18 +283,10 @@ private slots:
     // the user cancelled it.
     void cancelTheAddingRead()
     {
-        sim().capacity = 60;
-        sim().maxNameLen = 14;
-        sim().maxNumberLen = 20;
-        sim().entries = {{1, {QStringLiteral("+390000"), 145, QStringLiteral("Old")}}};
-        TestSupport::clickNode(w, QStringLiteral("RUB"));
-        QVERIFY(PbLoaded[MemorySim]);
+        showOldAndPutNew();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!PhoneCharset::RestorePending());
-        for (int n = 1; n <= PbMaxLocations; ++n)
-            Phonebooks[MemorySim][n] = PhonebookEntry();
-        for (int n = 1; n <= NewEntries; ++n)
-            Phonebooks[MemorySim][n] = {QString::number(n), newName(n), newNumber(n), false, 0};
-        s55->phone.clearReceived();
 
         QObject watching;
         bool cancelled = false;
