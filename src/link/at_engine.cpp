@@ -6,6 +6,7 @@
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
 #include "link/indications.h"
+#include "link/last_reply_kept.h"
 #include "link/link_state.h"
 #include "link/receive_path.h"
 #include "link/wait_window.h"
@@ -1321,6 +1322,16 @@ BringBack::BringBack()
 BringBack::~BringBack()
 {
     --bringBackDepth;
+}
+
+LastReplyKept::LastReplyKept() : reply_(lastReply), abortRequested_(AbortRequested)
+{
+}
+
+LastReplyKept::~LastReplyKept()
+{
+    lastReply = reply_;
+    AbortRequested = AbortRequested || abortRequested_;
 }
 
 void resetForTests()

@@ -2,6 +2,7 @@
 
 #include "link/at_engine.h"
 #include "link/at_link.h"
+#include "link/last_reply_kept.h"
 #include "link/link_state.h"
 #include "link/operation_stops.h"
 #include "link/status_queries.h"
@@ -16,6 +17,19 @@ bool restorePending = false;
 bool backToGsm()
 {
     return StatusReplies::IsBareOk(Modulo1::SendAT(QStringLiteral("AT+CSCS=\"GSM\""), Modulo1::CommandTimeout, true));
+}
+
+// After Cancel the phone still answers: the way back goes out at once,
+// once the line is back in step (the engine waits for the answer the
+// cancelled command owes), rather than when the link is next quiet. The
+// operation still reads that it was cancelled.
+void restoreAfterCancel()
+{
+    if (OperationStop::OfLastCommand() != OperationStop::Why::Cancelled || AtEngine::PhoneSilent())
+        return;
+    const AtEngine::BringBack afterCancel;
+    const AtEngine::LastReplyKept cancelReason;
+    restorePending = !backToGsm();
 }
 
 } // namespace
@@ -68,6 +82,7 @@ bool Ucs2Scope::close()
     // the way back is made up for later.
     if (OperationStop::Stopped()) {
         restorePending = true;
+        restoreAfterCancel();
         return false;
     }
     restorePending = !backToGsm();

@@ -14,9 +14,12 @@ bool offersUcs2();
 
 // The phone under AT+CSCS="UCS2" for the scope's lifetime, when it lists
 // UCS2 and takes the switch; back to AT+CSCS="GSM" at its end. When the
-// operation inside stopped (Cancel, a lost link, a silent phone) nothing
-// more is sent at the scope's end: the way back is remembered and made up
-// for when the link is quiet again (RestoreIfPending). A caller checks
+// operation inside stopped (a lost link, a silent phone) nothing more is
+// sent at the scope's end: the way back is remembered and made up for when
+// the link is quiet again (RestoreIfPending). After Cancel the phone still
+// answers: the way back goes out at the scope's end, once the line is back
+// in step, and the operation's last command still reads as cancelled
+// (unanswered, or cancelled too, it is made up for later). A caller checks
 // OperationStop::Stopped() after opening a scope, since the questions it
 // asks the phone can be stopped too.
 //   The way back is a command of the operation like the others: an
@@ -35,7 +38,8 @@ public:
     // Back to GSM now (when the scope switched, or may have); names travel
     // in the GSM alphabet again. False when the operation stopped at it (or
     // before it): the phone silent, the link lost, Cancel; the way back is
-    // then made up for later. The end of the scope sends nothing more.
+    // then made up for later (after Cancel it goes out at once, as above).
+    // The end of the scope sends nothing more.
     bool close();
 
 private:

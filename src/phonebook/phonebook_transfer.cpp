@@ -11,6 +11,7 @@
 #include "core/string_table.h"
 #include "files/address_book_ri.h"
 #include "link/at_engine.h"
+#include "link/at_watchdog.h"
 #include "link/link_state.h"
 #include "link/lost_answers.h"
 #include "link/operation_stops.h"
@@ -94,6 +95,10 @@ constexpr int OverwrittenText = 250;
 constexpr int OverwrittenInPartText = 252;
 // "These numbers went onto the phone as it dials them:"
 constexpr int ChangedNumbersText = 394;
+// "No numbers were added to %1." and "The phonebook was not read
+// completely: the entries that arrived are shown..."
+constexpr int NothingAddedText = 1120;
+constexpr int ReadStoppedShortText = 977;
 
 const QString AddressBookStore = QStringLiteral("telecom/pb.vcf");
 
@@ -677,12 +682,31 @@ bool overwriteAddressBook(bool &stopped)
     return allWritten;
 }
 
+// The read an adding step starts with. Stopped short (Cancel, a lost link,
+// a silent phone), the user reads in one message that nothing was added,
+// that the read did not finish, and why.
+bool readBeforeAdding(int memory)
+{
+    const OperationStop::QuietReads quiet(OperationStop::QuietReads::AtEnd::TellNothing);
+    if (Modulo1::ReadPhonebookMemory(memory))
+        return true;
+    const OperationStop::Why why = OperationStop::OfLastCommand();
+    // (One stop, one message: the watchdog that closed the link said so.)
+    if (!quiet.stopped() || (why == OperationStop::Why::LinkLost && Watchdog::TakeClosingTold()))
+        return false;
+    Prompts::MsgBox(OperationStop::WithReason(Txt(NothingAddedText).arg(PbMemoryNames.value(memory))
+                                                  + QStringLiteral("\n\n") + Txt(ReadStoppedShortText),
+                                              why),
+                    Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+    return false;
+}
+
 // One phonebook step of the adding transfer. False ends the transfer.
 bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
 {
     // What the phone holds, read afresh: an automatic copy or a table that
     // came from a file may show locations free that the phone uses.
-    if (!Connected || !Modulo1::ReadPhonebookMemory(memory))
+    if (!Connected || !readBeforeAdding(memory))
         return endTransfer(false);
     // The imported entries not in the phone yet, which the read kept, are
     // among `entries`: put below, or named as not put.

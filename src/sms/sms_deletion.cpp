@@ -63,6 +63,10 @@ void deleteOnPhone(const QList<int> &phoneSlots)
         return;
     }
     Modulo1::ShowWait(Modulo1::DefaultWaitMessage, true);
+    // A deletion whose answer was lost (Cancel pressed while it was on its
+    // way included) is read back at its place, and a late answer counts;
+    // what could not be read back is told in the one message at the end.
+    LostAnswers::HeldTelling lostAnswers;
     const int count = int(phoneSlots.size());
     int deleted = 0;
     int kept = 0; // not deleted: refused, or left by a stop
@@ -82,7 +86,8 @@ void deleteOnPhone(const QList<int> &phoneSlots)
             ++deleted;
             continue;
         }
-        // One whose outcome is unknown was told so; the others are kept.
+        // One whose outcome is unknown is told at the end; the others are
+        // kept.
         if (!LostAnswers::AnyUnknown())
             ++kept;
         // A memory the phone would not select: nothing more is asked of
@@ -93,9 +98,10 @@ void deleteOnPhone(const QList<int> &phoneSlots)
             kept += count - k - 1;
             break;
         }
-        // Cancel, a lost link or silence: the messages still to come stay,
-        // and the user reads at the end how many, and why.
-        stop = OperationStop::OfLastCommand();
+        // Cancel (its deletion read back or not), a lost link or silence:
+        // the messages still to come stay, and the user reads at the end
+        // how many, and why.
+        stop = WaitWindow::CancelPressed() ? OperationStop::Why::Cancelled : OperationStop::OfLastCommand();
         if (stop != OperationStop::Why::None) {
             kept += count - k - 1;
             break;
@@ -103,14 +109,18 @@ void deleteOnPhone(const QList<int> &phoneSlots)
         notDeleted();
     }
     Modulo1::HideWait();
-    // The success sound only when every message went.
+    // The success sound only when every message went; a stop is told in
+    // one message: how many were not deleted, what could not be read back,
+    // and why.
+    QStringList told;
+    if (kept > 0)
+        told << Txt(MessagesNotDeletedText).arg(kept).arg(count);
     if (deleted == count)
         Modulo1::PlaySoundFile(Sound::OkWav);
     else if (!refusedSelection.isEmpty())
-        LostAnswers::TellNotDone(Txt(MessagesNotDeletedText).arg(kept).arg(count) + QStringLiteral("\n\n") + refusedSelection,
-                                 OperationStop::Why::None);
-    else if (stop != OperationStop::Why::None && kept > 0)
-        LostAnswers::TellNotDone(Txt(MessagesNotDeletedText).arg(kept).arg(count), stop);
+        lostAnswers.tellNotDone(told << QStringLiteral("\n") + refusedSelection, OperationStop::Why::None);
+    else if (stop != OperationStop::Why::None)
+        lostAnswers.tellNotDone(told, stop);
 }
 
 // The disk archive: every message marked (a long message with all its

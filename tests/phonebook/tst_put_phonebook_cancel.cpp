@@ -16,10 +16,12 @@
 
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "link/at_engine.h"
 #include "link/at_watchdog.h"
 #include "link/link_state.h"
 #include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
+#include "phonebook/phone_charset.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/ui/frm_invia_rub.h"
 #include "phonesim/phonebook_commands.h"
@@ -92,6 +94,27 @@ private:
         return out;
     }
 
+    // The SIM of the S55 (60 locations) holds "Old" at 1, which the
+    // phonebook page reads; then the program's SIM phonebook holds 40 new
+    // entries at 1 to 40, as a file gives them.
+    void showOldAndPutNew()
+    {
+        sim().capacity = 60;
+        sim().maxNameLen = 14;
+        sim().maxNumberLen = 20;
+        sim().entries = {{1, {QStringLiteral("+390000"), 145, QStringLiteral("Old")}}};
+        // The phonebook page reads the phone's memories.
+        TestSupport::clickNode(w, QStringLiteral("RUB"));
+        QVERIFY(PbLoaded[MemorySim]);
+        QVERIFY(prompts->messages().isEmpty());
+        // The program's SIM phonebook, as a file gives it.
+        for (int n = 1; n <= PbMaxLocations; ++n)
+            Phonebooks[MemorySim][n] = PhonebookEntry();
+        for (int n = 1; n <= NewEntries; ++n)
+            Phonebooks[MemorySim][n] = {QString::number(n), newName(n), newNumber(n), false, 0};
+        s55->phone.clearReceived();
+    }
+
 private slots:
     void init()
     {
@@ -138,20 +161,9 @@ private slots:
     {
         QFETCH(int, option);
         QFETCH(int, by);
-        sim().capacity = 60;
-        sim().maxNameLen = 14;
-        sim().maxNumberLen = 20;
-        sim().entries = {{1, {QStringLiteral("+390000"), 145, QStringLiteral("Old")}}};
-        // The phonebook page reads the phone's memories.
-        TestSupport::clickNode(w, QStringLiteral("RUB"));
-        QVERIFY(PbLoaded[MemorySim]);
-        QVERIFY(prompts->messages().isEmpty());
-        // The program's SIM phonebook, as a file gives it.
-        for (int n = 1; n <= PbMaxLocations; ++n)
-            Phonebooks[MemorySim][n] = PhonebookEntry();
-        for (int n = 1; n <= NewEntries; ++n)
-            Phonebooks[MemorySim][n] = {QString::number(n), newName(n), newNumber(n), false, 0};
-        s55->phone.clearReceived();
+        showOldAndPutNew();
+        if (QTest::currentTestFailed())
+            return;
 
         // Cancel as soon as the transfer's wait window offers it once the
         // phone took the third write; the lines the phone takes after the
@@ -261,6 +273,55 @@ private slots:
                 notOnPhone << e.Nome;
         QCOMPARE(notOnPhone, kept);
         QCOMPARE(Modulo1::UsedLocationCount(MemorySim), int(expected.size() + kept.size()));
+    }
+
+    // "Add only new numbers" reads the SIM first, under UCS2; the user
+    // presses Esc in that read's wait window while its answer is on its way.
+    // The phone is put back to GSM at once (once the line is back in step),
+    // not on the next quiet moment; nothing is written, and the one message
+    // says that nothing was added, that the read did not finish, and that
+    // the user cancelled it.
+    void cancelTheAddingRead()
+    {
+        showOldAndPutNew();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!PhoneCharset::RestorePending());
+
+        QObject watching;
+        bool cancelled = false;
+        QByteArrayList afterCancel;
+        connect(&s55->phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &line) {
+            if (cancelled) {
+                if (prompts->shown.isEmpty() && !AtEngine::IsLineProbe(QString::fromLatin1(line)))
+                    afterCancel << line;
+                return;
+            }
+            if (line.startsWith("AT+CPBR=1,"))
+                TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Escape, [&cancelled] { cancelled = true; });
+        });
+        TestSupport::whenModal<frmInviaRub>(this, [this](frmInviaRub *dialog) {
+            QRadioButton *how = dialog->optX[2];
+            TestSupport::clickThroughWindow(how, Qt::LeftButton, {}, TestSupport::indicatorOf(how));
+            TestSupport::clickThroughWindow(dialog->Check1[0], Qt::LeftButton, {}, TestSupport::indicatorOf(dialog->Check1[0]));
+            s55->phone.setReplyDelay(LateMs);
+            TestSupport::clickThroughWindow(dialog->pOk);
+        });
+        TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
+        s55->phone.setReplyDelay(0);
+
+        QVERIFY2(cancelled, "Cancel was never offered");
+        // Right after the Cancel's wait, the way back to GSM, and nothing else.
+        QCOMPARE(afterCancel, QByteArrayList{"AT+CSCS=\"GSM\""});
+        QCOMPARE(s55->phone.var("CSCS", "GSM"), QByteArray("GSM"));
+        QVERIFY(!PhoneCharset::RestorePending());
+        QCOMPARE(onPhone(), QStringList{"1:Old"});
+        QCOMPARE(prompts->messages(), QStringList{Txt(1120).arg(PbMemoryNames.value(MemorySim)) + QStringLiteral("\n\n")
+                                                  + Txt(977) + QStringLiteral("\n\n") + Txt(893)});
+        QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Critical);
+        QVERIFY(!WaitWindow::IsShown());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(w->isEnabled());
     }
 };
 

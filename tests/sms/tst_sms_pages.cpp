@@ -798,20 +798,26 @@ private slots:
     void deleteSeveralStopped_data()
     {
         QTest::addColumn<bool>("cancel"); // Cancel pressed while the phone is silent, else the line cut
-        QTest::addColumn<int>("reason");  // the reason told
-        QTest::newRow("line cut") << false << 894;
-        QTest::newRow("cancelled") << true << 893;
+        QTest::addColumn<QString>("told"); // the one message
+        // Whether the second went is not known: the memories are read again.
+        QTest::newRow("line cut") << false
+                                  << QStringLiteral("1 of the 3 messages were not deleted: the phone keeps them.\n") + Txt(963)
+                + u' ' + Txt(964) + QStringLiteral("\n\n") + Txt(894);
+        // The second's place read back, once the phone answers: still there.
+        QTest::newRow("cancelled") << true
+                                   << QStringLiteral("2 of the 3 messages were not deleted: the phone keeps them.\n\n") + Txt(893);
     }
 
     // The line cut when the second deletion went out, or Cancel pressed
-    // while the phone leaves it unanswered: whether the phone deleted it is
-    // unknown (told, not as a refusal), the third is not sent, the user
-    // reads how many of the three were not deleted and why, and the
-    // deletion does not end with the success sound.
+    // while the phone leaves it unanswered: the third is not sent, the user
+    // reads in one message how many of the three were not deleted (the
+    // second's outcome unknown when it cannot be read back, never a
+    // refusal) and why, and the deletion does not end with the success
+    // sound.
     void deleteSeveralStopped()
     {
         QFETCH(bool, cancel);
-        QFETCH(int, reason);
+        QFETCH(QString, told);
         load(S45);
         Bench bench;
         for (int k = 1; k <= 3; ++k)
@@ -837,18 +843,110 @@ private slots:
         // (The folder shown again reads the memories anew once the line is back.)
         QCOMPARE(bench.lines().mid(0, 4), (QStringList{select("SM"), "AT+CMGD=1", select("SM"), "AT+CMGD=2"}));
         QVERIFY(!bench.lines().contains(QStringLiteral("AT+CMGD=3")));
-        const QStringList messages = prompts->messages();
-        QCOMPARE(messages.size(), 3);
-        QVERIFY2(messages.at(1).startsWith(Txt(963)), qPrintable(messages.at(1)));
-        QCOMPARE(messages.at(2), QStringLiteral("1 of the 3 messages were not deleted: the phone keeps them.\n\n") + Txt(reason));
-        QCOMPARE(prompts->shown.at(2).icon, Prompts::Icon::Critical);
+        QCOMPARE(prompts->messages(), (QStringList{"Delete 3 messages from SIM memory?", told}));
+        QCOMPARE(prompts->shown.at(1).icon, Prompts::Icon::Critical);
         QVERIFY(sounds->heard.isEmpty());
         QVERIFY(bench.memory("SM").messages.contains(3));
         QVERIFY(SmsTable[3].inUse());
+        QVERIFY(!cancel || SmsTable[2].inUse());
         // The second's outcome unknown: the memories are read again before
         // use (at once, once the line is back).
         QVERIFY(cancel || !SmsTableLoaded);
         QVERIFY(!WaitWindow::IsShown());
+    }
+
+    void deleteSeveralCancelledWhileOneIsOnItsWay_data()
+    {
+        QTest::addColumn<QByteArray>("answer");     // the phone's late answer to the second delete
+        QTest::addColumn<bool>("again");            // Cancel clicked again during the read back
+        QTest::addColumn<QStringList>("sentAfter"); // what the phone takes after Cancel
+        QTest::addColumn<QList<int>>("held");       // the SIM's messages afterwards, on the phone and in the table
+        QTest::addColumn<QString>("told");          // the one message
+        QTest::newRow("deleted") << QByteArray("\r\nOK\r\n") << false << QStringList{select("SM"), "AT+CMGR=2"}
+                                 << QList<int>{3}
+                                 << QStringLiteral("1 of the 3 messages were not deleted: the phone keeps them.\n\n"
+                                                   "You cancelled it.");
+        QTest::newRow("kept") << QByteArray("\r\n+CMS ERROR: 321\r\n") << false
+                              << QStringList{select("SM"), "AT+CMGR=2"} << QList<int>{2, 3}
+                              << QStringLiteral("2 of the 3 messages were not deleted: the phone keeps them.\n\n"
+                                                "You cancelled it.");
+        // Whether the second went is not known, and said once to be the
+        // user's Cancel; the memories are read again.
+        QTest::newRow("read back cancelled too")
+            << QByteArray("\r\nOK\r\n") << true << QStringList{select("SM")} << QList<int>{3}
+            << QStringLiteral("1 of the 3 messages were not deleted: the phone keeps them.\n") + Txt(64) + u' ' + Txt(964);
+    }
+
+    // Three messages deleted, every answer 0.7 s late (the watchdog at its
+    // real second); Cancel clicked in the wait window while the second
+    // delete's answer is on its way. Only that place is read back (the
+    // memories are not read again), nothing more is deleted, the user reads
+    // one message, and the table and the page hold what the phone holds.
+    void deleteSeveralCancelledWhileOneIsOnItsWay()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, again);
+        QFETCH(QStringList, sentAfter);
+        QFETCH(QList<int>, held);
+        QFETCH(QString, told);
+        constexpr int LateMs = 700;
+        load(S45);
+        Bench bench;
+        for (int k = 1; k <= 3; ++k)
+            bench.memory("SM").messages.insert(k, PhoneSim::SimSms{1, SmsBench::deliverPdu(QStringLiteral("m%1").arg(k))});
+        QVERIFY(bench.link.open());
+        readPhone(bench);
+        PbLoaded[MemorySim] = true;
+        showFolder(0);
+        Watchdog::setTickMsForTests(1000);
+        if (answer.contains("ERROR"))
+            bench.link.phone.script("AT+CMGD=2", QList<PhoneSim::Phone::Timed>{{answer, LateMs}});
+        QObject watching;
+        bool cancelled = false;
+        auto clickAgain = std::make_shared<bool>(again);
+        QStringList afterCancel;
+        connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &watching, [&, clickAgain](const QByteArray &line) {
+            if (cancelled) {
+                if (AtEngine::IsLineProbe(QString::fromLatin1(line)))
+                    return;
+                if (prompts->shown.size() < 2)
+                    afterCancel << QString::fromLatin1(line);
+                // (The lines after the last click are answered at once.)
+                if (*clickAgain) {
+                    *clickAgain = false;
+                    TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Mouse,
+                                                       [&bench] { bench.link.phone.setReplyDelay(0); });
+                }
+                return;
+            }
+            if (line == "AT+CMGD=2")
+                TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Mouse, [&cancelled] { cancelled = true; });
+        });
+        selectOnly({"001", "002", "003"});
+        prompts->answers = {Prompts::Yes};
+        bench.link.phone.setReplyDelay(LateMs);
+        w->menuItem(QStringLiteral("mnuSMSDel"))->trigger();
+        bench.link.phone.setReplyDelay(0);
+
+        QVERIFY2(cancelled, "Cancel was never offered");
+        QCOMPARE(afterCancel, sentAfter);
+        QCOMPARE(bench.memory("SM").messages.keys(), held);
+        QCOMPARE(prompts->messages(), (QStringList{"Delete 3 messages from SIM memory?", told}));
+        QCOMPARE(prompts->shown.at(1).icon, Prompts::Icon::Critical);
+        QVERIFY(sounds->heard.isEmpty());
+        QVERIFY(!WaitWindow::IsShown());
+        // The table takes what the phone holds at the place read back (not
+        // known, the memories are read again, here by the folder shown again).
+        QVERIFY(SmsTableLoaded);
+        QList<int> inTable;
+        for (int slot = 1; slot <= 3; ++slot)
+            if (SmsTable[slot].inUse())
+                inTable << slot;
+        QCOMPARE(inTable, held);
+        QStringList rows;
+        for (int slot : std::as_const(held))
+            rows << QStringLiteral("%1").arg(slot, 3, 10, QLatin1Char('0'));
+        QCOMPARE(column(1), rows);
     }
 
     // "Move in disk archive" of five messages, every answer 0.7 s late (the
