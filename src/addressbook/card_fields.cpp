@@ -303,7 +303,7 @@ QString notTakenNumber(const QString &contact, const LostNumber &lost)
     return notTakenNumber(contact, lost.number, lost.fields);
 }
 
-QStringList notTakenNumbers(const QString &contact, const QList<LostNumber> &lost)
+QStringList notTakenNumbers(const QString &contact, const QList<LostNumber> &lost, QStringList *details)
 {
     // The lost numbers by the fields of their kind, in the card's order.
     QList<QStringList> kinds;
@@ -324,10 +324,16 @@ QStringList notTakenNumbers(const QString &contact, const QList<LostNumber> &los
             told << notTakenNumber(contact, these.first(), kinds.at(k));
             continue;
         }
-        QString listed = these.mid(0, NumbersListed).join(QStringLiteral(", "));
-        if (these.size() > NumbersListed)
-            listed += QStringLiteral(", ") + QChar(0x2026);
-        told << Txt(NumbersNotTakenText).arg(contact, QString::number(these.size()), kinds.at(k).join(QStringLiteral(", ")), listed);
+        const auto toldWith = [&](const QString &listed) {
+            return Txt(NumbersNotTakenText).arg(contact, QString::number(these.size()), kinds.at(k).join(QStringLiteral(", ")), listed);
+        };
+        if (these.size() <= NumbersListed) {
+            told << toldWith(these.join(QStringLiteral(", ")));
+            continue;
+        }
+        told << toldWith(these.mid(0, NumbersListed).join(QStringLiteral(", ")) + QStringLiteral(", ") + QChar(0x2026));
+        if (details)
+            details->append(toldWith(QString()).trimmed() + u'\n' + these.join(u'\n'));
     }
     return told;
 }
@@ -377,7 +383,7 @@ QString groupPassedOver(const QString &name)
     return Txt(GroupPassedOverText).arg(name);
 }
 
-void tell(const QStringList &lines, const QString &title)
+void tell(const QStringList &lines, const QString &title, const QStringList &details)
 {
     constexpr int Shown = 10;
     // "... and %1 more."
@@ -385,7 +391,20 @@ void tell(const QStringList &lines, const QString &title)
     QStringList shown = lines.mid(0, Shown);
     if (lines.size() > Shown)
         shown << Txt(MoreText).arg(lines.size() - Shown);
-    Prompts::MsgBox(shown.join(u'\n'), Prompts::Buttons::Ok, Prompts::Icon::Warning, title);
+    // The details: every line, then the whole lists, each after a blank
+    // line; as much of them as a quarter of a million numbers take (the
+    // box opens at once), and how many lines are left out.
+    constexpr qsizetype DetailsShown = 4 * 1024 * 1024;
+    QString whole;
+    if (lines.size() > Shown || !details.isEmpty())
+        whole = (QStringList{lines.join(u'\n')} + details).join(QStringLiteral("\n\n"));
+    if (whole.size() > DetailsShown) {
+        const qsizetype cut = whole.lastIndexOf(u'\n', DetailsShown);
+        const qsizetype left = QStringView(whole).mid(cut + 1).count(u'\n') + 1;
+        whole.truncate(cut + 1);
+        whole += Txt(MoreText).arg(left);
+    }
+    Prompts::MsgBoxWithDetails(shown.join(u'\n'), whole, Prompts::Buttons::Ok, Prompts::Icon::Warning, title);
 }
 
 } // namespace CardFields

@@ -166,9 +166,11 @@ QString notTakenNumber(const QString &contact, const LostNumber &lost);
 // The numbers of one card that found no field, told: a number alone as
 // notTakenNumber tells it; several of one kind in one line that counts
 // them and lists them (the first NumbersListed of them, then "…"), so that
-// a card of thousands of numbers is one line, not thousands.
+// a card of thousands of numbers is one line, not thousands. Such a line
+// gives into `details` its whole form: the same words, then every number,
+// one a line, for the details part of the box that tells it (tell).
 constexpr int NumbersListed = 10;
-QStringList notTakenNumbers(const QString &contact, const QList<LostNumber> &lost);
+QStringList notTakenNumbers(const QString &contact, const QList<LostNumber> &lost, QStringList *details = nullptr);
 QString notTakenAddress(const QString &contact, const QString &address);
 QString notTakenEmail(const QString &contact, const QString &email);
 QString undecodedValue(const QString &contact, const QString &charset);
@@ -187,8 +189,12 @@ QString notTakenYearlessBirthday(const QString &contact, const QString &birthday
 // A card or record that is a group of contacts (a mailing list), passed
 // over; `name` is the group's.
 QString groupPassedOver(const QString &name);
-// Tells such lines in a warning titled `title`, at most ten of them.
-void tell(const QStringList &lines, const QString &title);
+// Tells such lines in a warning titled `title`: at most ten of them in the
+// box; when there are more, or when `details` holds the whole form of a
+// line that lists only part of its values (notTakenNumbers), the box's
+// details part holds every line and then each whole form (as far as four
+// million characters go, then how many lines are left out).
+void tell(const QStringList &lines, const QString &title, const QStringList &details = {});
 
 // What of a card or a record no field of a contact takes, named to the user
 // as the windows name such a field ("Title", "Nickname", "Note", "URL"),

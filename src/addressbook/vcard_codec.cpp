@@ -283,7 +283,7 @@ Parsed parse(const QString &input, qint16 position, const CardBounds &bounds)
         out.entry.Nome.clear();
     }
     const QString name = Modulo1::DisplayNameOf(out.entry);
-    out.notTaken.append(CardFields::notTakenNumbers(name, lostNumbers));
+    out.notTaken.append(CardFields::notTakenNumbers(name, lostNumbers, &out.notTakenDetails));
     for (const CardFields::NumberMove &move : reading.numbers.moves())
         out.notTaken.append(CardFields::storedAsAnotherKind(name, move));
     for (const QString &number : reading.numbers.pagers())

@@ -91,8 +91,10 @@ struct Parsed
     bool refused = false;   // too long to be a card: nothing was read
     QString reason;         // why it was refused
     // What the record has no field for, each told by the contact's name
-    // in the language in use (card_fields.h).
+    // in the language in use (card_fields.h), and the whole form of a line
+    // that lists only the first of many numbers.
     QStringList notTaken;
+    QStringList notTakenDetails;
 };
 
 // Parses one card, plain text or hexadecimal, into a new record at

@@ -36,6 +36,12 @@ FileChoice UserPrompts::chooseFile(const FileRequest &request)
     return choice;
 }
 
+Answer UserPrompts::detailedMessageBox(const QString &text, const QString &, Buttons buttons, Icon icon,
+                                       const QString &title)
+{
+    return messageBox(text, buttons, icon, title);
+}
+
 Answer firstButton(Buttons buttons)
 {
     switch (buttons) {
@@ -68,6 +74,13 @@ Answer MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &ti
     return current().messageBox(text, buttons, icon, title);
 }
 
+Answer MsgBoxWithDetails(const QString &text, const QString &details, Buttons buttons, Icon icon, const QString &title)
+{
+    if (details.isEmpty())
+        return MsgBox(text, buttons, icon, title);
+    return current().detailedMessageBox(text, details, buttons, icon, title);
+}
+
 QString SaveFileName(const QString &title, const QString &start, const QString &filter, const QString &defaultSuffix)
 {
     return current().chooseFile({true, title, start, filter, defaultSuffix}).path;
@@ -77,6 +90,14 @@ Answer ScriptedPrompts::messageBox(const QString &text, Buttons buttons, Icon ic
 {
     shown.append({QStringLiteral("message"), text, title, buttons, icon});
     return answers.isEmpty() ? firstButton(buttons) : answers.takeFirst();
+}
+
+Answer ScriptedPrompts::detailedMessageBox(const QString &text, const QString &details, Buttons buttons, Icon icon,
+                                           const QString &title)
+{
+    const Answer answer = messageBox(text, buttons, icon, title);
+    shown.last().details = details;
+    return answer;
 }
 
 QString ScriptedPrompts::browseForFolder(const QString &title, const QString &)

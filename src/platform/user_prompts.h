@@ -39,6 +39,11 @@ public:
     virtual ~UserPrompts() = default;
     // A modal message box; returns the button pressed.
     virtual Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString &title) = 0;
+    // The same with a details part the user opens on request, for what is
+    // too long for the box itself (every value of a long list). By default
+    // the box alone.
+    virtual Answer detailedMessageBox(const QString &text, const QString &details, Buttons buttons, Icon icon,
+                                      const QString &title);
     // A folder chooser; an empty text when cancelled.
     virtual QString browseForFolder(const QString &title, const QString &startFolder) = 0;
     // File choosers; `filter` in Qt's form ("Phonebook (*.rub);;All files (*)"); empty when cancelled.
@@ -59,6 +64,10 @@ void install(UserPrompts *prompts);
 
 // Shorthands for module code.
 Answer MsgBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None, const QString &title = QString());
+// A box with a details part (UserPrompts::detailedMessageBox); without
+// details, the plain box.
+Answer MsgBoxWithDetails(const QString &text, const QString &details, Buttons buttons = Buttons::Ok,
+                         Icon icon = Icon::None, const QString &title = QString());
 // A save chooser that gives a name typed without an extension the
 // extension `defaultSuffix` ("bmp"); empty when cancelled.
 QString SaveFileName(const QString &title, const QString &start, const QString &filter, const QString &defaultSuffix);
@@ -73,6 +82,7 @@ public:
         QString title;
         Buttons buttons = Buttons::Ok;
         Icon icon = Icon::None;
+        QString details = {}; // a message box's details part
     };
 
     ScriptedPrompts() { install(this); }
@@ -87,6 +97,8 @@ public:
     QList<Shown> shown;
 
     Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
+    Answer detailedMessageBox(const QString &text, const QString &details, Buttons buttons, Icon icon,
+                              const QString &title) override;
     QString browseForFolder(const QString &title, const QString &startFolder) override;
     QString openFileName(const QString &title, const QString &folder, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &fileName, const QString &filter) override;

@@ -147,7 +147,7 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map)
 }
 
 AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &columnFields,
-                                const ContactCsvLayout &layout, QStringList *notTaken)
+                                const ContactCsvLayout &layout, QStringList *notTaken, QStringList *details)
 {
     AddressBookEntry c;
     // What was not taken, told once the names are known.
@@ -291,7 +291,7 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
         const QString name = Modulo1::DisplayNameOf(c);
         for (qsizetype i = 0; i <= lost.size(); ++i) {
             if (i == numbersAt)
-                notTaken->append(CardFields::notTakenNumbers(name, lostNumbers));
+                notTaken->append(CardFields::notTakenNumbers(name, lostNumbers, details));
             if (i == lost.size())
                 break;
             const Lost &l = lost.at(i);
@@ -367,6 +367,7 @@ void takeCard(const ForeignCard &card, const QString &path, int ordinal, bool ir
         return;
     }
     out.skipped.append(parsed.notTaken);
+    out.details.append(parsed.notTakenDetails);
     // The VIP mark no contact of the IrMC models keeps, named with the rest.
     QStringList unplaced = card.unplaced;
     if (irmc && c.VIP) {

@@ -67,9 +67,11 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map)
 // a contact program's row besides: the birthday (one without its year
 // told), the region with the city of its address ("Milano, MI"), the
 // department with the company ("ACME;Sales"), and the note, the job title
-// and the nickname, which no field takes, named.
+// and the nickname, which no field takes, named. A line that lists only
+// the first of many numbers gives its whole form into `details`
+// (CardFields::notTakenNumbers).
 AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &columnFields,
-                                const ContactCsvLayout &layout, QStringList *notTaken);
+                                const ContactCsvLayout &layout, QStringList *notTaken, QStringList *details = nullptr);
 
 struct ContactRows {
     bool ok = false;
@@ -80,6 +82,10 @@ struct ContactRows {
     // without any card, and what of a contact found no field or could not
     // be decoded, named by the contact (an LDIF contact's too).
     QStringList skipped;
+    // The whole form of each line of `skipped` that lists only the first of
+    // many numbers (CardFields::notTakenNumbers), for the details of the
+    // box that tells them (CardFields::tell).
+    QStringList details;
 };
 
 // `c` as the contacts of the model family (`irmc`) keep it, and what they

@@ -359,7 +359,7 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
         }
         for (const CardFields::Address &other : std::as_const(distinct))
             out.skipped << CardFields::notTakenAddress(name, ModuloConv::ControlsAsBlanks(other.text()));
-        out.skipped << CardFields::notTakenNumbers(name, lostNumbers);
+        out.skipped << CardFields::notTakenNumbers(name, lostNumbers, &out.details);
         for (const QString &pager : std::as_const(pagers))
             out.skipped << CardFields::notTakenPager(name, pager);
         if (!unplaced.isEmpty())

@@ -115,8 +115,18 @@ public:
 Prompts::Answer WidgetPrompts::messageBox(const QString &text, Prompts::Buttons buttons, Prompts::Icon icon,
                                           const QString &title)
 {
+    return detailedMessageBox(text, QString(), buttons, icon, title);
+}
+
+Prompts::Answer WidgetPrompts::detailedMessageBox(const QString &text, const QString &details, Prompts::Buttons buttons,
+                                                  Prompts::Icon icon, const QString &title)
+{
     QMessageBox box(iconOf(icon), title.isEmpty() ? QApplication::applicationName() : title, text,
                     standardButtons(buttons), dialogParent());
+    // Qt's own "Show Details..." button opens them, as plain text. (This
+    // lays the box out again: before the strut below.)
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     // The box takes the width of its text as it shows; a short text would
     // leave too little room for its title ("Mar... S45"): a strut in its
     // layout asks for the title's width.

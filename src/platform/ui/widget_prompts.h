@@ -19,6 +19,8 @@ class WidgetPrompts : public Prompts::UserPrompts
 public:
     Prompts::Answer messageBox(const QString &text, Prompts::Buttons buttons, Prompts::Icon icon,
                                const QString &title) override;
+    Prompts::Answer detailedMessageBox(const QString &text, const QString &details, Prompts::Buttons buttons,
+                                       Prompts::Icon icon, const QString &title) override;
     QString browseForFolder(const QString &title, const QString &startFolder) override;
     QString openFileName(const QString &title, const QString &folder, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &fileName, const QString &filter) override;

@@ -29,6 +29,7 @@
 #include "outlook/folder_reading.h"
 #include "outlook/outlook_store.h"
 #include "phonebook/phonebook_store.h"
+#include "platform/user_prompts.h"
 #include "address_book_exports.h"
 #include "memory_limited.h"
 #include "test_support.h"
@@ -1399,6 +1400,128 @@ private slots:
         }
         QVERIFY2(few > 10 * 1000 * 1000, qPrintable(QStringLiteral("%1 ns: too little to measure").arg(few)));
         QVERIFY2(many < 8 * few, qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(few).arg(many)));
+    }
+
+    // A contact of more numbers than it has fields for, from a card, an
+    // LDIF record or a CSV row: one short line names the numbers not taken,
+    // listing the first ten, and its whole form goes with it for the details
+    // of the box that tells it: the same words, then every number not
+    // taken, one a line, in the file's order. A few numbers not taken are
+    // listed whole in the line, with no details.
+    void everyNumberNotTakenInTheDetails_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("count");
+        for (const char *format : {"vcf", "ldif", "csv"})
+            for (const int count : {5, 13, 400})
+                QTest::addRow("%s, %d numbers", format, count) << QString::fromLatin1(format) << count;
+    }
+    void everyNumberNotTakenInTheDetails()
+    {
+        QFETCH(QString, format);
+        QFETCH(int, count);
+        QStringList numbers;
+        for (int n = 0; n < count; ++n)
+            numbers << QStringLiteral("0611%1").arg(n, 4, 10, QChar(u'0'));
+        QByteArray bytes;
+        ContactRows rows;
+        if (format == u"vcf") {
+            bytes = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Neri;Ugo;;;\r\nFN:Ugo Neri\r\n";
+            for (const QString &n : std::as_const(numbers))
+                bytes += "TEL:" + n.toLatin1() + "\r\n";
+            rows = readAddressBookVCardFolder(folderWith(QStringLiteral("many"), {{"many.vcf", bytes + "END:VCARD\r\n"}}), false);
+        } else if (format == u"ldif") {
+            bytes = "dn: cn=Ugo Neri\r\ncn: Ugo Neri\r\ngivenName: Ugo\r\nsn: Neri\r\n";
+            for (const QString &n : std::as_const(numbers))
+                bytes += "otherPhone: " + n.toLatin1() + "\r\n";
+            rows = readAddressBookLdif(file(QStringLiteral("many.ldif"), bytes + "\r\n"), false);
+        } else {
+            const CsvTable table = readAddressBookCsv(file(
+                QStringLiteral("many.csv"),
+                "Given Name,Family Name,Phone 1 - Type,Phone 1 - Value\r\nUgo,Neri,," + numbers.join(QStringLiteral(" ::: ")).toLatin1() + "\r\n"));
+            const QList<int> fields = columnFieldsOf(QList<bool>(table.titles.size(), true),
+                                                     preselectFields(table.titles, captions(), table.layout));
+            rows.contacts << contactFromCsv(table.rows.value(0), fields, table.layout, &rows.skipped, &rows.details);
+        }
+        QCOMPARE(rows.contacts.size(), 1);
+        QCOMPARE((QStringList{rows.contacts[0].NumCasa, rows.contacts[0].NumLavoro, rows.contacts[0].NumCell}), numbers.mid(0, 3));
+        const QStringList notTaken = numbers.mid(3);
+        // The one line that names them.
+        QStringList lines;
+        for (const QString &line : std::as_const(rows.skipped))
+            if (line.contains(notTaken.first()))
+                lines << line;
+        QCOMPARE(lines.size(), 1);
+        const QString line = lines.first();
+        QVERIFY2(line.startsWith(QStringLiteral("Neri Ugo: %1 numbers were not taken").arg(notTaken.size())), qPrintable(line));
+        if (notTaken.size() <= CardFields::NumbersListed) {
+            QVERIFY(line.endsWith(notTaken.join(QStringLiteral(", "))));
+            QCOMPARE(rows.details, QStringList());
+            return;
+        }
+        QVERIFY(line.endsWith(notTaken.mid(0, CardFields::NumbersListed).join(QStringLiteral(", ")) + QStringLiteral(", \u2026")));
+        QVERIFY(!line.contains(notTaken.at(CardFields::NumbersListed)));
+        // Its whole form: the line's words, then every number.
+        QCOMPARE(rows.details.size(), 1);
+        QStringList whole = rows.details.first().split(u'\n');
+        const QString words = whole.takeFirst();
+        QVERIFY2(words.endsWith(QStringLiteral("are taken:")) && line.startsWith(words), qPrintable(words));
+        QCOMPARE(whole, notTaken);
+    }
+
+    // The box that tells what an import did not take: at most ten lines,
+    // then how many more; when there is more than it shows, its details
+    // hold every line, then each whole list of numbers; a list too long for
+    // the details (a quarter of a million numbers) is shown as far as they
+    // go, then how many of its lines are left out.
+    void toldWithEveryLineInTheDetails_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("numbers");  // of one whole list; 0 for none
+        QTest::newRow("three lines") << 3 << 0;
+        QTest::newRow("twelve lines") << 12 << 0;
+        QTest::newRow("a line of 400 numbers") << 1 << 400;
+        QTest::newRow("a line of 300 000 numbers") << 1 << 300000;
+    }
+    void toldWithEveryLineInTheDetails()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, numbers);
+        Prompts::ScriptedPrompts prompts;
+        QStringList told;
+        for (int i = 0; i < lines; ++i)
+            told << QStringLiteral("Contact %1: not taken").arg(i);
+        QStringList list;
+        for (int n = 0; n < numbers; ++n)
+            list << QStringLiteral("+39 333 %1").arg(n, 7, 10, QChar(u'0'));
+        const QString head = QStringLiteral("Contact 0: numbers not taken:");
+        CardFields::tell(told, QStringLiteral("Title"), numbers ? QStringList{head + u'\n' + list.join(u'\n')} : QStringList());
+        QCOMPARE(prompts.shown.size(), 1);
+        QStringList box = told.mid(0, 10);
+        if (lines > 10)
+            box << Txt(969).arg(lines - 10);
+        QCOMPARE(prompts.shown[0].text, box.join(u'\n'));
+        const QString details = prompts.shown[0].details;
+        if (lines <= 10 && numbers == 0) {
+            QCOMPARE(details, QString());
+            return;
+        }
+        QStringList shown = details.split(u'\n');
+        QCOMPARE(shown.mid(0, lines), told);
+        if (numbers == 0) {
+            QCOMPARE(shown.size(), lines);
+            return;
+        }
+        QCOMPARE(shown.mid(lines, 2), (QStringList{QString(), head}));
+        shown = shown.mid(lines + 2);
+        if (details.size() < 4 * 1024 * 1024) {
+            QCOMPARE(shown, list);
+            return;
+        }
+        const qsizetype listed = shown.size() - 1;
+        QVERIFY2(listed > 250000, qPrintable(QString::number(listed)));
+        QCOMPARE(shown.mid(0, listed), list.mid(0, listed));
+        QCOMPARE(shown.last(), Txt(969).arg(numbers - listed));
     }
 
     // A row named only by its full name (a contact Thunderbird collected,

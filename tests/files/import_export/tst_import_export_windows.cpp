@@ -9,6 +9,7 @@
 
 #include "addressbook/address_book.h"
 #include "addressbook/caller_groups.h"
+#include "core/interface_language.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "../csv_reader.h"
@@ -23,6 +24,7 @@
 #include "link/link_state.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_store.h"
+#include "platform/ui/widget_prompts.h"
 #include "platform/user_prompts.h"
 #include "shell/feature_command.h"
 #include "shell/installed_services.h"
@@ -36,14 +38,18 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTabBar>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -729,6 +735,104 @@ private slots:
             QCOMPARE(Phonebooks[0][4].Numero, QStringLiteral("+393331234567"));
         }
         QCOMPARE(prompts->messages().last(), QStringLiteral("Imported entries: 1 of 1\n\n") + ImportExport::notYetOnPhoneNote());
+    }
+
+    // A card of 43 000 numbers imported into the address book of a slot
+    // model, through the windows as a user imports it: the box that tells
+    // what was not taken names them in one short line, and its details,
+    // opened with the box's own button, hold every number not taken, one a
+    // line; in English and in German, Qt's button too.
+    void cardOfManyNumbersToldInTheDetails_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("English") << int(StringTable::English) << "en";
+        QTest::newRow("German") << int(StringTable::German) << "de";
+    }
+    void cardOfManyNumbersToldInTheDetails()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, suffix);
+        load(S45, language);
+        InterfaceLanguage::Apply(language);
+        const auto english = qScopeGuard([] { InterfaceLanguage::Apply(StringTable::English); });
+        constexpr int Count = 43000;
+        QStringList numbers;
+        QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Neri;Ugo;;;\r\nFN:Ugo Neri\r\n";
+        for (int n = 0; n < Count; ++n) {
+            numbers << QStringLiteral("+39 333 %1").arg(n, 7, 10, QChar(u'0'));
+            card += "TEL:" + numbers.last().toLatin1() + "\r\n";
+        }
+        QVERIFY(QDir().mkpath(path("many")));
+        write(path("many/neri.vcf"), card + "END:VCARD\r\n");
+        // The program's own boxes, answered by mouse.
+        PlatformUi::WidgetPrompts boxes;
+        Prompts::install(&boxes);
+        const auto scripted = qScopeGuard([this] { Prompts::install(prompts.get()); });
+
+        QString told, details, button, shot;
+        bool detailsShown = false;
+        qint64 opening = -1;
+        whenShown<QMessageBox>([&](QMessageBox *box) {
+            told = box->text();
+            // Qt's own "Show Details..." button.
+            const QList<QAbstractButton *> buttons = box->buttons();
+            const auto show = std::find_if(buttons.cbegin(), buttons.cend(),
+                                           [box](QAbstractButton *b) { return box->buttonRole(b) == QMessageBox::ActionRole; });
+            if (show != buttons.cend()) {
+                button = (*show)->text();
+                QElapsedTimer clock;
+                clock.start();
+                QTest::mouseClick(*show, Qt::LeftButton);
+                if (auto *text = box->findChild<QTextEdit *>()) {
+                    QTest::qWait(20);
+                    detailsShown = text->isVisible();
+                    details = text->toPlainText();
+                }
+                opening = clock.elapsed();
+                shot = TestSupport::saveWindowShot(box, QStringLiteral("numbers-not-taken-details-%1.png").arg(suffix));
+            }
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        QStringList rows;
+        QString summary;
+        whenShown<frmImpRubInd>([&](frmImpRubInd *window) {
+            rows = rowsOf(window->Lista, 4);
+            whenShown<QMessageBox>([&](QMessageBox *box) {
+                summary = box->text();
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            });
+            QTest::mouseClick(window->pImporta, Qt::LeftButton);
+        });
+        frmIE *ie = open();
+        ie->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ie));
+        choose(ie->cmbImpRub, 1);
+        type(ie->txtFile[0], path("many"));
+        QTest::mouseClick(ie->opt1[4], Qt::LeftButton);
+        QTRY_VERIFY(ie->pGo[0]->isEnabled());
+        QTest::mouseClick(ie->pGo[0], Qt::LeftButton);
+
+        // The contact keeps three numbers, as the phone dials them.
+        QCOMPARE(rows, QStringList{QStringLiteral("Neri=+393330000002")});
+        QCOMPARE((QStringList{AddressBook.last().NumCasa, AddressBook.last().NumLavoro, AddressBook.last().NumCell}),
+                 (QStringList{"+393330000000", "+393330000001", "+393330000002"}));
+        QVERIFY(!summary.isEmpty());
+        // One short line names the 42 997 others, with the first ten.
+        const QStringList notTaken = numbers.mid(3);
+        QCOMPARE(told.count(u'\n'), 0);
+        QVERIFY2(told.size() < 400, qPrintable(told));
+        QVERIFY2(told.contains(QString::number(notTaken.size())), qPrintable(told));
+        QVERIFY(told.contains(notTaken.mid(0, 10).join(QStringLiteral(", ")) + QStringLiteral(", \u2026")));
+        // The details: that line's words, then every number, one a line.
+        QVERIFY2(!shot.isEmpty() && detailsShown, qPrintable(shot));
+        QCOMPARE(button, language == StringTable::English ? QStringLiteral("Show Details...") : QStringLiteral("Details einblenden..."));
+        QStringList lines = details.split(u'\n');
+        const qsizetype first = lines.indexOf(notTaken.first());
+        QVERIFY(first > 0);
+        QVERIFY2(told.startsWith(lines.at(first - 1)), qPrintable(lines.at(first - 1)));
+        QCOMPARE(lines.mid(first), notTaken);
+        qInfo("The details of %lld numbers opened in %lld ms", qlonglong(notTaken.size()), qlonglong(opening));
     }
 
     // A path where nothing is: the import says so, with the path, and

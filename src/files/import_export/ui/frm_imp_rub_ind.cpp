@@ -136,7 +136,7 @@ bool frmImpRubInd::Form_Load()
         return false;
     }
     if (!skipped_.isEmpty())
-        CardFields::tell(skipped_, title);
+        CardFields::tell(skipped_, title, details_);
     return true;
 }
 
@@ -211,8 +211,9 @@ bool frmImpRubInd::ImportaRubricaOutlookExpress()
     if (!mapConfirmed_)
         return false;
     skipped_ = table.notes;
+    details_.clear();
     for (const QStringList &fields : table.rows) {
-        working = ImportExport::contactFromCsv(fields, columnFields_, table.layout, &skipped_);
+        working = ImportExport::contactFromCsv(fields, columnFields_, table.layout, &skipped_, &details_);
         ImportExport::keepWhatTheModelKeeps(working, irmc_, Modulo1::DisplayNameOf(working), skipped_);
         AddToList();
     }
@@ -223,6 +224,7 @@ bool frmImpRubInd::listContacts(const ImportExport::ContactRows &rows)
 {
     problem_ = rows.problem;
     skipped_ = rows.skipped;
+    details_ = rows.details;
     if (!rows.ok)
         return false;
     for (const AddressBookEntry &c : rows.contacts) {

@@ -50,6 +50,9 @@ private:
     bool mapConfirmed_ = false;
     QString problem_;
     QStringList skipped_;
+    // The whole form of the lines of skipped_ that list only part of their
+    // numbers (ContactRows::details).
+    QStringList details_;
     // The record of each row, by the row's index (kept in the row).
     QList<AddressBookEntry> records_;
 };
