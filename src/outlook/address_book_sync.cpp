@@ -5,6 +5,7 @@
 #include "addressbook/vcard_codec.h"
 #include "codecs/hex_codec.h"
 #include "core/model_tables.h"
+#include "files/import_export/address_book_import.h"
 #include "link/link_state.h"
 #include "outlook/contact_cards.h"
 #include "phonebook/phonebook_store.h"
@@ -20,7 +21,7 @@ void AddressBookSync::reset()
     skipped.clear();
 }
 
-AddressBookEntry AddressBookSync::entryOf(const OutlookContact &c, CardNumbers::Told *told)
+AddressBookEntry AddressBookSync::entryOf(const OutlookContact &c, QStringList *notes)
 {
     AddressBookEntry e;
     e.Nome = c.FirstName;
@@ -37,16 +38,31 @@ AddressBookEntry AddressBookSync::entryOf(const OutlookContact &c, CardNumbers::
     e.URL = c.WebPage;
     e.Email = c.Email1Address;
     e.VIP = false;
-    if (Modulo1::UsesIrMC()) {
-        e.NumFax2 = c.HomeFaxNumber;
-        e.Email2 = c.Email2Address;
+    e.NumFax2 = c.HomeFaxNumber;
+    e.Email2 = c.Email2Address;
+    e.Compleanno = c.Birthday;
+    const bool irmc = Modulo1::UsesIrMC();
+    if (irmc) {
         e.NomeGruppo = c.User1.trimmed();
         e.Gruppo = quint8(Modulo1::GroupIndexByName(e.NomeGruppo));
-        e.Compleanno = c.Birthday;
+    }
+    const QString name = ContactCards::nameOf(c);
+    QStringList notKept;
+    ImportExport::keepWhatTheModelKeeps(e, irmc, name, notKept);
+    // The record goes into the address book as it is: without what a slot
+    // model's contact does not keep, told above.
+    if (!irmc) {
+        e.Email2.clear();
+        e.Compleanno.clear();
     }
     const CardNumbers::Told numbers = CardNumbers::clean(e, true);
-    if (told)
-        *told = numbers;
+    if (notes) {
+        // The numbers as they go to the phone: each change, and each number
+        // no phone dials (left out).
+        for (const QString &number : numbers.changes + numbers.refusals)
+            notes->append(CardNumbers::line(name, number));
+        notes->append(notKept);
+    }
     return e;
 }
 
@@ -81,26 +97,11 @@ int AddressBookSync::GetOutlookRub(const FolderReading::Progress &progress)
     const std::optional<OutlookFolder> folder = FolderReading::openToRead(OutlookFolderKind::Contacts, folderPath);
     if (!folder)
         return 0;
-    // The slot models keep one fax, one e-mail address and no birthday
-    // (entryOf): the home fax, the second address and the birthday are
-    // named.
+    // What of a contact the model does not keep, and its numbers' changes
+    // as they go to the phone (entryOf), named before anything is copied.
     const auto notKept = [](const OutlookContact &c) {
-        // The numbers as they go to the phone: each change, and each number
-        // no phone dials (left out), named before anything is copied.
-        CardNumbers::Told told;
-        entryOf(c, &told);
         QStringList notes;
-        for (const QString &number : told.changes + told.refusals)
-            notes << CardNumbers::line(ContactCards::nameOf(c), number);
-        if (Modulo1::UsesIrMC())
-            return notes;
-        if (!c.HomeFaxNumber.isEmpty())
-            notes << CardFields::notTakenNumber(ContactCards::nameOf(c), c.HomeFaxNumber,
-                                                CardFields::fieldCaptionsFor(CardFields::NumberKind::HomeFax, false));
-        if (!c.Email2Address.isEmpty())
-            notes << CardFields::notTakenEmail(ContactCards::nameOf(c), c.Email2Address);
-        if (!c.Birthday.isEmpty())
-            notes << CardFields::notTakenBirthday(ContactCards::nameOf(c), c.Birthday);
+        entryOf(c, &notes);
         return notes;
     };
     const QList<OutlookContact> contacts = FolderReading::contacts(*folder, progress, skipped, notKept);

@@ -64,9 +64,12 @@ public:
     SyncOutcome runToAddressBook(const FolderReading::Progress &progress = {});
 
     // The record of a contact file and the contact of a record, by the
-    // mapping. The record's numbers are as they go to the phone
-    // (CardNumbers): one no phone dials is left out; what changed and
-    // what was left out goes into `told`.
-    static AddressBookEntry entryOf(const OutlookContact &contact, CardNumbers::Told *told = nullptr);
+    // mapping. The record keeps what the model's contacts keep, as an
+    // import keeps it (ImportExport::keepWhatTheModelKeeps: on the slot
+    // models a home fax takes the fax field when it is free), and its
+    // numbers are as they go to the phone (CardNumbers): one no phone
+    // dials is left out. What is not kept, what changed and what was left
+    // out goes into `notes`, by the contact's name.
+    static AddressBookEntry entryOf(const OutlookContact &contact, QStringList *notes = nullptr);
     static OutlookContact contactOf(const AddressBookEntry &entry);
 };

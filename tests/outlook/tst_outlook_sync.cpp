@@ -382,9 +382,9 @@ private slots:
 
     // Desktop contacts as Evolution, Apple and Nextcloud keep them: a pager
     // is told and never stored as another number, a group card is passed
-    // over and told, and on a slot model the home fax and the second e-mail
-    // address are told; the birthday is kept on an IrMC model and told on a
-    // slot model.
+    // over and told, and on a slot model the home fax takes the free fax
+    // field and the second e-mail address is told; the birthday is kept on
+    // an IrMC model and told on a slot model.
     void desktopContactsKeepOrNameEveryField_data()
     {
         QTest::addColumn<quint8>("model");
@@ -394,8 +394,7 @@ private slots:
                                  CardFields::notTakenPager(sara, QStringLiteral("+39 02 555 0209"))};
         QTest::newRow("IrMC model") << quint8(S55) << common;
         QTest::newRow("slot model") << quint8(S45)
-                                    << common + QStringList{CardFields::notTakenNumber(sara, QStringLiteral("+39 02 555 0208"), {Txt(137)}),
-                                                            CardFields::notTakenEmail(sara, QStringLiteral("s.colombo@example.com")),
+                                    << common + QStringList{CardFields::notTakenEmail(sara, QStringLiteral("s.colombo@example.com")),
                                                             CardFields::notTakenBirthday(sara, QStringLiteral("1990-02-28"))};
     }
     void desktopContactsKeepOrNameEveryField()
@@ -418,14 +417,63 @@ private slots:
         sync.reset();
         QCOMPARE(sync.GetOutlookRub(), 1);
         const AddressBookEntry &e = sync.RubIndOl.at(1);
-        QCOMPARE((QStringList{e.Cognome, e.NumCasa, e.NumLavoro, e.NumCell, e.NumFax}),
-                 (QStringList{"Colombo", "+39025550201", "", "+393405550202", ""}));
-        QCOMPARE(e.NumFax2, model == S55 ? QStringLiteral("+39025550208") : QString());
+        QCOMPARE((QStringList{e.Cognome, e.NumCasa, e.NumLavoro, e.NumCell}),
+                 (QStringList{"Colombo", "+39025550201", "", "+393405550202"}));
+        const QStringList faxes = model == S55 ? QStringList{"", "+39025550208"} : QStringList{"+39025550208", ""};
+        QCOMPARE((QStringList{e.NumFax, e.NumFax2}), faxes);
         QCOMPARE(e.Compleanno, model == S55 ? QStringLiteral("1990-02-28") : QString());
         QStringList reasons;
         for (const SkippedItem &item : std::as_const(sync.skipped))
             reasons << item.reason;
         QCOMPARE(reasons, told);
+    }
+
+    // A desktop contact's home fax, as the imports place it: on a slot
+    // model, which has one fax field, it takes that field when it is free
+    // and is told as not taken when the contact's fax fills it; on an IrMC
+    // model it has a field of its own. What the sync copies into the
+    // address book is what the folder's reading showed.
+    void homeFaxOfADesktopContact_data()
+    {
+        QTest::addColumn<quint8>("model");
+        QTest::addColumn<QString>("fax");
+        QTest::addColumn<QStringList>("faxes");
+        QTest::addColumn<QStringList>("told");
+        const QString ugo = QStringLiteral("Ugo Neri");
+        QTest::newRow("slot model, the home fax only") << quint8(S45) << QString() << QStringList{"0622", ""} << QStringList();
+        QTest::newRow("slot model, a fax and a home fax")
+            << quint8(S45) << QStringLiteral("0611") << QStringList{"0611", ""}
+            << QStringList{CardFields::notTakenNumber(ugo, QStringLiteral("0622"), {Txt(137)})};
+        QTest::newRow("IrMC model, the home fax only") << quint8(S55) << QString() << QStringList{"", "0622"} << QStringList();
+        QTest::newRow("IrMC model, a fax and a home fax")
+            << quint8(S55) << QStringLiteral("0611") << QStringList{"0611", "0622"} << QStringList();
+    }
+    void homeFaxOfADesktopContact()
+    {
+        QFETCH(quint8, model);
+        QFETCH(QString, fax);
+        QFETCH(QStringList, faxes);
+        QFETCH(QStringList, told);
+        DesktopFolders folders;
+        OutlookContact c = named(QStringLiteral("Ugo"), QStringLiteral("Neri"));
+        c.BusinessFaxNumber = fax;
+        c.HomeFaxNumber = QStringLiteral("0622");
+        writeContact(folders, QStringLiteral("u"), c);
+        PhoneModel = model;
+        Modulo1::InitGroupNames();
+        AddressBook = {FreeAddressBookEntry()};
+        AddressBookSync sync;
+        sync.reset();
+        QCOMPARE(sync.GetOutlookRub(), 1);
+        QStringList reasons;
+        for (const SkippedItem &item : std::as_const(sync.skipped))
+            reasons << item.reason;
+        QCOMPARE(reasons, told);
+        sync.SelSyncOl();
+        sync.SelOl[1] = true;
+        QCOMPARE(sync.runToAddressBook().copied, 1);
+        QCOMPARE((QStringList{AddressBook.last().Cognome, AddressBook.last().NumFax, AddressBook.last().NumFax2}),
+                 QStringList{"Neri"} + faxes);
     }
 
     // A desktop contact's numbers on their way into the address book: each

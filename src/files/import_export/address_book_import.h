@@ -95,7 +95,7 @@ struct ContactRows {
 // in the field it is not kept in), the second e-mail address and the
 // birthday are told (AggiungiNum leaves them out there). On the IrMC
 // models, whose contacts are in caller groups, a VIP mark is told and
-// cleared.
+// cleared. The imports and the desktop contact sync share it.
 void keepWhatTheModelKeeps(AddressBookEntry &c, bool irmc, const QString &name, QStringList &skipped);
 
 // Every card of every ".vcf" file of the folder through the program's vCard
