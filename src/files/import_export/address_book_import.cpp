@@ -26,6 +26,8 @@ namespace {
 
 // "%1: %2 “%3” was not taken: the contact keeps one."
 constexpr int SecondValueNotTakenText = 289;
+// "%1: the e-mail address %2 was not taken: no field was chosen for its column “%3”."
+constexpr int UnmappedEmailText = 1280;
 // "Fax" and "VIP", as the lists name the fields.
 constexpr int FaxCaption = 137;
 constexpr int VipCaption = 145;
@@ -151,10 +153,10 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
 {
     AddressBookEntry c;
     // What was not taken, told once the names are known.
-    enum class LostKind { Text, Pager, Email, Address };
+    enum class LostKind { Text, Pager, Email, UnmappedEmail, Address };
     struct Lost {
         LostKind kind;
-        int field;  // a text field's number
+        int field;  // a text field's number; the column of an unmapped e-mail address
         QString value;
     };
     QList<Lost> lost;
@@ -250,12 +252,15 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
                 }
         } else if (field < 0 && layout.contactProgram && (column.role == CsvRole::Phone || column.role == CsvRole::Email)) {
             // A contact program's number or e-mail column that feeds no
-            // field: a number named by its column, as every column the user
-            // gives no field.
+            // field (the user chose none for it): a number named by its
+            // column, as every column the user gives no field, an e-mail
+            // address with its column, as given no field.
             const bool pager = typed.value_or(column.kind) == CardFields::NumberKind::Pager;
             for (const QString &left : listedValues(fields[i])) {
-                if (column.role == CsvRole::Email || pager)
-                    lost.append({column.role == CsvRole::Email ? LostKind::Email : LostKind::Pager, -1, left.trimmed()});
+                if (column.role == CsvRole::Email)
+                    lost.append({LostKind::UnmappedEmail, i, left.trimmed()});
+                else if (pager)
+                    lost.append({LostKind::Pager, -1, left.trimmed()});
                 else if (const QString v = CardFields::shortValue(left); !v.isEmpty())
                     unplaced << column.title + QStringLiteral(": ") + v;
             }
@@ -298,6 +303,9 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
             switch (l.kind) {
             case LostKind::Pager: notTaken->append(CardFields::notTakenPager(name, l.value)); break;
             case LostKind::Email: notTaken->append(CardFields::notTakenEmail(name, l.value)); break;
+            case LostKind::UnmappedEmail:
+                notTaken->append(Txt(UnmappedEmailText).arg(name, l.value, layout.columns.value(l.field).title));
+                break;
             case LostKind::Address: notTaken->append(CardFields::notTakenAddress(name, l.value)); break;
             case LostKind::Text:
                 notTaken->append(Txt(SecondValueNotTakenText).arg(name, Txt(FirstFieldCaption + l.field), l.value));

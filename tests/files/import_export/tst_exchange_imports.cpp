@@ -1298,6 +1298,47 @@ private slots:
         QCOMPARE(notTaken, told);
     }
 
+    // An e-mail address of a column the user gave no field is told as that,
+    // with its column, not as finding no free e-mail field (the contact's
+    // e-mail fields may be free).
+    void emailColumnGivenNoField_data()
+    {
+        // Given Name,Family Name,Phone 1 - Type,Phone 1 - Value,E-mail 1 - Value,E-mail 2 - Value
+        QTest::addColumn<int>("email1");  // the field the user gives each e-mail column
+        QTest::addColumn<int>("email2");
+        QTest::addColumn<QStringList>("contact");
+        QTest::addColumn<QStringList>("told");
+        const QString given = QStringLiteral("Alfa Anna: the e-mail address %1 was not taken: no field was chosen for its column \u201c%2\u201d.");
+        QTest::newRow("both given the e-mail field") << 11 << 11 << QStringList{"Cognome=Alfa", "Nome=Anna", "Email=a@x.it", "Email2=b@x.it"}
+                                                     << QStringList();
+        QTest::newRow("the second given none")
+            << 11 << -1 << QStringList{"Cognome=Alfa", "Nome=Anna", "Email=a@x.it"}
+            << QStringList{given.arg(QStringLiteral("b@x.it"), QStringLiteral("E-mail 2 - Value"))};
+        QTest::newRow("the first given none")
+            << -1 << 11 << QStringList{"Cognome=Alfa", "Nome=Anna", "Email=b@x.it"}
+            << QStringList{given.arg(QStringLiteral("a@x.it"), QStringLiteral("E-mail 1 - Value"))};
+        QTest::newRow("neither given one")
+            << -1 << -1 << QStringList{"Cognome=Alfa", "Nome=Anna"}
+            << QStringList{given.arg(QStringLiteral("a@x.it"), QStringLiteral("E-mail 1 - Value")),
+                           given.arg(QStringLiteral("b@x.it"), QStringLiteral("E-mail 2 - Value"))};
+    }
+    void emailColumnGivenNoField()
+    {
+        QFETCH(int, email1);
+        QFETCH(int, email2);
+        QFETCH(QStringList, contact);
+        QFETCH(QStringList, told);
+        const QString p = file(QStringLiteral("emails.csv"), "Given Name,Family Name,Phone 1 - Type,Phone 1 - Value,E-mail 1 - Value,"
+                                                             "E-mail 2 - Value\nAnna,Alfa,,,a@x.it,b@x.it\n");
+        const CsvTable table = readAddressBookCsv(p);
+        QVERIFY(table.layout.contactProgram);
+        QCOMPARE(preselectFields(table.titles, captions(), table.layout), (QList<int>{1, 0, -1, 2, 11, 11}));
+        QStringList notTaken;
+        const AddressBookEntry c = contactFromCsv(table.rows.value(0), {1, 0, -1, 2, email1, email2}, table.layout, &notTaken);
+        QCOMPARE(fieldsOf(c), contact);
+        QCOMPARE(notTaken, told);
+    }
+
     // Every column of a contact program's row with a value no field takes
     // is named by its title; a column the user gives a field is taken, and
     // the values a program writes for none are not named.
