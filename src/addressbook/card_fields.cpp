@@ -391,13 +391,13 @@ void tell(const QStringList &lines, const QString &title, const QStringList &det
     QStringList shown = lines.mid(0, Shown);
     if (lines.size() > Shown)
         shown << Txt(MoreText).arg(lines.size() - Shown);
-    // The details: every line, then the whole lists, each after a blank
-    // line; as much of them as a quarter of a million numbers take (the
-    // box opens at once), and how many lines are left out.
+    // The details: every line when the box does not show them all, and
+    // the whole lists, each after a blank line; as much of them as a
+    // quarter of a million numbers take (the box opens at once), and how
+    // many lines are left out.
     constexpr qsizetype DetailsShown = 4 * 1024 * 1024;
-    QString whole;
-    if (lines.size() > Shown || !details.isEmpty())
-        whole = (QStringList{lines.join(u'\n')} + details).join(QStringLiteral("\n\n"));
+    const QStringList parts = lines.size() > Shown ? QStringList{lines.join(u'\n')} + details : details;
+    QString whole = parts.join(QStringLiteral("\n\n"));
     if (whole.size() > DetailsShown) {
         const qsizetype cut = whole.lastIndexOf(u'\n', DetailsShown);
         const qsizetype left = QStringView(whole).mid(cut + 1).count(u'\n') + 1;

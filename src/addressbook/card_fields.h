@@ -190,10 +190,10 @@ QString notTakenYearlessBirthday(const QString &contact, const QString &birthday
 // over; `name` is the group's.
 QString groupPassedOver(const QString &name);
 // Tells such lines in a warning titled `title`: at most ten of them in the
-// box; when there are more, or when `details` holds the whole form of a
-// line that lists only part of its values (notTakenNumbers), the box's
-// details part holds every line and then each whole form (as far as four
-// million characters go, then how many lines are left out).
+// box. Its details part holds every line when there are more, and the
+// whole form of each line that lists only part of its values, from
+// `details` (notTakenNumbers), as far as four million characters go, then
+// how many lines are left out.
 void tell(const QStringList &lines, const QString &title, const QStringList &details = {});
 
 // What of a card or a record no field of a contact takes, named to the user

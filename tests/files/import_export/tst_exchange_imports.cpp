@@ -1511,8 +1511,8 @@ private slots:
     }
 
     // The box that tells what an import did not take: at most ten lines,
-    // then how many more; when there is more than it shows, its details
-    // hold every line, then each whole list of numbers; a list too long for
+    // then how many more; its details hold every line when the box does not
+    // show them all, and each whole list of numbers; a list too long for
     // the details (a quarter of a million numbers) is shown as far as they
     // go, then how many of its lines are left out.
     void toldWithEveryLineInTheDetails_data()
@@ -1522,6 +1522,7 @@ private slots:
         QTest::newRow("three lines") << 3 << 0;
         QTest::newRow("twelve lines") << 12 << 0;
         QTest::newRow("a line of 400 numbers") << 1 << 400;
+        QTest::newRow("twelve lines, one of 400 numbers") << 12 << 400;
         QTest::newRow("a line of 300 000 numbers") << 1 << 300000;
     }
     void toldWithEveryLineInTheDetails()
@@ -1548,13 +1549,17 @@ private slots:
             return;
         }
         QStringList shown = details.split(u'\n');
-        QCOMPARE(shown.mid(0, lines), told);
+        if (lines > 10) {
+            QCOMPARE(shown.mid(0, lines), told);
+            shown = shown.mid(lines);
+        }
         if (numbers == 0) {
-            QCOMPARE(shown.size(), lines);
+            QCOMPARE(shown, QStringList());
             return;
         }
-        QCOMPARE(shown.mid(lines, 2), (QStringList{QString(), head}));
-        shown = shown.mid(lines + 2);
+        if (lines > 10)
+            QCOMPARE(shown.takeFirst(), QString());
+        QCOMPARE(shown.takeFirst(), head);
         if (details.size() < 4 * 1024 * 1024) {
             QCOMPARE(shown, list);
             return;
