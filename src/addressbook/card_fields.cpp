@@ -136,12 +136,19 @@ std::optional<NumberKind> appleLabelKind(const QString &label)
     return std::nullopt;
 }
 
-// Apple's labels of its other kinds ("Other", "Main", "School") in the
-// user's language; any other label as Apple wrote it.
+// Apple's standard labels in the user's language: of its numbers' other
+// kinds ("Other", "Main", "School"), of a person's relations ("Spouse",
+// "Child" ...), of dates ("Anniversary") and web pages ("HomePage",
+// "Home", "Work"); any other label as Apple wrote it.
 QString appleLabelShown(const QString &name)
 {
-    static const QHash<QString, int> texts{{QStringLiteral("other"), 1029}, {QStringLiteral("main"), 1027},
-                                           {QStringLiteral("school"), 1028}};
+    static const QHash<QString, int> texts{
+        {QStringLiteral("other"), 1029},     {QStringLiteral("main"), 1027},     {QStringLiteral("school"), 1028},
+        {QStringLiteral("home"), 166},       {QStringLiteral("work"), 167},      {QStringLiteral("anniversary"), 1140},
+        {QStringLiteral("spouse"), 1321},    {QStringLiteral("child"), 1322},    {QStringLiteral("mother"), 1323},
+        {QStringLiteral("father"), 1324},    {QStringLiteral("parent"), 1325},   {QStringLiteral("brother"), 1326},
+        {QStringLiteral("sister"), 1327},    {QStringLiteral("friend"), 1328},   {QStringLiteral("partner"), 1329},
+        {QStringLiteral("assistant"), 1330}, {QStringLiteral("manager"), 1331}, {QStringLiteral("homepage"), 1332}};
     const int text = texts.value(name.toLower());
     return text ? Txt(text) : name;
 }
@@ -508,7 +515,7 @@ void UnplacedFields::nameUnkept(const ContentLines::Line &line, const QHash<QStr
     const QString label = groupLabels.value(line.group.toUpper());
     if (!label.isEmpty()) {
         const QString apple = appleLabelName(label);
-        name += QStringLiteral(" (") + shortValue(apple.isEmpty() ? label : apple) + u')';
+        name += QStringLiteral(" (") + shortValue(apple.isEmpty() ? label : appleLabelShown(apple)) + u')';
     }
     names_.append(name + QStringLiteral(": ") + value);
 }

@@ -158,7 +158,7 @@ struct CsvRow {
 
 // Of a file whose titles are no contact program's, the columns after the
 // first (1 for the second) that hold numbers: its phone columns, by their
-// titles or their values (takePhoneColumnsByValues); every column of a
+// titles or their values (takeColumnsByValues); every column of a
 // file without a title row. The other columns that hold anything, but for
 // its name columns, are added to `unlisted`, by their titles.
 QList<int> plainNumberColumns(const ContactCsvLayout &layout, const QStringList &titles, const QList<CsvRow> &rows,
@@ -204,8 +204,8 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
     // its name (its name columns, else its first column) and its number
     // columns. A first row of names and numbers is no title row: it is
     // read as every row after it.
-    ContactCsvLayout layout = contactCsvLayout(headerFields);
-    const bool titled = layout.byRoles || isTitleRow(headerFields);
+    ContactCsvLayout layout = csvLayoutOfFirstRow(headerFields);
+    const bool titled = layout.titled;
     QList<CsvRow> rows;
     QList<QStringList> records;
     if (!titled)
@@ -217,7 +217,7 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
     QStringList unlisted;
     QList<int> numberColumns;
     if (titled)
-        takePhoneColumnsByValues(layout, records);
+        takeColumnsByValues(layout, records);
     if (!layout.byRoles)
         numberColumns = plainNumberColumns(layout, titles, rows, titled, unlisted);
     if (!unlisted.isEmpty())
