@@ -1475,8 +1475,9 @@ private slots:
     // first row is a contact as every row after it, in the address book
     // as in the phonebook; the columns are offered by their number, the
     // first for the name (kept as the last name) and those of phone
-    // numbers for numbers, and what feeds no field is named by its column.
-    // A title row stays titles.
+    // numbers and e-mail addresses for their fields, and what feeds no
+    // field (a postcode) is named by its column, in both imports. A title
+    // row stays titles.
     void addressBookCsvWithoutTitles_data()
     {
         QTest::addColumn<QString>("rows");           // as JSON, for Python
@@ -1485,27 +1486,29 @@ private slots:
         QTest::addColumn<QStringList>("contacts");   // of the address book, one line each
         QTest::addColumn<QStringList>("named");
         QTest::addColumn<QStringList>("phonebook");  // what the phonebook import lists
+        QTest::addColumn<QString>("unlisted");       // and the columns it names
         QTest::newRow("names and numbers")
             << R"([["Anna Rossi", "0301234567"], ["Bruno Verdi", "+39 333 1234567"]])"
             << QStringList{"Column 1", "Column 2"} << QList<int>{0, 2}
             << QStringList{"Cognome=Anna Rossi NumCasa=0301234567", "Cognome=Bruno Verdi NumCasa=+39 333 1234567"}
-            << QStringList() << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=+393331234567"};
+            << QStringList() << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=+393331234567"} << QString();
         QTest::newRow("a quoted name, two numbers and an e-mail address")
             << R"([["Rossi, Anna", "030 1234567", "+39 333 1234567", "anna@example.org"]])"
             << QStringList{"Column 1", "Column 2", "Column 3", "Column 4"} << QList<int>{0, 2, 2, 11}
             << QStringList{"Cognome=Rossi, Anna NumCasa=030 1234567 NumLavoro=+39 333 1234567 Email=anna@example.org"}
-            << QStringList() << QStringList{"Rossi, Anna=0301234567", "Rossi, Anna (2)=+393331234567", "Rossi, Anna (3)=anna@exampleorg(x)"};
-        QTest::newRow("a column of no kind is named by its number")
-            << R"([["Anna Rossi", "0301234567", "Milano"], ["Bruno Verdi", "0612345678", "Roma"]])"
+            << QStringList() << QStringList{"Rossi, Anna=0301234567", "Rossi, Anna (2)=+393331234567"}
+            << u"\u201cColumn 4\u201d"_qs;
+        QTest::newRow("a postcode is named by its column")
+            << R"([["Anna Rossi", "0301234567", "80331"], ["Bruno Verdi", "0612345678", "00100"]])"
             << QStringList{"Column 1", "Column 2", "Column 3"} << QList<int>{0, 2, -1}
             << QStringList{"Cognome=Anna Rossi NumCasa=0301234567", "Cognome=Bruno Verdi NumCasa=0612345678"}
-            << QStringList{CardFields::notTakenFields(QStringLiteral("Anna Rossi"), {"Column 3: Milano"}),
-                           CardFields::notTakenFields(QStringLiteral("Bruno Verdi"), {"Column 3: Roma"})}
-            << QStringList{"Anna Rossi=0301234567", "Anna Rossi (2)=Milano(x)", "Bruno Verdi=0612345678", "Bruno Verdi (2)=Roma(x)"};
+            << QStringList{CardFields::notTakenFields(QStringLiteral("Anna Rossi"), {"Column 3: 80331"}),
+                           CardFields::notTakenFields(QStringLiteral("Bruno Verdi"), {"Column 3: 00100"})}
+            << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678"} << u"\u201cColumn 3\u201d"_qs;
         QTest::newRow("a title row") << R"([["Name", "Phone"], ["Anna Rossi", "0301234567"]])"
                                      << QStringList{"Name", "Phone"} << QList<int>{-1, 2}
                                      << QStringList{"Cognome=Anna Rossi NumCasa=0301234567"} << QStringList()
-                                     << QStringList{"Anna Rossi=0301234567"};
+                                     << QStringList{"Anna Rossi=0301234567"} << QString();
     }
     void addressBookCsvWithoutTitles()
     {
@@ -1515,6 +1518,7 @@ private slots:
         QFETCH(QStringList, contacts);
         QFETCH(QStringList, named);
         QFETCH(QStringList, phonebook);
+        QFETCH(QString, unlisted);
         const QString p = path("without titles.csv");
         PYTHON_WITH_OR_SKIP(python, "csv");
         const auto out = runPython(python, QStringLiteral("import csv,json,sys\n"
@@ -1534,7 +1538,11 @@ private slots:
                         .join(u' ');
         QCOMPARE(read, contacts);
         QCOMPARE(notTaken, named);
-        QCOMPARE(namesOf(readPhonebookCsv(p)), phonebook);
+        const PhonebookCandidates listed = readPhonebookCsv(p);
+        QCOMPARE(namesOf(listed), phonebook);
+        QCOMPARE(listed.notes, unlisted.isEmpty() ? QStringList()
+                                                  : QStringList{QStringLiteral("without titles.csv: the columns %1 hold no phone "
+                                                                               "numbers: their values were not listed.").arg(unlisted)});
     }
 
     // The birthdays of one CSV file are read in one order of day and month:
