@@ -453,7 +453,8 @@ QString propertyCaption(const QString &name)
 {
     // 1140 the anniversary, 1141 the gender, 1142 the language, 1143 a
     // related person, 1144 the role, 1145 instant messaging, 1146 the
-    // geographic position, 1147 the time zone, 1148 a social profile.
+    // geographic position, 1147 the time zone, 1148 a social profile, 1333
+    // a date (Apple's, with its label: "Date (Anniversary)").
     static const QHash<QString, int> captions{
         {QStringLiteral("ANNIVERSARY"), 1140}, {QStringLiteral("X-ANNIVERSARY"), 1140},
         {QStringLiteral("X-MS-ANNIVERSARY"), 1140}, {QStringLiteral("X-EVOLUTION-ANNIVERSARY"), 1140},
@@ -461,7 +462,7 @@ QString propertyCaption(const QString &name)
         {QStringLiteral("RELATED"), 1143}, {QStringLiteral("X-ABRELATEDNAMES"), 1143}, {QStringLiteral("ROLE"), 1144},
         {QStringLiteral("IMPP"), 1145}, {QStringLiteral("GEO"), 1146}, {QStringLiteral("TZ"), 1147},
         {QStringLiteral("X-SOCIALPROFILE"), 1148}, {QStringLiteral("TITLE"), JobTitleText},
-        {QStringLiteral("NICKNAME"), NicknameText}};
+        {QStringLiteral("NICKNAME"), NicknameText}, {QStringLiteral("X-ABDATE"), 1333}};
     static const QSet<QString> messengers{
         QStringLiteral("X-AIM"), QStringLiteral("X-ICQ"), QStringLiteral("X-JABBER"), QStringLiteral("X-MSN"),
         QStringLiteral("X-YAHOO"), QStringLiteral("X-SKYPE"), QStringLiteral("X-SKYPE-USERNAME"), QStringLiteral("X-GOOGLE-TALK"),

@@ -688,18 +688,27 @@ private slots:
         QCOMPARE(pb.notes, QStringList{CardFields::notTakenPager(QStringLiteral("Giulia Bianchi"), QStringLiteral("+39 06 555 0109"))});
     }
 
-    // Apple's labels of its own kinds ("_$!<Other>!$_", "_$!<Main>!$_") and
-    // of a person's relations ("_$!<Spouse>!$_", "_$!<Manager>!$_") are
-    // told in the user's language where the notes name them; a label the
-    // user typed ("Madrina") as written.
+    // Apple's labels of its own kinds ("_$!<Other>!$_", "_$!<Main>!$_"), of
+    // a person's relations ("_$!<Spouse>!$_", "_$!<Manager>!$_") and of
+    // dates ("_$!<Anniversary>!$_", on Apple's X-ABDATE) are told in the
+    // user's language where the notes name them; a label the user typed
+    // ("Madrina") as written.
     void appleLabelsInTheUsersLanguage_data()
     {
         QTest::addColumn<int>("langBase");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("English") << 1001 << QStringList{"Other", "Main", "(Spouse): Marco Rossi", "(Manager): Carla Neri"};
-        QTest::newRow("French") << 2001 << QStringList{"Autre", "Principal", "(Conjoint): Marco Rossi", "(Responsable): Carla Neri"};
-        QTest::newRow("Italian") << 1 << QStringList{"Altro", "Principale", "(Coniuge): Marco Rossi", "(Responsabile): Carla Neri"};
-        QTest::newRow("German") << 3001 << QStringList{"Sonstige", "Hauptnummer", "(Ehepartner): Marco Rossi", "(Vorgesetzter): Carla Neri"};
+        QTest::newRow("English") << 1001
+                                 << QStringList{"Other", "Main", "(Spouse): Marco Rossi", "(Manager): Carla Neri",
+                                                "Date (Anniversary): 2005-06-21"};
+        QTest::newRow("French") << 2001
+                                << QStringList{"Autre", "Principal", "(Conjoint): Marco Rossi", "(Responsable): Carla Neri",
+                                               "Date (Anniversaire de mariage): 2005-06-21"};
+        QTest::newRow("Italian") << 1
+                                 << QStringList{"Altro", "Principale", "(Coniuge): Marco Rossi", "(Responsabile): Carla Neri",
+                                                "Data (Anniversario): 2005-06-21"};
+        QTest::newRow("German") << 3001
+                                << QStringList{"Sonstige", "Hauptnummer", "(Ehepartner): Marco Rossi", "(Vorgesetzter): Carla Neri",
+                                               "Datum (Jahrestag): 2005-06-21"};
     }
     void appleLabelsInTheUsersLanguage()
     {
@@ -714,7 +723,8 @@ private slots:
                           "item2.TEL:+39 02 555 0111\r\nitem2.X-ABLabel:_$!<Main>!$_\r\n"
                           "item3.X-ABRELATEDNAMES:Marco Rossi\r\nitem3.X-ABLabel:_$!<Spouse>!$_\r\n"
                           "item4.X-ABRELATEDNAMES:Carla Neri\r\nitem4.X-ABLabel:_$!<Manager>!$_\r\n"
-                          "item5.X-ABRELATEDNAMES:Lucia Bruni\r\nitem5.X-ABLabel:Madrina\r\nEND:VCARD\r\n"}});
+                          "item5.X-ABRELATEDNAMES:Lucia Bruni\r\nitem5.X-ABLabel:Madrina\r\n"
+                          "item6.X-ABDATE;type=pref:2005-06-21\r\nitem6.X-ABLabel:_$!<Anniversary>!$_\r\nEND:VCARD\r\n"}});
         LangBase = langBase;
         const auto restore = qScopeGuard([] { LangBase = 1001; });
         const ContactRows rows = readAddressBookVCardFolder(folder, true);
@@ -723,7 +733,7 @@ private slots:
         for (const QString &label : labels + QStringList{u"(Madrina)"_qs})
             QVERIFY2(told.contains(label), qPrintable(told));
         if (langBase != 1001)
-            for (const char *english : {"Other", "Main", "Spouse", "Manager"})
+            for (const char *english : {"Other", "Main", "Spouse", "Manager", "Anniversary"})
                 QVERIFY2(!told.contains(QLatin1String(english)), qPrintable(told));
     }
 
