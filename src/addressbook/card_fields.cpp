@@ -136,12 +136,19 @@ std::optional<NumberKind> appleLabelKind(const QString &label)
     return std::nullopt;
 }
 
-// Apple's labels of its other kinds ("Other", "Main", "School") in the
-// user's language; any other label as Apple wrote it.
+// Apple's standard labels in the user's language: of its numbers' other
+// kinds ("Other", "Main", "School"), of a person's relations ("Spouse",
+// "Child" ...), of dates ("Anniversary") and web pages ("HomePage",
+// "Home", "Work"); any other label as Apple wrote it.
 QString appleLabelShown(const QString &name)
 {
-    static const QHash<QString, int> texts{{QStringLiteral("other"), 1029}, {QStringLiteral("main"), 1027},
-                                           {QStringLiteral("school"), 1028}};
+    static const QHash<QString, int> texts{
+        {QStringLiteral("other"), 1029},     {QStringLiteral("main"), 1027},     {QStringLiteral("school"), 1028},
+        {QStringLiteral("home"), 166},       {QStringLiteral("work"), 167},      {QStringLiteral("anniversary"), 1140},
+        {QStringLiteral("spouse"), 1321},    {QStringLiteral("child"), 1322},    {QStringLiteral("mother"), 1323},
+        {QStringLiteral("father"), 1324},    {QStringLiteral("parent"), 1325},   {QStringLiteral("brother"), 1326},
+        {QStringLiteral("sister"), 1327},    {QStringLiteral("friend"), 1328},   {QStringLiteral("partner"), 1329},
+        {QStringLiteral("assistant"), 1330}, {QStringLiteral("manager"), 1331}, {QStringLiteral("homepage"), 1332}};
     const int text = texts.value(name.toLower());
     return text ? Txt(text) : name;
 }
@@ -465,7 +472,8 @@ QString propertyCaption(const QString &name)
 {
     // 1140 the anniversary, 1141 the gender, 1142 the language, 1143 a
     // related person, 1144 the role, 1145 instant messaging, 1146 the
-    // geographic position, 1147 the time zone, 1148 a social profile.
+    // geographic position, 1147 the time zone, 1148 a social profile, 1333
+    // a date (Apple's, with its label: "Date (Anniversary)").
     static const QHash<QString, int> captions{
         {QStringLiteral("ANNIVERSARY"), 1140}, {QStringLiteral("X-ANNIVERSARY"), 1140},
         {QStringLiteral("X-MS-ANNIVERSARY"), 1140}, {QStringLiteral("X-EVOLUTION-ANNIVERSARY"), 1140},
@@ -473,7 +481,7 @@ QString propertyCaption(const QString &name)
         {QStringLiteral("RELATED"), 1143}, {QStringLiteral("X-ABRELATEDNAMES"), 1143}, {QStringLiteral("ROLE"), 1144},
         {QStringLiteral("IMPP"), 1145}, {QStringLiteral("GEO"), 1146}, {QStringLiteral("TZ"), 1147},
         {QStringLiteral("X-SOCIALPROFILE"), 1148}, {QStringLiteral("TITLE"), JobTitleText},
-        {QStringLiteral("NICKNAME"), NicknameText}};
+        {QStringLiteral("NICKNAME"), NicknameText}, {QStringLiteral("X-ABDATE"), 1333}};
     static const QSet<QString> messengers{
         QStringLiteral("X-AIM"), QStringLiteral("X-ICQ"), QStringLiteral("X-JABBER"), QStringLiteral("X-MSN"),
         QStringLiteral("X-YAHOO"), QStringLiteral("X-SKYPE"), QStringLiteral("X-SKYPE-USERNAME"), QStringLiteral("X-GOOGLE-TALK"),
@@ -527,7 +535,7 @@ void UnplacedFields::nameUnkept(const ContentLines::Line &line, const QHash<QStr
     const QString label = groupLabels.value(line.group.toUpper());
     if (!label.isEmpty()) {
         const QString apple = appleLabelName(label);
-        name += QStringLiteral(" (") + shortValue(apple.isEmpty() ? label : apple) + u')';
+        name += QStringLiteral(" (") + shortValue(apple.isEmpty() ? label : appleLabelShown(apple)) + u')';
     }
     names_.append(name + QStringLiteral(": ") + value);
 }

@@ -141,6 +141,38 @@ WrittenBirthday readBirthday(const QString &written, DayMonthOrder order, const 
     return dated(date);
 }
 
+ReadBirthday readBirthdayParts(const QString &year, const QString &month, const QString &day)
+{
+    const QString y = year.trimmed(), m = month.trimmed(), d = day.trimmed();
+    ReadBirthday b;
+    if (y.isEmpty() && m.isEmpty() && d.isEmpty())
+        return b;
+    b.written = m.isEmpty() && d.isEmpty() ? y
+                                           : (y.isEmpty() ? QStringLiteral("-") : y) + u'-' + m.rightJustified(2, u'0')
+                                                 + u'-' + d.rightJustified(2, u'0');
+    static const QRegularExpression dayOrMonth(QStringLiteral("^\\d{1,2}$"));
+    static const QRegularExpression yearDigits(QStringLiteral("^(\\d{2}|\\d{4})?$"));
+    if (!dayOrMonth.match(m).hasMatch() || !dayOrMonth.match(d).hasMatch() || !yearDigits.match(y).hasMatch()) {
+        b.read.kind = Kind::NoDate;
+        return b;
+    }
+    // The program's own "0000-00-00": no birthday.
+    if (m.toInt() == 0 && d.toInt() == 0)
+        return {};
+    // (A day and month without a four-digit year are looked for in a leap
+    // year of this century, only to see whether they exist.)
+    const QDate date(y.size() == 4 ? y.toInt() : 2000 + y.toInt(), m.toInt(), d.toInt());
+    if (!date.isValid())
+        b.read.kind = Kind::NoSuchDay;
+    else if (y.isEmpty())
+        b.read.kind = Kind::Yearless;
+    else if (y.size() == 2)
+        b.read.kind = Kind::TwoDigitYear;
+    else
+        b.read = dated(date);
+    return b;
+}
+
 DayMonthOrder onlyOrderOf(const QString &written)
 {
     const std::optional<YearLast> d = yearLastOf(written.trimmed());

@@ -36,6 +36,22 @@ struct WrittenBirthday {
 WrittenBirthday readBirthday(const QString &written, DayMonthOrder order = DayMonthOrder::Unknown,
                              const QString &omittedYear = QString());
 
+// A birthday as a file writes it and as it was read.
+struct ReadBirthday {
+    QString written;  // as told to the user; empty for none
+    WrittenBirthday read;
+};
+
+// A birthday written as its year, its month and its day apart
+// (Thunderbird's "birthyear", "birthmonth" and "birthday", in its LDIF and
+// its CSV export), `written` as "1980-04-15", "80-04-15", "--04-15" (no
+// year), "1980" (no day and month). Read as a date when its year has four
+// digits; as a TwoDigitYear when it has two, as Yearless when it has none
+// (each only when that day of that month exists, else NoSuchDay); a year
+// without day and month, or a part that is no number of its size, as
+// NoDate.
+ReadBirthday readBirthdayParts(const QString &year, const QString &month, const QString &day);
+
 // The only order of day and month in which `written` is a date that exists
 // ("25/12/1975" day first, "12/25/1975" month first); Unknown for a date
 // that either order reads, or neither, and for every form whose order is

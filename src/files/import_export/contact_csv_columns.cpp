@@ -15,6 +15,9 @@ namespace {
 using CsvKind = CardFields::NumberKind;
 using CardFields::DayMonthOrder;
 
+// "Column %1": a column of a file without a title row.
+constexpr int UntitledColumnText = 1320;
+
 // The languages a title is written in, as a set.
 enum TitleLanguage : unsigned { InItalian = 1, InEnglish = 2, InFrench = 4, InGerman = 8, InEveryLanguage = 15 };
 
@@ -620,6 +623,22 @@ ContactCsvLayout contactCsvLayout(const QStringList &titles)
     return layout;
 }
 
+ContactCsvLayout csvLayoutOfFirstRow(const QStringList &firstRow)
+{
+    ContactCsvLayout layout = contactCsvLayout(firstRow);
+    if (layout.byRoles || isTitleRow(firstRow))
+        return layout;
+    layout = ContactCsvLayout{};
+    layout.titled = false;
+    for (int i = 0; i < firstRow.size(); ++i) {
+        CsvColumn column;
+        column.role = i == 0 ? CsvRole::FamilyName : CsvRole::Other;
+        column.title = Txt(UntitledColumnText).arg(i + 1);
+        layout.columns.append(column);
+    }
+    return layout;
+}
+
 void decideDateOrder(ContactCsvLayout &layout, const QList<QStringList> &rows)
 {
     bool dayFirst = false, monthFirst = false;
@@ -637,18 +656,21 @@ void decideDateOrder(ContactCsvLayout &layout, const QList<QStringList> &rows)
         layout.dateOrder = dayFirst ? DayMonthOrder::Unknown : layout.titlesOrder;
 }
 
-void takePhoneColumnsByValues(ContactCsvLayout &layout, const QList<QStringList> &rows)
+void takeColumnsByValues(ContactCsvLayout &layout, const QList<QStringList> &rows)
 {
+    static const QRegularExpression email(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
     bool named = false, phoned = false;
     for (int i = 0; i < layout.columns.size(); ++i) {
         CsvColumn &column = layout.columns[i];
         if (i > 0 && column.role == CsvRole::Other && !column.bookkeeping) {
-            qsizetype phones = 0, others = 0;
+            qsizetype phones = 0, emails = 0, others = 0;
             for (const QStringList &fields : rows)
                 for (const QString &value : listedValues(fields.value(i)))
-                    ++(writtenAsPhoneNumber(value) ? phones : others);
-            if (phones > others)
+                    ++(writtenAsPhoneNumber(value) ? phones : email.match(value.trimmed()).hasMatch() ? emails : others);
+            if (phones > emails + others)
                 column.role = CsvRole::Phone;
+            else if (emails > phones + others)
+                column.role = CsvRole::Email;
         }
         named = named || isNameRole(column.role);
         phoned = phoned || column.role == CsvRole::Phone;
@@ -834,16 +856,11 @@ CsvBirthday birthdayOfRow(const ContactCsvLayout &layout, const QStringList &fie
 {
     CsvBirthday b;
     b.written = firstOfRole(layout, fields, CsvRole::Birthday);
-    if (b.written.isEmpty()) {
-        // Thunderbird's three columns, as a date of its own form.
-        const QString year = firstOfRole(layout, fields, CsvRole::BirthYear);
-        const QString month = firstOfRole(layout, fields, CsvRole::BirthMonth);
-        const QString day = firstOfRole(layout, fields, CsvRole::BirthDay);
-        if (month.isEmpty() && day.isEmpty())
-            return b;
-        b.written = (year.isEmpty() ? QStringLiteral("-") : year) + u'-' + month.rightJustified(2, u'0') + u'-'
-                  + day.rightJustified(2, u'0');
-    }
+    // Else Thunderbird's three columns.
+    if (b.written.isEmpty())
+        return CardFields::readBirthdayParts(firstOfRole(layout, fields, CsvRole::BirthYear),
+                                             firstOfRole(layout, fields, CsvRole::BirthMonth),
+                                             firstOfRole(layout, fields, CsvRole::BirthDay));
     b.read = CardFields::readBirthday(b.written, layout.dateOrder);
     return b;
 }

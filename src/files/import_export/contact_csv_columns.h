@@ -87,6 +87,9 @@ struct CsvColumn {
 };
 
 struct ContactCsvLayout {
+    // The file's first row is its titles; else it is a row of names and
+    // numbers like every row after it (csvLayoutOfFirstRow).
+    bool titled = true;
     bool byRoles = false;         // the titles name a name and a phone column
     bool contactProgram = false;  // ... (the same: a file read by its roles)
     QList<CsvColumn> columns;     // one per title
@@ -101,6 +104,14 @@ struct ContactCsvLayout {
 };
 
 ContactCsvLayout contactCsvLayout(const QStringList &titles);
+// The layout of a CSV file by its first row, for both CSV imports: that of
+// its titles when it is a title row (a contact program's titles, or
+// isTitleRow); else that of a file of names and numbers, which has no
+// title row: not `titled`, its first column the name (which the address
+// book keeps as a last name, as a contact named by its full name), every
+// other column of no role yet, each titled "Column N" in the user's
+// language.
+ContactCsvLayout csvLayoutOfFirstRow(const QStringList &firstRow);
 // Whether a column of `role` names the contact: its full, given or family name.
 bool isNameRole(CsvRole role);
 
@@ -113,9 +124,10 @@ void decideDateOrder(ContactCsvLayout &layout, const QList<QStringList> &rows);
 
 // The columns after the first whose titles no table holds and whose values
 // are mostly written as phone numbers (writtenAsPhoneNumber) become phone
-// columns of no kind, and the file is read by its roles when it now names
-// a name and a phone column.
-void takePhoneColumnsByValues(ContactCsvLayout &layout, const QList<QStringList> &rows);
+// columns of no kind, those mostly of e-mail addresses ("anna@example.org")
+// e-mail columns, and the file is read by its roles when it now names a
+// name and a phone column.
+void takeColumnsByValues(ContactCsvLayout &layout, const QList<QStringList> &rows);
 
 // Whether the first row of a file is a title row: not when a field after
 // its first is written as a phone number (a file of names and numbers only).
@@ -165,10 +177,7 @@ QList<CardFields::Address> addressesOfRow(const ContactCsvLayout &layout, const 
 // file's order of day and month (written_birthdays.h): `written` as the
 // file writes it, `read` what it is (None for none, as Outlook's
 // "0/0/00").
-struct CsvBirthday {
-    QString written;
-    CardFields::WrittenBirthday read;
-};
+using CsvBirthday = CardFields::ReadBirthday;
 CsvBirthday birthdayOfRow(const ContactCsvLayout &layout, const QStringList &fields);
 
 // The department of a contact program's row (Outlook's "Department",

@@ -47,7 +47,6 @@
 #include "phonebook/phone_numbers.h"
 #include "phonebook/same_line.h"
 
-#include <QDate>
 #include <QHash>
 #include <QLatin1String>
 #include <QRegularExpression>
@@ -172,19 +171,6 @@ const QLatin1String PostalAddressAttributes[] = {QLatin1String("homepostaladdres
 // Thunderbird's birthday attributes.
 struct LdifBirthday {
     QString year, month, day;
-
-    bool isEmpty() const { return year.isEmpty() && month.isEmpty() && day.isEmpty(); }
-    // "yyyy-mm-dd", empty when it names no whole date.
-    QString date() const
-    {
-        const QDate d(year.toInt(), month.toInt(), day.toInt());
-        return year.size() == 4 && d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
-    }
-    // As given, for the user ("--01-15" without the year).
-    QString text() const
-    {
-        return (year.isEmpty() ? QStringLiteral("-") : year) + u'-' + month + u'-' + day;
-    }
 };
 
 // The attributes that hold nothing of the person: the entry's own name and
@@ -364,12 +350,24 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
             out.skipped << CardFields::notTakenPager(name, pager);
         if (!unplaced.isEmpty())
             out.skipped << CardFields::notTakenFields(name, unplaced);
-        // Thunderbird's three attributes, else Evolution's "birthDate".
-        c.Compleanno = birthday.isEmpty() ? CardFields::birthdayOf(birthDate) : birthday.date();
-        if (!birthday.isEmpty() && c.Compleanno.isEmpty())
-            out.skipped << CardFields::birthdayNotTaken(name, birthday.text());
-        else if (birthday.isEmpty() && !birthDate.isEmpty() && c.Compleanno.isEmpty())
-            out.skipped << CardFields::birthdayNotTaken(name, birthDate);
+        // Thunderbird's three attributes, else Evolution's "birthDate",
+        // which is year first: one of a two-digit year ("80-04-15") is told
+        // as one.
+        CardFields::ReadBirthday parts = CardFields::readBirthdayParts(birthday.year, birthday.month, birthday.day);
+        static const QRegularExpression twoDigitYearFirst(QStringLiteral("^(\\d{2})-(\\d{1,2})-(\\d{1,2})$"));
+        if (const QRegularExpressionMatch m = twoDigitYearFirst.match(birthDate); parts.written.isEmpty() && m.hasMatch()) {
+            parts = CardFields::readBirthdayParts(m.captured(1), m.captured(2), m.captured(3));
+            parts.written = birthDate;
+        }
+        if (!parts.written.isEmpty()) {
+            c.Compleanno = parts.read.date;
+            if (const QString told = CardFields::birthdayNotTaken(name, parts.written, parts.read); !told.isEmpty())
+                out.skipped << told;
+        } else {
+            c.Compleanno = CardFields::birthdayOf(birthDate);
+            if (!birthDate.isEmpty() && c.Compleanno.isEmpty())
+                out.skipped << CardFields::birthdayNotTaken(name, birthDate);
+        }
         keepWhatTheModelKeeps(c, irmc, name, out.skipped);
         out.contacts.append(c);
     }

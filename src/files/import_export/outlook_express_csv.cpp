@@ -122,10 +122,17 @@ CsvTable readAddressBookCsv(const QString &path)
         return table;
     if (reader.incomplete())
         table.notes.append(ImportFiles::unclosedQuote(path, reader.lineOfRecord()));
-    table.titles = records.takeFirst();
-    table.layout = contactCsvLayout(table.titles);
+    // A first row of names and numbers is no title row: it is a contact
+    // as every row after it, and the columns are offered by their number.
+    table.layout = csvLayoutOfFirstRow(records.first());
     table.layout.file = QFileInfo(path).fileName();
-    takePhoneColumnsByValues(table.layout, records);
+    if (table.layout.titled) {
+        table.titles = records.takeFirst();
+    } else {
+        for (const CsvColumn &column : std::as_const(table.layout.columns))
+            table.titles << column.title;
+    }
+    takeColumnsByValues(table.layout, records);
     decideDateOrder(table.layout, records);
     table.rows = records;
     table.ok = true;

@@ -44,14 +44,19 @@ bool ExportOutlookExpressCsv(const ExportRequest &request, QString *error = null
 struct CsvTable {
     bool ok = false;
     QString problem;            // a reason beyond the fixed refusal, or empty
-    QStringList titles;         // the header's columns, the first included
+    // The header's columns, the first included; of a file without a title
+    // row, "Column 1", "Column 2" ... (one per field of its first row).
+    QStringList titles;
     ContactCsvLayout layout;    // what the titles are, when they are a contact program's
-    QList<QStringList> rows;    // every further line, blank ones included
+    QList<QStringList> rows;    // every further line (every line, without a title row), blank ones included
     QStringList notes;          // what could not be read as written (a quote never closed)
 };
 
 // Refused: a file that cannot be read, a first line holding the program's
 // own banner "File generato da Marenta", a header of fewer than two columns.
+// A first row that is no title row (csvLayoutOfFirstRow: "Anna
+// Rossi,0301234567") is the file's first contact: its first column the
+// name, and the columns whose values are mostly phone numbers its numbers.
 CsvTable readAddressBookCsv(const QString &path);
 
 } // namespace ImportExport

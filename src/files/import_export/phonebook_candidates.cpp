@@ -156,23 +156,23 @@ struct CsvRow {
     int line = 0;
 };
 
-// Of a file whose titles are no contact program's, the columns after the
-// first (1 for the second) that hold numbers: its phone columns, by their
-// titles or their values (takePhoneColumnsByValues); every column of a
-// file without a title row. The other columns that hold anything, but for
-// its name columns, are added to `unlisted`, by their titles.
+// Of a file whose titles are no contact program's, or that has no title
+// row, the columns after the first (1 for the second) that hold numbers:
+// its phone columns, by their titles or their values (takeColumnsByValues).
+// The other columns that hold anything, but for its name columns, are
+// added to `unlisted`, by their titles ("Column 3" without a title row).
 QList<int> plainNumberColumns(const ContactCsvLayout &layout, const QStringList &titles, const QList<CsvRow> &rows,
-                              bool titled, QStringList &unlisted)
+                              QStringList &unlisted)
 {
     QList<int> numbers;
     for (int c = 1; c <= titles.size(); ++c) {
         const CsvRole role = layout.columns.value(c).role;
-        if (!titled || role == CsvRole::Phone)
+        if (role == CsvRole::Phone)
             numbers.append(c);
         else if (!isNameRole(role) && std::any_of(rows.cbegin(), rows.cend(), [c](const CsvRow &row) {
                      return !listedValues(row.fields.value(c)).isEmpty();
                  }))
-            unlisted.append(u'\u201c' + titles[c - 1].trimmed() + u'\u201d');
+            unlisted.append(u'\u201c' + layout.columns.value(c).title.trimmed() + u'\u201d');
     }
     return numbers;
 }
@@ -204,22 +204,24 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
     // its name (its name columns, else its first column) and its number
     // columns. A first row of names and numbers is no title row: it is
     // read as every row after it.
-    ContactCsvLayout layout = contactCsvLayout(headerFields);
-    const bool titled = layout.byRoles || isTitleRow(headerFields);
+    ContactCsvLayout layout = csvLayoutOfFirstRow(headerFields);
+    const bool titled = layout.titled;
     QList<CsvRow> rows;
     QList<QStringList> records;
-    if (!titled)
+    if (!titled) {
+        records.append(headerFields);
         rows.append({headerFields, reader.lineOfRecord()});
+    }
     while (!reader.atEnd()) {
         records.append(reader.next(sep));
         rows.append({records.last(), reader.lineOfRecord()});
     }
     QStringList unlisted;
     QList<int> numberColumns;
-    if (titled)
-        takePhoneColumnsByValues(layout, records);
-    if (!layout.byRoles)
-        numberColumns = plainNumberColumns(layout, titles, rows, titled, unlisted);
+    takeColumnsByValues(layout, records);
+    const bool byRoles = titled && layout.byRoles;
+    if (!byRoles)
+        numberColumns = plainNumberColumns(layout, titles, rows, unlisted);
     if (!unlisted.isEmpty())
         out.notes.append(Txt(ColumnsNotListedText).arg(QFileInfo(path).fileName(), unlisted.join(QStringLiteral(", "))));
     const bool nameColumns = titled && std::any_of(layout.columns.cbegin(), layout.columns.cend(),
@@ -231,7 +233,7 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
         QString name;
         QList<QPair<QString, QString>> numbers;
         QStringList pagers;
-        if (layout.byRoles) {
+        if (byRoles) {
             name = nameOfRow(layout, record);
             for (const CsvNumber &n : numbersOfRow(layout, headerFields, record)) {
                 if (n.kind == CardFields::NumberKind::Pager)

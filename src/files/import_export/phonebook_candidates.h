@@ -55,8 +55,10 @@ void fitToMemory(PhonebookCandidates &candidates, int memory);
 // birthday or a postcode; the other columns that hold anything are named
 // once, by their titles. A file without a title row (a phone number among
 // the fields of its first row) is a name and numbers in every row, its
-// first too. In any file, a column of a title no table holds whose values
-// are mostly phone numbers is listed too. A value list (" ::: ") gives
+// first too: the numbers of its columns whose values are mostly phone
+// numbers, each other column named by its number ("Column 3"). In any
+// file, a column of a title no table holds whose values are mostly phone
+// numbers is listed too. A value list (" ::: ") gives
 // each value its own row. A row that names someone without a number, and a
 // double quote never closed, are told in `notes`; a blank line holds
 // nothing. A pager number, of a vCard ("TEL;PAGER") or of an LDIF record

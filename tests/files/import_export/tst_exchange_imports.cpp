@@ -689,16 +689,27 @@ private slots:
         QCOMPARE(pb.notes, QStringList{CardFields::notTakenPager(QStringLiteral("Giulia Bianchi"), QStringLiteral("+39 06 555 0109"))});
     }
 
-    // Apple's labels of its own kinds ("_$!<Other>!$_", "_$!<Main>!$_") are
-    // told in the user's language where the notes name them.
+    // Apple's labels of its own kinds ("_$!<Other>!$_", "_$!<Main>!$_"), of
+    // a person's relations ("_$!<Spouse>!$_", "_$!<Manager>!$_") and of
+    // dates ("_$!<Anniversary>!$_", on Apple's X-ABDATE) are told in the
+    // user's language where the notes name them; a label the user typed
+    // ("Madrina") as written.
     void appleLabelsInTheUsersLanguage_data()
     {
         QTest::addColumn<int>("langBase");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("English") << 1001 << QStringList{"Other", "Main"};
-        QTest::newRow("French") << 2001 << QStringList{"Autre", "Principal"};
-        QTest::newRow("Italian") << 1 << QStringList{"Altro", "Principale"};
-        QTest::newRow("German") << 3001 << QStringList{"Sonstige", "Hauptnummer"};
+        QTest::newRow("English") << 1001
+                                 << QStringList{"Other", "Main", "(Spouse): Marco Rossi", "(Manager): Carla Neri",
+                                                "Date (Anniversary): 2005-06-21"};
+        QTest::newRow("French") << 2001
+                                << QStringList{"Autre", "Principal", "(Conjoint): Marco Rossi", "(Responsable): Carla Neri",
+                                               "Date (Anniversaire de mariage): 2005-06-21"};
+        QTest::newRow("Italian") << 1
+                                 << QStringList{"Altro", "Principale", "(Coniuge): Marco Rossi", "(Responsabile): Carla Neri",
+                                                "Data (Anniversario): 2005-06-21"};
+        QTest::newRow("German") << 3001
+                                << QStringList{"Sonstige", "Hauptnummer", "(Ehepartner): Marco Rossi", "(Vorgesetzter): Carla Neri",
+                                               "Datum (Jahrestag): 2005-06-21"};
     }
     void appleLabelsInTheUsersLanguage()
     {
@@ -710,18 +721,21 @@ private slots:
             {{"anna.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//iPhone OS 17.2//EN\r\nN:Rossi;Anna;;;\r\n"
                           "FN:Anna Rossi\r\nTEL;type=CELL:+39 347 555 0101\r\n"
                           "item1.TEL:+39 06 555 0110\r\nitem1.X-ABLabel:_$!<Other>!$_\r\n"
-                          "item2.TEL:+39 02 555 0111\r\nitem2.X-ABLabel:_$!<Main>!$_\r\nEND:VCARD\r\n"}});
+                          "item2.TEL:+39 02 555 0111\r\nitem2.X-ABLabel:_$!<Main>!$_\r\n"
+                          "item3.X-ABRELATEDNAMES:Marco Rossi\r\nitem3.X-ABLabel:_$!<Spouse>!$_\r\n"
+                          "item4.X-ABRELATEDNAMES:Carla Neri\r\nitem4.X-ABLabel:_$!<Manager>!$_\r\n"
+                          "item5.X-ABRELATEDNAMES:Lucia Bruni\r\nitem5.X-ABLabel:Madrina\r\n"
+                          "item6.X-ABDATE;type=pref:2005-06-21\r\nitem6.X-ABLabel:_$!<Anniversary>!$_\r\nEND:VCARD\r\n"}});
         LangBase = langBase;
         const auto restore = qScopeGuard([] { LangBase = 1001; });
         const ContactRows rows = readAddressBookVCardFolder(folder, true);
         QVERIFY(rows.ok);
         const QString told = rows.skipped.join(u'\n');
-        for (const QString &label : labels)
+        for (const QString &label : labels + QStringList{u"(Madrina)"_qs})
             QVERIFY2(told.contains(label), qPrintable(told));
-        if (langBase != 1001) {
-            QVERIFY2(!told.contains(u"Other"_qs), qPrintable(told));
-            QVERIFY2(!told.contains(u"Main"_qs), qPrintable(told));
-        }
+        if (langBase != 1001)
+            for (const char *english : {"Other", "Main", "Spouse", "Manager", "Anniversary"})
+                QVERIFY2(!told.contains(QLatin1String(english)), qPrintable(told));
     }
 
     // An LDIF pager goes the way of a vCard's: named, never listed for the
@@ -1636,6 +1650,80 @@ private slots:
                  contact);
     }
 
+    // A file without a title row, as Python's csv module writes it: its
+    // first row is a contact as every row after it, in the address book
+    // as in the phonebook; the columns are offered by their number, the
+    // first for the name (kept as the last name) and those of phone
+    // numbers and e-mail addresses for their fields, and what feeds no
+    // field (a postcode) is named by its column, in both imports. A title
+    // row stays titles.
+    void addressBookCsvWithoutTitles_data()
+    {
+        QTest::addColumn<QString>("rows");           // as JSON, for Python
+        QTest::addColumn<QStringList>("titles");     // offered in the mapping
+        QTest::addColumn<QList<int>>("fields");      // preselected
+        QTest::addColumn<QStringList>("contacts");   // of the address book, one line each
+        QTest::addColumn<QStringList>("named");
+        QTest::addColumn<QStringList>("phonebook");  // what the phonebook import lists
+        QTest::addColumn<QString>("unlisted");       // and the columns it names
+        QTest::newRow("names and numbers")
+            << R"([["Anna Rossi", "0301234567"], ["Bruno Verdi", "+39 333 1234567"]])"
+            << QStringList{"Column 1", "Column 2"} << QList<int>{0, 2}
+            << QStringList{"Cognome=Anna Rossi NumCasa=0301234567", "Cognome=Bruno Verdi NumCasa=+39 333 1234567"}
+            << QStringList() << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=+393331234567"} << QString();
+        QTest::newRow("a quoted name, two numbers and an e-mail address")
+            << R"([["Rossi, Anna", "030 1234567", "+39 333 1234567", "anna@example.org"]])"
+            << QStringList{"Column 1", "Column 2", "Column 3", "Column 4"} << QList<int>{0, 2, 2, 11}
+            << QStringList{"Cognome=Rossi, Anna NumCasa=030 1234567 NumLavoro=+39 333 1234567 Email=anna@example.org"}
+            << QStringList() << QStringList{"Rossi, Anna=0301234567", "Rossi, Anna (2)=+393331234567"}
+            << u"\u201cColumn 4\u201d"_qs;
+        QTest::newRow("a postcode is named by its column")
+            << R"([["Anna Rossi", "0301234567", "80331"], ["Bruno Verdi", "0612345678", "00100"]])"
+            << QStringList{"Column 1", "Column 2", "Column 3"} << QList<int>{0, 2, -1}
+            << QStringList{"Cognome=Anna Rossi NumCasa=0301234567", "Cognome=Bruno Verdi NumCasa=0612345678"}
+            << QStringList{CardFields::notTakenFields(QStringLiteral("Anna Rossi"), {"Column 3: 80331"}),
+                           CardFields::notTakenFields(QStringLiteral("Bruno Verdi"), {"Column 3: 00100"})}
+            << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678"} << u"\u201cColumn 3\u201d"_qs;
+        QTest::newRow("a title row") << R"([["Name", "Phone"], ["Anna Rossi", "0301234567"]])"
+                                     << QStringList{"Name", "Phone"} << QList<int>{-1, 2}
+                                     << QStringList{"Cognome=Anna Rossi NumCasa=0301234567"} << QStringList()
+                                     << QStringList{"Anna Rossi=0301234567"} << QString();
+    }
+    void addressBookCsvWithoutTitles()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QStringList, titles);
+        QFETCH(QList<int>, fields);
+        QFETCH(QStringList, contacts);
+        QFETCH(QStringList, named);
+        QFETCH(QStringList, phonebook);
+        QFETCH(QString, unlisted);
+        const QString p = path("without titles.csv");
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const auto out = runPython(python, QStringLiteral("import csv,json,sys\n"
+                                                          "with open(sys.argv[1], 'w', newline='') as f:\n"
+                                                          "    csv.writer(f).writerows(json.loads(sys.argv[2]))\n"),
+                                   {p, rows});
+        QVERIFY(out);
+        QVERIFY2(!out->startsWith("FAILED"), out->constData());
+        const CsvTable table = readAddressBookCsv(p);
+        QVERIFY(table.ok);
+        QCOMPARE(table.titles, titles);
+        const QList<int> chosen = preselectFields(table.titles, captions(), table.layout);
+        QCOMPARE(chosen, fields);
+        QStringList read, notTaken;
+        for (const QStringList &row : table.rows)
+            read << fieldsOf(contactFromCsv(row, columnFieldsOf(QList<bool>(chosen.size(), true), chosen), table.layout, &notTaken))
+                        .join(u' ');
+        QCOMPARE(read, contacts);
+        QCOMPARE(notTaken, named);
+        const PhonebookCandidates listed = readPhonebookCsv(p);
+        QCOMPARE(namesOf(listed), phonebook);
+        QCOMPARE(listed.notes, unlisted.isEmpty() ? QStringList()
+                                                  : QStringList{QStringLiteral("without titles.csv: the columns %1 hold no phone "
+                                                                               "numbers: their values were not listed.").arg(unlisted)});
+    }
+
     // The birthdays of one CSV file are read in one order of day and month:
     // the one its rows allow when they agree, else the titles' language's
     // (English month first, German day first); a dotted date is day first.
@@ -1695,19 +1783,26 @@ private slots:
 
     // A birthday that is no day of the calendar, or of a year of two
     // digits, is told as what it is, from every kind of file; one without
-    // its year as one without its year.
+    // its year as one without its year. Thunderbird's year, month and day
+    // apart (its LDIF written without leading zeros) are told as one date.
     void birthdaysThatAreNoDate_data()
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("told");
         const QString noSuchDay = QStringLiteral("there is no such day.");
+        const QString twoDigits = QStringLiteral("its year has only two digits, which do not tell the century.");
         QTest::newRow("CSV, 30 February") << "csv" << "2/30/1980" << noSuchDay;
         QTest::newRow("CSV, 31 April") << "csv" << "31/04/1990" << noSuchDay;
-        QTest::newRow("CSV, a two-digit year") << "csv" << "4/15/80" << "its year has only two digits, which do not tell the century.";
+        QTest::newRow("CSV, a two-digit year") << "csv" << "4/15/80" << twoDigits;
         QTest::newRow("CSV, no date") << "csv" << "soon" << "it is not a date.";
         QTest::newRow("LDIF, birthDate") << "ldif" << "1980-02-30" << noSuchDay;
         QTest::newRow("LDIF, Thunderbird's three") << "thunderbird" << "1980-02-30" << noSuchDay;
+        QTest::newRow("LDIF, Thunderbird's two-digit year") << "thunderbird" << "80-04-15" << twoDigits;
+        QTest::newRow("LDIF, Thunderbird's two-digit year, one-digit month and day") << "thunderbird" << "80-04-05" << twoDigits;
+        QTest::newRow("LDIF, Thunderbird's two-digit year, no such day") << "thunderbird" << "80-02-30" << noSuchDay;
+        QTest::newRow("LDIF, birthDate of a two-digit year") << "ldif" << "80-04-15" << twoDigits;
+        QTest::newRow("CSV, Thunderbird's two-digit year") << "thunderbird csv" << "80-04-15" << twoDigits;
         QTest::newRow("vCard BDAY") << "vcard" << "1980-02-30" << noSuchDay;
         QTest::newRow("vCard BDAY without its year") << "vcard" << "--0621" << "the contact keeps a birthday only with its year.";
     }
@@ -1726,6 +1821,15 @@ private slots:
                                                      preselectFields(table.titles, captions(), table.layout));
             for (const QStringList &row : table.rows)
                 contacts << contactFromCsv(row, fields, table.layout, &notTaken);
+        } else if (format == u"thunderbird csv") {
+            const QStringList date = written.split(u'-');
+            const CsvTable table = readAddressBookCsv(
+                file(QStringLiteral("no date.csv"), "First Name,Last Name,Mobile Number,Birth Year,Birth Month,Birth Day\r\nAnna,Alfa,333,"
+                                                        + date.join(u',').toUtf8() + "\r\n"));
+            const QList<int> fields = columnFieldsOf(QList<bool>(table.titles.size(), true),
+                                                     preselectFields(table.titles, captions(), table.layout));
+            for (const QStringList &row : table.rows)
+                contacts << contactFromCsv(row, fields, table.layout, &notTaken);
         } else if (format == u"vcard") {
             const ContactRows rows = readAddressBookVCardFolder(
                 folderWith(QStringLiteral("no date"), {{"anna.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Alfa;Anna;;;\r\nFN:Anna Alfa\r\n"
@@ -1736,8 +1840,8 @@ private slots:
         } else {
             const QStringList date = written.split(u'-');
             const QByteArray birthday = format == u"ldif" ? "birthDate: " + written.toUtf8() + "\n"
-                                                          : "birthyear: " + date[0].toUtf8() + "\nbirthmonth: " + date[1].toUtf8()
-                                                                + "\nbirthday: " + date[2].toUtf8() + "\n";
+                                                          : "birthyear: " + date[0].toUtf8() + "\nbirthmonth: " + QByteArray::number(date[1].toInt())
+                                                                + "\nbirthday: " + QByteArray::number(date[2].toInt()) + "\n";
             const ContactRows rows = readAddressBookLdif(
                 file(QStringLiteral("no date.ldif"), "dn: cn=Anna Alfa\ncn: Anna Alfa\ngivenName: Anna\nsn: Alfa\nmobile: 333\n" + birthday), true);
             contacts = rows.contacts;
@@ -1927,11 +2031,11 @@ private slots:
         QTest::addColumn<bool>("irmc");
         QTest::addColumn<int>("langBase");
         QTest::addColumn<QStringList>("captions");
-        const QStringList english{"Anniversary", "Gender", "Language", "Related person"};
+        const QStringList english{"Anniversary", "Gender", "Language", "Related person", "Spouse"};
         QTest::newRow("a slot model") << false << 1001 << english;
         QTest::newRow("an IrMC model") << true << 1001 << english;
         QTest::newRow("an IrMC model, in German") << true << 3001
-                                                  << QStringList{"Jahrestag", "Geschlecht", "Sprache", "Verbundene Person"};
+                                                  << QStringList{"Jahrestag", "Geschlecht", "Sprache", "Verbundene Person", "Ehepartner"};
     }
     void everyPropertyNotKeptIsNamed()
     {
@@ -1956,7 +2060,7 @@ private slots:
         QCOMPARE(fieldsOf(rows.contacts[0]), contact);
         const QString giulia = QStringLiteral("Moretti Giulia");
         QStringList unkept{captions[0] + ": 2009-08-08", captions[1] + ": F", captions[2] + ": it",
-                           Txt(653) + QStringLiteral(": Amici"), captions[3] + " (Spouse): Marco Moretti"};
+                           Txt(653) + QStringLiteral(": Amici"), captions[3] + " (" + captions[4] + "): Marco Moretti"};
         if (irmc)
             unkept << Txt(145);
         QCOMPARE(rows.skipped, QStringList{CardFields::notTakenFields(giulia, unkept)});
@@ -2599,11 +2703,18 @@ private slots:
                  (QStringList{QStringLiteral("Caff\u00e8 Rossi=061234567"), QStringLiteral("Caff\u00e8 Rossi (2)=+393331234567")}));
         QVERIFY(runProgram(QStringLiteral("abook"), in + QStringList{QStringLiteral("csv"), QStringLiteral("--outfile"),
                                                                      path("abook.csv")}));
-        // abook's CSV has no header: its first contact names the columns.
+        // abook's CSV has no title row: its first row is its first contact,
+        // the name, the e-mail address and the home number taken by their
+        // values.
         const CsvTable t = readAddressBookCsv(path("abook.csv"));
         QVERIFY(t.ok);
-        QCOMPARE(t.titles.value(0), QStringLiteral("Caff\u00e8 Rossi"));
-        QVERIFY(t.titles.contains(QStringLiteral("m@x.org")));
+        QCOMPARE(t.titles.value(0), QStringLiteral("Column 1"));
+        QCOMPARE(t.rows.size(), 1);
+        const QList<int> chosen = preselectFields(t.titles, captions(), t.layout);
+        QStringList notTaken;
+        QCOMPARE(fieldsOf(contactFromCsv(t.rows[0], columnFieldsOf(QList<bool>(chosen.size(), true), chosen), t.layout, &notTaken)),
+                 (QStringList{"Cognome=Caff\u00e8 Rossi", "NumCasa=061234567", "Email=m@x.org"}));
+        QCOMPARE(notTaken, QStringList());
     }
 
     // abook reads what we export: the LDIF, the Palm CSV and the vCards.

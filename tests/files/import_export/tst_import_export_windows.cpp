@@ -612,6 +612,48 @@ private slots:
         QVERIFY(AddressBookLoaded);
     }
 
+    // A file without a title row through the German window, clicked as a
+    // user does: its columns are offered as "Spalte 1", "Spalte 2", the
+    // name and the number preselected, and its first row is a contact.
+    void addressBookImportOfAFileWithoutTitles()
+    {
+        load(S45, StringTable::German);
+        write(path("plain.csv"), "Anna Rossi,0301234567\r\nBruno Verdi,+39 333 1234567\r\n");
+        frmIE *ie = open();
+        ie->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ie));
+        ie->cmbImpRub->setCurrentIndex(0);
+        ie->txtFile[0]->setText(path("plain.csv"));
+        ie->opt1[4]->setChecked(true);
+        const auto click = [](QWidget *window, QWidget *button) {
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
+        };
+        QStringList offered;
+        QList<int> preselected;
+        int listed = 0;
+        whenShown<frmPreImpRubInd>([&](frmPreImpRubInd *mapping) {
+            for (int i = 0; i < mapping->labCampo.size(); ++i) {
+                offered << mapping->labCampo[i]->text();
+                preselected << mapping->cmbCampo[i]->currentIndex();
+            }
+            whenShown<frmImpRubInd>([&](frmImpRubInd *window) {
+                listed = window->Lista->topLevelItemCount();
+                click(window, window->pImporta);
+            });
+            click(mapping, mapping->pOK);
+        });
+        QTRY_VERIFY(ie->pGo[0]->isEnabled());
+        click(ie, ie->pGo[0]);
+        QCOMPARE(offered, (QStringList{"Spalte 1", "Spalte 2"}));
+        QCOMPARE(preselected, (QList<int>{0, 2}));
+        QCOMPARE(listed, 2);
+        QStringList book;
+        for (const AddressBookEntry &c : std::as_const(AddressBook))
+            if (c.Pos > 0)
+                book << c.Cognome + u'=' + c.NumCasa;
+        QCOMPARE(book, (QStringList{"Anna Rossi=0301234567", "Bruno Verdi=+393331234567"}));
+    }
+
     void mappingClosedWithoutOk()
     {
         load(S45);
