@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+
 using namespace LinkFixture;
 using PhoneSim::Phone;
 
@@ -123,6 +125,8 @@ private slots:
     void anAnswerInStepForgivesTheStrikes();
     void latePollAnswerNeverSwallowsTheNextCommand_data();
     void latePollAnswerNeverSwallowsTheNextCommand();
+    void pollPuttingTheLineInStepStepsAside_data();
+    void pollPuttingTheLineInStepStepsAside();
     void silenceAfterAMinuteLateAnswerIsToldInSeconds_data();
     void silenceAfterAMinuteLateAnswerIsToldInSeconds();
     void firstDataStopsTheConnectWatchdog_data();
@@ -1153,10 +1157,14 @@ void tst_at_engine::anAnswerInStepForgivesTheStrikes()
 void tst_at_engine::latePollAnswerNeverSwallowsTheNextCommand_data()
 {
     QTest::addColumn<Kind>("kind");
-    QTest::addColumn<bool>("whilePollWaits"); // the write starts while the poll waits, or after its time-out
+    // When the write starts, in ticks after the poll's question; -1: after its time-out.
+    QTest::addColumn<int>("writeAfterTicks");
     addLinkRows([](Kind k, const QByteArray &n) {
-        QTest::addRow("%s: after the poll's time-out", n.constData()) << k << false;
-        QTest::addRow("%s: while the poll waits", n.constData()) << k << true;
+        QTest::addRow("%s: after the poll's time-out", n.constData()) << k << -1;
+        QTest::addRow("%s: while the poll waits", n.constData()) << k << 1;
+        // Its line probe right behind the poll's question: the phone answers
+        // the probe behind the poll's late answer.
+        QTest::addRow("%s: right after the poll's question", n.constData()) << k << 0;
     });
 }
 
@@ -1166,7 +1174,8 @@ void tst_at_engine::latePollAnswerNeverSwallowsTheNextCommand()
     // (by the phone's clock); the user's write that follows goes out once
     // the line is back in step, and is answered.
     QFETCH(Kind, kind);
-    QFETCH(bool, whilePollWaits);
+    QFETCH(int, writeAfterTicks);
+    const bool whilePollWaits = writeAfterTicks >= 0;
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);
     QVERIFY(link.open());
@@ -1178,7 +1187,7 @@ void tst_at_engine::latePollAnswerNeverSwallowsTheNextCommand()
     const QString write = QStringLiteral("AT+CPBW=3,\"0613\",129,\"Carla\"");
     AtReply written;
     if (whilePollWaits)
-        QTimer::singleShot(tick, [&written, &write] { written = Modulo1::SendATReply(write, 6, true); });
+        QTimer::singleShot(writeAfterTicks * tick, [&written, &write] { written = Modulo1::SendATReply(write, 6, true); });
     AtReply poll;
     {
         const AtEngine::StatusPoll statusPoll;
@@ -1192,6 +1201,53 @@ void tst_at_engine::latePollAnswerNeverSwallowsTheNextCommand()
     }
     QCOMPARE(written.outcome, AtOutcome::Ok);
     QCOMPARE(link.phone.receivedLines().count(write.toLatin1()), 1);
+    QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.messages().join(u'|')));
+    QVERIFY(Link::PortaAperta());
+}
+
+void tst_at_engine::pollPuttingTheLineInStepStepsAside_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::addRow("%s", n.constData()) << k; });
+}
+
+void tst_at_engine::pollPuttingTheLineInStepStepsAside()
+{
+    // The battery poll met its limit, its answer still on its way; the
+    // signal poll that follows puts the line in step first, and the user's
+    // write comes while its line probe waits: the write goes, once the line
+    // is in step, and is answered; the signal poll does not go out.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    const int tick = 100;
+    Watchdog::setTickMsForTests(tick);
+    Connected = true;
+    TimeoutHits = 0;
+    link.phone.script("AT+CBC", QList<Phone::Timed>{{QByteArray("\r\n+CBC: 0,80\r\n\r\nOK\r\n"), 6 * tick + tick / 2}});
+    {
+        const AtEngine::StatusPoll statusPoll;
+        QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CBC"), 6, true).outcome, AtOutcome::Timeout);
+    }
+    const QString write = QStringLiteral("AT+CPBW=3,\"0613\",129,\"Carla\"");
+    AtReply written;
+    bool given = false;
+    QObject context;
+    connect(&link.phone, &Phone::lineReceived, &context, [&](const QByteArray &line) {
+        if (!AtEngine::IsLineProbe(QString::fromLatin1(line)) || std::exchange(given, true))
+            return;
+        QTimer::singleShot(0, &context, [&written, &write] { written = Modulo1::SendATReply(write, 6, true); });
+    });
+    AtReply signal;
+    {
+        const AtEngine::StatusPoll statusPoll;
+        signal = Modulo1::SendATReply(QStringLiteral("ATE0+CSQ"), 6, true);
+    }
+    QCOMPARE(signal.outcome, AtOutcome::Refused);
+    QCOMPARE(written.outcome, AtOutcome::Ok);
+    QCOMPARE(link.phone.receivedLines().count(write.toLatin1()), 1);
+    QCOMPARE(link.phone.receivedLines().count("ATE0+CSQ"), 0);
     QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.messages().join(u'|')));
     QVERIFY(Link::PortaAperta());
 }
