@@ -125,8 +125,6 @@ private slots:
     void anAnswerInStepForgivesTheStrikes();
     void latePollAnswerNeverSwallowsTheNextCommand_data();
     void latePollAnswerNeverSwallowsTheNextCommand();
-    void pollPuttingTheLineInStepStepsAside_data();
-    void pollPuttingTheLineInStepStepsAside();
     void silenceAfterAMinuteLateAnswerIsToldInSeconds_data();
     void silenceAfterAMinuteLateAnswerIsToldInSeconds();
     void firstDataStopsTheConnectWatchdog_data();
@@ -1154,17 +1152,27 @@ void tst_at_engine::anAnswerInStepForgivesTheStrikes()
     QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.messages().join(u'|')));
 }
 
+namespace {
+
+// When the user's write starts, beside the battery poll.
+enum class WriteWhen {
+    AfterTimeOut,         // after the poll's time-out
+    WhilePollWaits,       // a second into the poll's wait
+    RightAfterQuestion,   // right after its question: its line probe right behind it
+    WhileNextPollProbes,  // while the signal poll that follows puts the line in step
+};
+
+} // namespace
+
 void tst_at_engine::latePollAnswerNeverSwallowsTheNextCommand_data()
 {
     QTest::addColumn<Kind>("kind");
-    // When the write starts, in ticks after the poll's question; -1: after its time-out.
-    QTest::addColumn<int>("writeAfterTicks");
+    QTest::addColumn<WriteWhen>("when");
     addLinkRows([](Kind k, const QByteArray &n) {
-        QTest::addRow("%s: after the poll's time-out", n.constData()) << k << -1;
-        QTest::addRow("%s: while the poll waits", n.constData()) << k << 1;
-        // Its line probe right behind the poll's question: the phone answers
-        // the probe behind the poll's late answer.
-        QTest::addRow("%s: right after the poll's question", n.constData()) << k << 0;
+        QTest::addRow("%s: after the poll's time-out", n.constData()) << k << WriteWhen::AfterTimeOut;
+        QTest::addRow("%s: while the poll waits", n.constData()) << k << WriteWhen::WhilePollWaits;
+        QTest::addRow("%s: right after the poll's question", n.constData()) << k << WriteWhen::RightAfterQuestion;
+        QTest::addRow("%s: while the next poll probes the line", n.constData()) << k << WriteWhen::WhileNextPollProbes;
     });
 }
 
@@ -1172,10 +1180,10 @@ void tst_at_engine::latePollAnswerNeverSwallowsTheNextCommand()
 {
     // The battery poll is answered half a second past its six-second limit
     // (by the phone's clock); the user's write that follows goes out once
-    // the line is back in step, and is answered.
+    // the line is back in step, and is answered. A poll it went beside
+    // does not go out.
     QFETCH(Kind, kind);
-    QFETCH(int, writeAfterTicks);
-    const bool whilePollWaits = writeAfterTicks >= 0;
+    QFETCH(WriteWhen, when);
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);
     QVERIFY(link.open());
@@ -1186,68 +1194,40 @@ void tst_at_engine::latePollAnswerNeverSwallowsTheNextCommand()
     link.phone.script("AT+CBC", QList<Phone::Timed>{{QByteArray("\r\n+CBC: 0,80\r\n\r\nOK\r\n"), 6 * tick + tick / 2}});
     const QString write = QStringLiteral("AT+CPBW=3,\"0613\",129,\"Carla\"");
     AtReply written;
-    if (whilePollWaits)
-        QTimer::singleShot(writeAfterTicks * tick, [&written, &write] { written = Modulo1::SendATReply(write, 6, true); });
-    AtReply poll;
-    {
-        const AtEngine::StatusPoll statusPoll;
-        poll = Modulo1::SendATReply(QStringLiteral("AT+CBC"), 6, true);
-    }
-    if (!whilePollWaits) {
-        QCOMPARE(poll.outcome, AtOutcome::Timeout);
-        written = Modulo1::SendATReply(write, 6, true);
-    } else {
-        QCOMPARE(poll.outcome, AtOutcome::Refused);
-    }
-    QCOMPARE(written.outcome, AtOutcome::Ok);
-    QCOMPARE(link.phone.receivedLines().count(write.toLatin1()), 1);
-    QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.messages().join(u'|')));
-    QVERIFY(Link::PortaAperta());
-}
-
-void tst_at_engine::pollPuttingTheLineInStepStepsAside_data()
-{
-    QTest::addColumn<Kind>("kind");
-    addLinkRows([](Kind k, const QByteArray &n) { QTest::addRow("%s", n.constData()) << k; });
-}
-
-void tst_at_engine::pollPuttingTheLineInStepStepsAside()
-{
-    // The battery poll met its limit, its answer still on its way; the
-    // signal poll that follows puts the line in step first, and the user's
-    // write comes while its line probe waits: the write goes, once the line
-    // is in step, and is answered; the signal poll does not go out.
-    QFETCH(Kind, kind);
-    Prompts::ScriptedPrompts prompts;
-    PhoneOnLink link(kind);
-    QVERIFY(link.open());
-    const int tick = 100;
-    Watchdog::setTickMsForTests(tick);
-    Connected = true;
-    TimeoutHits = 0;
-    link.phone.script("AT+CBC", QList<Phone::Timed>{{QByteArray("\r\n+CBC: 0,80\r\n\r\nOK\r\n"), 6 * tick + tick / 2}});
-    {
-        const AtEngine::StatusPoll statusPoll;
-        QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CBC"), 6, true).outcome, AtOutcome::Timeout);
-    }
-    const QString write = QStringLiteral("AT+CPBW=3,\"0613\",129,\"Carla\"");
-    AtReply written;
-    bool given = false;
     QObject context;
-    connect(&link.phone, &Phone::lineReceived, &context, [&](const QByteArray &line) {
-        if (!AtEngine::IsLineProbe(QString::fromLatin1(line)) || std::exchange(given, true))
-            return;
-        QTimer::singleShot(0, &context, [&written, &write] { written = Modulo1::SendATReply(write, 6, true); });
-    });
-    AtReply signal;
-    {
-        const AtEngine::StatusPoll statusPoll;
-        signal = Modulo1::SendATReply(QStringLiteral("ATE0+CSQ"), 6, true);
+    const auto writeSoon = [&context, &written, &write](int afterMs) {
+        QTimer::singleShot(afterMs, &context, [&written, &write] { written = Modulo1::SendATReply(write, 6, true); });
+    };
+    if (when == WriteWhen::WhilePollWaits || when == WriteWhen::RightAfterQuestion)
+        writeSoon(when == WriteWhen::WhilePollWaits ? tick : 0);
+    const auto statusPoll = [](const QString &question) {
+        const AtEngine::StatusPoll poll;
+        return Modulo1::SendATReply(question, 6, true).outcome;
+    };
+    const AtOutcome battery = statusPoll(QStringLiteral("AT+CBC"));
+    bool given = false;
+    switch (when) {
+    case WriteWhen::AfterTimeOut:
+        QCOMPARE(battery, AtOutcome::Timeout);
+        written = Modulo1::SendATReply(write, 6, true);
+        break;
+    case WriteWhen::WhilePollWaits:
+    case WriteWhen::RightAfterQuestion:
+        QCOMPARE(battery, AtOutcome::Refused);
+        break;
+    case WriteWhen::WhileNextPollProbes: {
+        QCOMPARE(battery, AtOutcome::Timeout);
+        connect(&link.phone, &Phone::lineReceived, &context, [&given, &writeSoon](const QByteArray &line) {
+            if (AtEngine::IsLineProbe(QString::fromLatin1(line)) && !std::exchange(given, true))
+                writeSoon(0);
+        });
+        QCOMPARE(statusPoll(QStringLiteral("ATE0+CSQ")), AtOutcome::Refused);
+        QCOMPARE(link.phone.receivedLines().count("ATE0+CSQ"), 0);
+        break;
     }
-    QCOMPARE(signal.outcome, AtOutcome::Refused);
+    }
     QCOMPARE(written.outcome, AtOutcome::Ok);
     QCOMPARE(link.phone.receivedLines().count(write.toLatin1()), 1);
-    QCOMPARE(link.phone.receivedLines().count("ATE0+CSQ"), 0);
     QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.messages().join(u'|')));
     QVERIFY(Link::PortaAperta());
 }
