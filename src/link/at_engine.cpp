@@ -455,9 +455,9 @@ struct LineSync {
 // phone answers in order, and an owed command may still be sending within
 // its time-out, the probe's answer behind it. A probe that goes unanswered
 // leaves the line out of step: what was owed stays owed, the probe with
-// it, and the next command probes again with a value of its own. Its silence counts as the watchdog's,
-// with no box of its own: the command it went before returns unanswered,
-// and its caller tells the user.
+// it, and the next command probes again with a value of its own. Its
+// silence counts as the watchdog's, with no box of its own: the command it
+// went before returns unanswered, and its caller tells the user.
 //   `silentCommand`: the probe goes right after this command met silence.
 // Its answer, should it come first with lines of its own (a slow phone),
 // is its reply (takeSilentCommandReply). `commandSeconds`, its own limit,
