@@ -450,14 +450,14 @@ struct LineSync {
 // it as an empty line, or refuses it: either way the probe's own line
 // stays clean), then the line probe goes out, and everything that arrives
 // before its answer belongs to earlier commands and is dropped. The probe
-// is waited for its own silence limit, and at least until the time-out of
-// every command that owes an answer has passed, since its write: the phone
-// answers in order, and an owed command may still be sending within its
-// time-out. A probe that goes unanswered leaves the line out of step: what
-// was owed stays owed, the probe with it, and the next command probes
-// again with a value of its own. Its silence counts as the watchdog's,
-// with no box of its own: the command it went before returns unanswered,
-// and its caller tells the user.
+// is waited for its own silence limit once the time-out of every command
+// that owes an answer has passed (from its write, when they all have): the
+// phone answers in order, and an owed command may still be sending within
+// its time-out, the probe's answer behind it. A probe that goes unanswered
+// leaves the line out of step: what was owed stays owed, the probe with
+// it, and the next command probes again with a value of its own. Its
+// silence counts as the watchdog's, with no box of its own: the command it
+// went before returns unanswered, and its caller tells the user.
 //   `silentCommand`: the probe goes right after this command met silence.
 // Its answer, should it come first with lines of its own (a slow phone),
 // is its reply (takeSilentCommandReply). `commandSeconds`, its own limit,
@@ -487,6 +487,7 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     silenceUnprobed = false;
     Debug::LogDebug(QStringLiteral("%1 answer(s) still owed: the line is probed").arg(owed.size()));
     qint64 deadlineMs = 0;
+    qint64 commandsDeadlineMs = 0;
     qint64 longestMs = 0;
     const int tick = Watchdog::TickMs();
     // Each owed command is waited for as long as its own limit, from its
@@ -494,9 +495,21 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     // lateness seen once for every later command.
     for (const Owed &o : std::as_const(owed)) {
         deadlineMs = qMax(deadlineMs, o.sentMs + o.timeoutMs);
+        if (o.token < 0)
+            commandsDeadlineMs = qMax(commandsDeadlineMs, o.sentMs + o.timeoutMs);
         longestMs = qMax(longestMs, o.timeoutMs);
     }
-    const int seconds = int(qMax<qint64>(SyncProbeSeconds, (deadlineMs - nowMs() + tick - 1) / tick));
+    // The phone answers in order: the probe's answer comes behind every
+    // answer owed, and an owed command may take its whole limit. So the
+    // probe's own limit runs once the last of those limits has (from its
+    // write, when they all have): an owed answer that comes as its limit
+    // ends never leaves the probe's answer behind it past the probe's. (An
+    // earlier probe still waited for is answered right behind those
+    // answers: it adds no limit of its own.)
+    const auto secondsLeft = [tick](qint64 untilMs) {
+        return int((qMax<qint64>(0, untilMs - nowMs()) + tick - 1) / tick);
+    };
+    const int seconds = qMax(secondsLeft(commandsDeadlineMs) + SyncProbeSeconds, secondsLeft(deadlineMs));
     const qint64 ceilingMs = wholeWaitCeilingMs(int(qMax<qint64>(qMax(seconds, commandSeconds), longestMs / tick)));
     RxBuffer.clear();
     idleStart = 0;
@@ -526,19 +539,18 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     Watchdog::Arm(seconds);
     QElapsedTimer total;
     total.start();
-    // The probe's own limit runs from its write: the answers owed that
-    // arrive meanwhile do not make it wait longer (they came past their
-    // commands' time-outs). Once the silent command's answer has begun (a
-    // slow phone, still sending), the wait has the command's own limit; once
-    // it has come whole, the rest of the wait is no silence of the phone's:
-    // no strike.
+    // The probe's limit is set as it goes out: the answers owed that arrive
+    // meanwhile do not make it wait longer. Once the silent command's answer
+    // has begun (a slow phone, still sending), the wait has the command's
+    // own limit; once it has come whole, the rest of the wait is no silence
+    // of the phone's: no strike.
     const qint64 limitMs = qint64(seconds) * tick;
     QTimer limit;
     limit.setSingleShot(true);
     limit.setTimerType(Qt::PreciseTimer);
     QObject::connect(&limit, &QTimer::timeout, [] { AtEngine::wake(); });
     while (!probe.answered && linkOpen(socket) && (Watchdog::IsArmed() || probe.reply) && total.elapsed() < ceilingMs
-           && !(cancelStops && AbortRequested)) {
+           && !(cancelStops && AbortRequested) && !wait.steppedAside) {
         if (probe.eaten && retakes < MaxRetakes) {
             ++retakes;
             token = freeProbeValue();
@@ -571,6 +583,10 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     const LineSync sync{probe.answered, probe.reply};
     if (sync.inStep) {
         Debug::LogDebug(QStringLiteral("the line is in step"));
+    } else if (wait.steppedAside) {
+        // A status poll's probe, and another command went meanwhile: that
+        // command put the line in step (or met its silence) on its own.
+        Debug::LogDebug(QStringLiteral("the status poll stepped aside while the line was probed"));
     } else if (linkOpen(socket) && !(cancelStops && AbortRequested)) {
         Debug::LogDebug(QStringLiteral("the line probe went unanswered: the line stays out of step"));
         // Silent only when not a byte came since the probe went out: a
@@ -888,7 +904,14 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
     }
     bool resentOnce = false;
     for (int attempt = 0;; ++attempt) {
+        // A status poll steps aside for any other command while the line is
+        // put in step before it too: that command goes first, and the poll
+        // does not go out.
+        wait = Wait();
+        wait.yielding = yielding;
         const bool inStep = resync(socket, loop, cancelStops, timeoutSeconds);
+        if (wait.steppedAside)
+            return finish({AtResults::Errore, AtOutcome::Refused, -1, {}}, socket);
         if (!linkOpen(socket))
             return finish({QString(), AtOutcome::NotOpen, -1, {}}, socket);
         if (cancelStops && AbortRequested)
@@ -1009,7 +1032,8 @@ AtReply besidePoll(const std::function<AtReply()> &run)
 {
     if (!wait.steppedAside) {
         wait.steppedAside = true;
-        if (!wait.final)
+        // (A poll whose question has not gone out owes nothing.)
+        if (wait.active && !wait.final)
             oweAnswer(Watchdog::Tag(), false, wait.sentMs);
         Debug::LogDebug(QStringLiteral("the status poll steps aside"));
     }

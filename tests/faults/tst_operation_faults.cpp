@@ -116,6 +116,8 @@ constexpr int RealTickMs = 1000;
 constexpr int SlackMs = 300;
 // An operation of more command lines than this is late only around its strike.
 constexpr int LongOperation = 50;
+// How long a line probe waits for its answer, in the program's seconds.
+constexpr int ProbeSeconds = 6;
 
 enum class Fault {
     Delay03,       // every reply 0.3 s late
@@ -1024,7 +1026,6 @@ const QList<Operation> &operations()
 int silentWaitSeconds(const Operation &op)
 {
     constexpr int FirstAnswerSeconds = 6;
-    constexpr int ProbeSeconds = 6;
     static const QHash<QByteArray, int> longer = {
         {"network search", 60},     // AT+COPS=?: the phone listens to the networks first
         {"address book write", 20}, // AT^SBNW=vcf of a card's part
@@ -1604,6 +1605,16 @@ void tst_operation_faults::operationUnderFault()
     // 5: the next operation works, once the phone is well, on the link as
     // the fault left it (or connected again by the user when it is gone).
     clearFault(c);
+    // What the phone had on its way (answers past their time-outs) still
+    // comes first, late as it is: the user starts the next operation while
+    // it is on its way, so that it comes while that operation's line probe
+    // waits, within half the probe's wait. (Started at once after a way back
+    // from OBEX mode, whose "+++" and AT each ran past their limits and
+    // whose ATE0 took one of their late answers, ATE0's own answer is due
+    // just as the next probe's limit ends, the probe's answer right behind
+    // it: which of the two came first was left to the machine's speed.)
+    QVERIFY2(QTest::qWaitFor([&c] { return c.phone().outputDueInMs() <= ProbeSeconds * c.tickMs / 2; }, 600 * c.tickMs),
+             "the phone's late answers are not due within ten minutes");
     if (!Connected || !Link::PortaAperta())
         QVERIFY2(connectAsTheUser(c), "the phone could not be connected again");
     fillPhone(c);

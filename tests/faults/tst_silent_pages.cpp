@@ -108,10 +108,10 @@ private slots:
     void cleanup();
     void pagesWaitForTheUsersRefresh();
     void refreshOnAStillSilentPhoneTellsOnce();
-    void readStoppedInsideItsAnswerIsToldOnce_data();
-    void readStoppedInsideItsAnswerIsToldOnce();
     void deletingSeveralStopsAtTheSilence_data();
     void deletingSeveralStopsAtTheSilence();
+    void readStoppedInsideItsAnswerIsToldOnce_data();
+    void readStoppedInsideItsAnswerIsToldOnce();
 
 private:
     void openConnected();
@@ -129,6 +129,9 @@ private:
 void tst_silent_pages::init()
 {
     TestSupport::resetProgramState();
+    // The phonebook page reads the phone anew: what an earlier cell read
+    // (or deleted) is no part of this one.
+    PhonebookStore::resetForTests();
     LinkFixture::resetLinkLayer(TickMs);
     InstallWaitWindow();
     bench = std::make_unique<SmsBench::Bench>();

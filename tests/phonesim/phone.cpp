@@ -688,6 +688,15 @@ void Phone::setSParameters(SParameters how, const QList<int> &registers)
         sParametersRefused = registers;
 }
 
+qint64 Phone::outputDueInMs() const
+{
+    // The queue goes out in order: its last item goes no earlier than any before it.
+    qint64 due = 0;
+    for (const Item &item : queue)
+        due = std::max(due, item.dueMs);
+    return queue.isEmpty() ? 0 : std::max<qint64>(0, std::max(due, busyUntilMs) - now());
+}
+
 void Phone::resumeAnswers(int afterMs)
 {
     holding = false;

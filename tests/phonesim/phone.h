@@ -224,6 +224,9 @@ public:
     // Data lines received after a prompt, without the Ctrl-Z.
     const QList<QByteArray> &receivedData() const { return dataReceived; }
     bool outputPending() const { return !queue.isEmpty(); }
+    // Milliseconds, on the phone's clock, until the last of what it has on
+    // its way is due to start going out (0 when nothing is, or it is due).
+    qint64 outputDueInMs() const;
 
     // --- the wire -----------------------------------------------------------
     void feed(const QByteArray &bytes);

@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+
 using namespace LinkFixture;
 using PhoneSim::Phone;
 
@@ -1150,13 +1152,27 @@ void tst_at_engine::anAnswerInStepForgivesTheStrikes()
     QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.messages().join(u'|')));
 }
 
+namespace {
+
+// When the user's write starts, beside the battery poll.
+enum class WriteWhen {
+    AfterTimeOut,         // after the poll's time-out
+    WhilePollWaits,       // a second into the poll's wait
+    RightAfterQuestion,   // right after its question: its line probe right behind it
+    WhileNextPollProbes,  // while the signal poll that follows puts the line in step
+};
+
+} // namespace
+
 void tst_at_engine::latePollAnswerNeverSwallowsTheNextCommand_data()
 {
     QTest::addColumn<Kind>("kind");
-    QTest::addColumn<bool>("whilePollWaits"); // the write starts while the poll waits, or after its time-out
+    QTest::addColumn<WriteWhen>("when");
     addLinkRows([](Kind k, const QByteArray &n) {
-        QTest::addRow("%s: after the poll's time-out", n.constData()) << k << false;
-        QTest::addRow("%s: while the poll waits", n.constData()) << k << true;
+        QTest::addRow("%s: after the poll's time-out", n.constData()) << k << WriteWhen::AfterTimeOut;
+        QTest::addRow("%s: while the poll waits", n.constData()) << k << WriteWhen::WhilePollWaits;
+        QTest::addRow("%s: right after the poll's question", n.constData()) << k << WriteWhen::RightAfterQuestion;
+        QTest::addRow("%s: while the next poll probes the line", n.constData()) << k << WriteWhen::WhileNextPollProbes;
     });
 }
 
@@ -1164,9 +1180,10 @@ void tst_at_engine::latePollAnswerNeverSwallowsTheNextCommand()
 {
     // The battery poll is answered half a second past its six-second limit
     // (by the phone's clock); the user's write that follows goes out once
-    // the line is back in step, and is answered.
+    // the line is back in step, and is answered. A poll it went beside
+    // does not go out.
     QFETCH(Kind, kind);
-    QFETCH(bool, whilePollWaits);
+    QFETCH(WriteWhen, when);
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);
     QVERIFY(link.open());
@@ -1177,18 +1194,37 @@ void tst_at_engine::latePollAnswerNeverSwallowsTheNextCommand()
     link.phone.script("AT+CBC", QList<Phone::Timed>{{QByteArray("\r\n+CBC: 0,80\r\n\r\nOK\r\n"), 6 * tick + tick / 2}});
     const QString write = QStringLiteral("AT+CPBW=3,\"0613\",129,\"Carla\"");
     AtReply written;
-    if (whilePollWaits)
-        QTimer::singleShot(tick, [&written, &write] { written = Modulo1::SendATReply(write, 6, true); });
-    AtReply poll;
-    {
-        const AtEngine::StatusPoll statusPoll;
-        poll = Modulo1::SendATReply(QStringLiteral("AT+CBC"), 6, true);
-    }
-    if (!whilePollWaits) {
-        QCOMPARE(poll.outcome, AtOutcome::Timeout);
+    QObject context;
+    const auto writeSoon = [&context, &written, &write](int afterMs) {
+        QTimer::singleShot(afterMs, &context, [&written, &write] { written = Modulo1::SendATReply(write, 6, true); });
+    };
+    if (when == WriteWhen::WhilePollWaits || when == WriteWhen::RightAfterQuestion)
+        writeSoon(when == WriteWhen::WhilePollWaits ? tick : 0);
+    const auto statusPoll = [](const QString &question) {
+        const AtEngine::StatusPoll poll;
+        return Modulo1::SendATReply(question, 6, true).outcome;
+    };
+    const AtOutcome battery = statusPoll(QStringLiteral("AT+CBC"));
+    bool given = false;
+    switch (when) {
+    case WriteWhen::AfterTimeOut:
+        QCOMPARE(battery, AtOutcome::Timeout);
         written = Modulo1::SendATReply(write, 6, true);
-    } else {
-        QCOMPARE(poll.outcome, AtOutcome::Refused);
+        break;
+    case WriteWhen::WhilePollWaits:
+    case WriteWhen::RightAfterQuestion:
+        QCOMPARE(battery, AtOutcome::Refused);
+        break;
+    case WriteWhen::WhileNextPollProbes: {
+        QCOMPARE(battery, AtOutcome::Timeout);
+        connect(&link.phone, &Phone::lineReceived, &context, [&given, &writeSoon](const QByteArray &line) {
+            if (AtEngine::IsLineProbe(QString::fromLatin1(line)) && !std::exchange(given, true))
+                writeSoon(0);
+        });
+        QCOMPARE(statusPoll(QStringLiteral("ATE0+CSQ")), AtOutcome::Refused);
+        QCOMPARE(link.phone.receivedLines().count("ATE0+CSQ"), 0);
+        break;
+    }
     }
     QCOMPARE(written.outcome, AtOutcome::Ok);
     QCOMPARE(link.phone.receivedLines().count(write.toLatin1()), 1);
