@@ -11,6 +11,8 @@
 //
 // Each figure is the median of the runs, printed as "figure: <name>
 // <value>". The bench prints figures; it never fails.
+// bench/cleaning_instructions.sh counts the instructions of its list (and
+// of the address-book CSV bench's rows) under valgrind's callgrind.
 
 #include "core/app_settings.h"
 #include "phonebook/numbers_for_phone.h"
