@@ -58,9 +58,9 @@ std::u16string_view units(QStringView text)
     return {text.utf16(), size_t(text.size())};
 }
 
-// A text of at most `most` units, written unit by unit at `end`.
-struct Units {
-    explicit Units(qsizetype most)
+// A new text of at most `most` units, written unit by unit at `end`.
+struct NewText {
+    explicit NewText(qsizetype most)
         : text(most, Qt::Uninitialized), begin(reinterpret_cast<char16_t *>(text.data())), end(begin)
     {
     }
@@ -113,7 +113,7 @@ bool isDialledAfterAPause(char16_t c)
 // character of `written` is ASCII.
 QString plainCharacters(QStringView written, bool *ascii = nullptr)
 {
-    Units out(written.size());
+    NewText out(written.size());
     bool onlyAscii = true;
     for (const char16_t unit : units(written)) {
         if (unit < 0x80) {
@@ -151,13 +151,16 @@ QString readable(const QString &written)
     const QString characters = plainCharacters(written, &ascii);
     if (ascii || characters.size() > LongestWritten)
         return characters;
-    return plainCharacters((written.size() > LongestWritten ? characters : written).normalized(QString::NormalizationForm_KC));
+    // Normalized as written; a text that was longer than any number, as
+    // its characters read.
+    const QString &shortText = written.size() > LongestWritten ? characters : written;
+    return plainCharacters(shortText.normalized(QString::NormalizationForm_KC));
 }
 
 // Without blanks and separators.
 QString plain(QStringView text)
 {
-    Units out(text.size());
+    NewText out(text.size());
     for (const char16_t c : units(text))
         if (!isSeparator(c))
             *out.end++ = c;
@@ -192,7 +195,7 @@ bool isWord(QStringView text)
         } else if (c == u')' || c == u']') {
             depth = qMax(0, depth - 1);
         } else if (isLetter(c)) {
-            if (depth > 0 || c >= u'a')
+            if (depth > 0 || c >= u'a') // in brackets, or a small letter
                 return false;
             letters += c;
         } else if (isDigit(c)) {
@@ -534,7 +537,7 @@ qsizetype firstPause(const QString &text)
 // however they were typed; blanks and separators go.
 QString afterPause(QStringView text)
 {
-    Units out(text.size());
+    NewText out(text.size());
     for (const char16_t c : units(text)) {
         if (isSeparator(c))
             continue;
