@@ -17,6 +17,10 @@
 #   MARENTIX_BUILD_TYPE=Debug bench/build_tree.sh a7ddc6b /work/wt/bench-before
 #   bench/cleaning_instructions.sh /work/wt/bench-before/build build
 #
+# Any build type will do: Debug counts weigh the program's own code as a
+# debug build runs it, Release ones as users get it (the phone-number
+# library's share is the same in both).
+#
 # Each figure is the difference between two runs of different sizes,
 # divided by the difference of their sizes, so that the start-up and the
 # phone-number library's first loading fall out. Qt's hash seed is fixed
@@ -51,8 +55,8 @@ for build in "$@"; do
     csv="$build/bench/address_book_csv/bench_address_book_csv"
     [ -x "$cleaning" ] && [ -x "$csv" ] || { echo "$build: no bench_number_cleaning or bench_address_book_csv" >&2; exit 2; }
     echo "build: $build"
-    list='*secondsFor<main::{lambda(QString const&)#1}>*'
-    key='*secondsFor<main::{lambda(QString const&)#2}>*'
+    list='*cleanedSize*'
+    key='*lineKeySize*'
     small=$(instructions "$list" "$cleaning" --numbers 32 --runs 1 --marks=)
     large=$(instructions "$list" "$cleaning" --numbers 160 --runs 1 --marks=)
     echo "figure: cleaning_list_instructions $(per "$small" "$large" 8)"
