@@ -9,10 +9,13 @@
 # comparison are measured by the same bench programs; DIR/build is its
 # Release build of the program, the simulated phone, the infrared bridge and
 # the benches (the tests are not built). Run it again to bring DIR up to
-# date; MARENTIX_JOBS sets the compilers run at once (default 4).
+# date; MARENTIX_JOBS sets the compilers run at once (default 4), and
+# MARENTIX_BUILD_TYPE another build type for a new DIR (Debug, for the
+# instruction counts of bench/cleaning_instructions.sh).
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 COMMIT DIR" >&2; exit 2; }
 commit="$1"
+build_type="${MARENTIX_BUILD_TYPE:-Release}"
 dir="$(mkdir -p "$2" && cd "$2" && pwd)"
 here="$(cd "$(dirname "$0")/.." && pwd)"
 case "$dir/" in "$here"/*) echo "$dir lies inside this checkout: choose a folder outside it" >&2; exit 2;; esac
@@ -31,10 +34,10 @@ git -C "$here" rev-parse --short "$commit" > "$dir/commit"
 if [ ! -f "$dir/build/build.ninja" ]; then
     launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    cmake -S "$dir/src" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
+    cmake -S "$dir/src" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${launcher[@]}" >/dev/null
 fi
 mapfile -t benches < <(sed -n 's/^ *add_executable(\(bench_[a-z0-9_]*\).*/\1/p' "$dir"/src/bench/*/CMakeLists.txt)
 targets=(marentix phonesim "${benches[@]}")
 [ -f "$dir/src/pentoirda/CMakeLists.txt" ] && targets+=(pentoirda)
 cmake --build "$dir/build" -j"${MARENTIX_JOBS:-4}" --target "${targets[@]}"
-echo "$dir/build: $(cat "$dir/commit") (Release) with the benches of $(git -C "$here" rev-parse --short HEAD)"
+echo "$dir/build: $(cat "$dir/commit") ($(sed -n "s/^CMAKE_BUILD_TYPE:STRING=//p" "$dir/build/CMakeCache.txt")) with the benches of $(git -C "$here" rev-parse --short HEAD)"

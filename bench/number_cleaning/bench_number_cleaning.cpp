@@ -11,6 +11,8 @@
 //
 // Each figure is the median of the runs, printed as "figure: <name>
 // <value>". The bench prints figures; it never fails.
+// bench/cleaning_instructions.sh counts the instructions of its list (and
+// of the address-book CSV bench's rows) under valgrind's callgrind.
 
 #include "core/app_settings.h"
 #include "phonebook/numbers_for_phone.h"
@@ -65,6 +67,20 @@ double secondsFor(int count, Work &&work)
     return seconds;
 }
 
+// One cleaning, and one line key: each a function of its own, which a
+// profiler finds in any build (bench/cleaning_instructions.sh).
+Q_NEVER_INLINE qsizetype cleanedSize(const QString &number)
+{
+    return Modulo1::CleanNumberForPhone(number).number.size();
+}
+
+#ifdef BENCH_HAS_LINE_KEY
+Q_NEVER_INLINE qsizetype lineKeySize(const QString &number)
+{
+    return Modulo1::LineKey(number).size();
+}
+#endif
+
 QString withMarks(int count)
 {
     QString text = QStringLiteral("+39 333 1234567");
@@ -96,9 +112,9 @@ int main(int argc, char **argv)
 
     QList<double> cleaning, keys;
     for (int run = 0; run < runs; ++run) {
-        cleaning << secondsFor(count, [](const QString &n) { return Modulo1::CleanNumberForPhone(n).number.size(); });
+        cleaning << secondsFor(count, cleanedSize);
 #ifdef BENCH_HAS_LINE_KEY
-        keys << secondsFor(count, [](const QString &n) { return Modulo1::LineKey(n).size(); });
+        keys << secondsFor(count, lineKeySize);
 #endif
     }
     std::printf("figure: cleaning_us_per_number %.3f\n", median(cleaning) * 1e6 / count);

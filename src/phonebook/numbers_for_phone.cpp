@@ -11,6 +11,7 @@
 #include <phonenumbers/phonenumberutil.h>
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -50,10 +51,33 @@ constexpr int LongestWritten = 100;
 // the library is not asked about a longer one, which it cannot read.
 constexpr int LongestInternational = 20;
 
-// The separators people write inside a number.
-bool isSeparator(QChar c)
+// The text's UTF-16 units, to look at one by one (a number is looked at
+// unit by unit, and most of them are ASCII).
+std::u16string_view units(QStringView text)
 {
-    switch (c.unicode()) {
+    return {text.utf16(), size_t(text.size())};
+}
+
+// A new text of at most `most` units, written unit by unit at `end`.
+struct NewText {
+    explicit NewText(qsizetype most)
+        : text(most, Qt::Uninitialized), begin(reinterpret_cast<char16_t *>(text.data())), end(begin)
+    {
+    }
+    QString take()
+    {
+        text.truncate(end - begin);
+        return std::move(text);
+    }
+    QString text;
+    char16_t *const begin;
+    char16_t *end;
+};
+
+// The separators people write inside a number.
+bool isSeparator(char16_t c)
+{
+    switch (c) {
     case u' ': case u'-': case u'.': case u'/': case u'(': case u')': case u'[': case u']':
         return true;
     default:
@@ -61,67 +85,98 @@ bool isSeparator(QChar c)
     }
 }
 
-bool isDigit(QChar c)
+bool isDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
 }
 
-bool isLetter(QChar c)
+bool isLetter(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-bool isPause(QChar c)
+bool isPause(char16_t c)
 {
     return c == u'p' || c == u'P' || c == u'w' || c == u'W';
 }
 
+// What is dialled after a pause: digits, "*" and "#", pauses and waits.
+bool isDialledAfterAPause(char16_t c)
+{
+    return isDigit(c) || c == u'*' || c == u'#' || isPause(c);
+}
+
 // Each character as it reads: any script's digit as its digit, every dash
 // and the minus sign as "-", every blank as " ", the invisible formatting
-// marks gone; trimmed. One look at each character.
-QString plainCharacters(QStringView written)
+// marks gone; trimmed. One look at each character (an ASCII one reads as
+// it is, its blanks as " "); `ascii`, when given, tells whether every
+// character of `written` is ASCII.
+QString plainCharacters(QStringView written, bool *ascii = nullptr)
 {
-    QString out;
-    out.reserve(written.size());
-    for (const QChar c : written) {
+    NewText out(written.size());
+    bool onlyAscii = true;
+    for (const char16_t unit : units(written)) {
+        if (unit < 0x80) {
+            *out.end++ = unit == u' ' || (unit >= u'\t' && unit <= u'\r') ? u' ' : unit;
+            continue;
+        }
+        onlyAscii = false;
+        const QChar c(unit);
         if (c.category() == QChar::Other_Format)
             continue;
         if (c.isSpace())
-            out += u' ';
-        else if (c.category() == QChar::Punctuation_Dash || c == QChar(0x2212))
-            out += u'-';
+            *out.end++ = u' ';
+        else if (c.category() == QChar::Punctuation_Dash || unit == 0x2212)
+            *out.end++ = u'-';
         else if (c.isDigit() && c.digitValue() >= 0)
-            out += QChar(u'0' + c.digitValue());
+            *out.end++ = char16_t(u'0' + c.digitValue());
         else
-            out += c;
+            *out.end++ = unit;
     }
-    return out.trimmed();
+    if (ascii)
+        *ascii = onlyAscii;
+    return out.take().trimmed();
 }
 
 // The text as it reads: as plainCharacters reads it, and the
 // compatibility forms (full-width digits and signs, superscripts) as
-// their plain characters. A text longer than any number once its
-// characters are read is left as plainCharacters gives it: the
-// compatibility forms are looked at only in a text short enough to be a
-// number (putting combining marks in order costs time that grows with
-// the square of their count).
+// their plain characters (an ASCII text is its own). A text longer than
+// any number once its characters are read is left as plainCharacters
+// gives it: the compatibility forms are looked at only in a text short
+// enough to be a number (putting combining marks in order costs time that
+// grows with the square of their count).
 QString readable(const QString &written)
 {
-    const QString characters = written.size() > LongestWritten ? plainCharacters(written) : written;
-    if (characters.size() > LongestWritten)
+    bool ascii = true;
+    const QString characters = plainCharacters(written, &ascii);
+    if (ascii || characters.size() > LongestWritten)
         return characters;
-    return plainCharacters(characters.normalized(QString::NormalizationForm_KC));
+    // Normalized as written; a text that was longer than any number, as
+    // its characters read.
+    const QString &shortText = written.size() > LongestWritten ? characters : written;
+    return plainCharacters(shortText.normalized(QString::NormalizationForm_KC));
 }
 
 // Without blanks and separators.
 QString plain(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text)
+    NewText out(text.size());
+    for (const char16_t c : units(text))
         if (!isSeparator(c))
-            out += c;
-    return out;
+            *out.end++ = c;
+    return out.take();
+}
+
+// Where the first unit of `text` that is (or, `wanted` false, is not)
+// `kind` stands; the text's size when there is none.
+qsizetype firstOf(QStringView text, bool (*kind)(char16_t), bool wanted = true)
+{
+    const char16_t *const all = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i)
+        if (kind(all[i]) == wanted)
+            return i;
+    return size;
 }
 
 // The letters are a word to dial by the keypad ("0800-FLOWERS",
@@ -131,21 +186,29 @@ QString plain(QStringView text)
 // letters are refused, never turned into digits.
 bool isWord(QStringView text)
 {
-    QString letters;
+    std::u16string letters;
+    bool digits = false;
     int depth = 0;
-    for (const QChar c : text) {
+    for (const char16_t c : units(text)) {
         if (c == u'(' || c == u'[') {
             ++depth;
         } else if (c == u')' || c == u']') {
             depth = qMax(0, depth - 1);
         } else if (isLetter(c)) {
-            if (depth > 0 || !c.isUpper())
+            if (depth > 0 || c >= u'a') // in brackets, or a small letter
                 return false;
             letters += c;
+        } else if (isDigit(c)) {
+            digits = true;
         }
     }
-    return letters.size() >= 3 && letters != u"EXT" && letters != u"EXTN" && letters != u"EXTENSION"
-        && std::any_of(text.begin(), text.end(), isDigit);
+    return letters.size() >= 3 && letters != u"EXT" && letters != u"EXTN" && letters != u"EXTENSION" && digits;
+}
+
+// The text holds a digit.
+bool anyDigit(QStringView text)
+{
+    return firstOf(text, isDigit) < text.size();
 }
 
 // Letters as the keypad's digits (2 ABC ... 9 WXYZ).
@@ -162,9 +225,10 @@ QString keypadDigits(const QString &text)
 template <typename Allowed>
 QString undialable(const QString &text, Allowed allowed, qsizetype offset = 0)
 {
+    const char16_t *const all = units(text).data();
     for (qsizetype i = 0; i < text.size(); ++i)
-        if (!allowed(text.at(i), i))
-            return Txt(UndialableText).arg(text.at(i)).arg(offset + i + 1);
+        if (!allowed(all[i]))
+            return Txt(UndialableText).arg(QChar(all[i])).arg(offset + i + 1);
     return {};
 }
 
@@ -178,34 +242,86 @@ struct Cleaned {
     bool libraryForm = false;     // the number is the library's E.164 form (after "+" or "00")
 };
 
+using i18n::phonenumbers::PhoneNumber;
 using i18n::phonenumbers::PhoneNumberUtil;
 
-// `written` (digits, without blanks and separators) read by the library as
-// a number of `region` ("ZZ": with the country code in front); nullopt when
-// it cannot read it.
-// The library's readings made while one number is cleaned: the checks of
-// a label and of a keypad word ask about the number the cleaning reads
-// next, which is then read once (CleanNumberForPhone forgets them).
+// The library's readings made while one number is cleaned, with what it
+// said of them, and the user's own country: the checks of a label and of
+// a keypad word ask about the number the cleaning reads next, which is
+// then read once (CleanNumberForPhone forgets them).
 struct Reading {
     QString written;
-    QByteArray region;
-    std::optional<i18n::phonenumbers::PhoneNumber> number;
+    std::string region;
+    PhoneNumberUtil::ErrorType error = PhoneNumberUtil::NO_PARSING_ERROR;
+    PhoneNumber number;
+    std::optional<bool> valid;  // a valid number (of `region`, unless "ZZ"), once asked
 };
-thread_local QList<Reading> readings;
+struct Readings {
+    // This cleaning's readings are the first `count`; the places after
+    // them are kept for the next cleanings to fill.
+    std::deque<Reading> made;
+    size_t count = 0;
+    std::optional<QString> homeRegion;
+};
+thread_local Readings readings;
 
-std::optional<i18n::phonenumbers::PhoneNumber> parsed(const QString &written, const char *region)
+void forgetReadings()
+{
+    readings.count = 0;
+    readings.homeRegion.reset();
+}
+
+// `written` (digits, without blanks and separators) read by the library as
+// a number of `region` ("ZZ": with the country code in front); nullptr for
+// a text longer than any number, which the library is not asked about.
+Reading *readingOf(const QString &written, const char *region)
 {
     if (written.size() > LongestInternational)
-        return std::nullopt;
-    for (const Reading &reading : std::as_const(readings))
+        return nullptr;
+    for (size_t i = 0; i < readings.count; ++i) {
+        Reading &reading = readings.made[i];
         if (reading.written == written && reading.region == region)
-            return reading.number;
-    i18n::phonenumbers::PhoneNumber number;
-    std::optional<i18n::phonenumbers::PhoneNumber> read;
-    if (PhoneNumberUtil::GetInstance()->Parse(written.toStdString(), region, &number) == PhoneNumberUtil::NO_PARSING_ERROR)
-        read = number;
-    readings.append({written, QByteArray(region), read});
-    return read;
+            return &reading;
+    }
+    if (readings.count == readings.made.size())
+        readings.made.emplace_back();
+    Reading &reading = readings.made[readings.count++];
+    reading.written = written;
+    if (reading.region != region)
+        reading.region = region;
+    reading.number.Clear();
+    reading.valid.reset();
+    reading.error = PhoneNumberUtil::GetInstance()->Parse(written.toStdString(), reading.region, &reading.number);
+    return &reading;
+}
+
+// The number the library read in `written`; nullptr when it cannot read it.
+const PhoneNumber *parsed(const QString &written, const char *region)
+{
+    const Reading *const reading = readingOf(written, region);
+    return reading && reading->error == PhoneNumberUtil::NO_PARSING_ERROR ? &reading->number : nullptr;
+}
+
+// The library read `written` as a valid number (of the reading's region).
+bool readValid(const QString &written, const char *region)
+{
+    Reading *const reading = readingOf(written, region);
+    if (!reading || reading->error != PhoneNumberUtil::NO_PARSING_ERROR)
+        return false;
+    if (!reading->valid) {
+        const PhoneNumberUtil *const util = PhoneNumberUtil::GetInstance();
+        reading->valid = reading->region == "ZZ" ? util->IsValidNumber(reading->number)
+                                                 : util->IsValidNumberForRegion(reading->number, reading->region);
+    }
+    return *reading->valid;
+}
+
+// Modulo1::HomeRegion(), looked up once per cleaning.
+QString homeRegion()
+{
+    if (!readings.homeRegion)
+        readings.homeRegion = Modulo1::HomeRegion();
+    return *readings.homeRegion;
 }
 
 // A number with a country code ("+" or `idd` "00" before `written`, which
@@ -218,13 +334,13 @@ Cleaned international(const QString &idd, const QString &written, bool word, qsi
         out.refusal = Txt(NotANumberText);
         return out;
     }
-    out.refusal = undialable(written, [word](QChar c, qsizetype) { return isDigit(c) || (word && isLetter(c)); },
+    out.refusal = undialable(written, [word](char16_t c) { return isDigit(c) || (word && isLetter(c)); },
                              offset + idd.size());
     if (!out.refusal.isEmpty())
         return out;
     const QString digits = word ? keypadDigits(written) : written;
     out.letters = word;
-    const std::optional<i18n::phonenumbers::PhoneNumber> number = parsed(u'+' + digits, "ZZ");
+    const PhoneNumber *const number = parsed(u'+' + digits, "ZZ");
     if (!number) {
         // What the library cannot read (a code it does not know, a number
         // shorter or longer than any it knows) stays as written: the phone
@@ -232,10 +348,10 @@ Cleaned international(const QString &idd, const QString &written, bool word, qsi
         out.number = idd + digits;
         return out;
     }
-    const auto e164 = [](const i18n::phonenumbers::PhoneNumber &n) {
+    const auto e164 = [](const PhoneNumber &n) {
         std::string text;
         PhoneNumberUtil::GetInstance()->Format(n, PhoneNumberUtil::E164, &text);
-        return QString::fromStdString(text).mid(1);
+        return text.empty() ? QString() : QString::fromUtf8(text.data() + 1, qsizetype(text.size()) - 1);
     };
     QString read = e164(*number);
     out.nationalPrefix = read.size() < digits.size();
@@ -244,7 +360,7 @@ Cleaned international(const QString &idd, const QString &written, bool word, qsi
     // its own form again ("+44 00 2794 60000"): read until it stays, as
     // often as cleaning the number again would.
     for (int round = 0; out.nationalPrefix && round < MostRounds; ++round) {
-        const std::optional<i18n::phonenumbers::PhoneNumber> again = parsed(u'+' + read, "ZZ");
+        const PhoneNumber *const again = parsed(u'+' + read, "ZZ");
         if (!again) {
             out.libraryForm = false;
             break;
@@ -268,7 +384,7 @@ Cleaned national(const QString &written, bool word, qsizetype offset)
     Cleaned out;
     out.letters = word;
     out.number = out.letters ? keypadDigits(written) : written;
-    out.refusal = undialable(out.number, [](QChar c, qsizetype) { return isDigit(c); }, offset);
+    out.refusal = undialable(out.number, isDigit, offset);
     if (out.refusal.isEmpty() && out.number.isEmpty())
         out.refusal = Txt(NotANumberText);
     return out;
@@ -292,23 +408,20 @@ Cleaned dialled(const QString &written, bool word, qsizetype offset = 0)
 // keypad word follows.
 bool complete(const QString &written)
 {
-    if (written.isEmpty() || !std::all_of(written.begin() + (written.startsWith(u'+') ? 1 : 0), written.end(), isDigit))
+    const QStringView digits = QStringView(written).sliced(written.startsWith(u'+') ? 1 : 0);
+    if (written.isEmpty() || firstOf(digits, isDigit, false) < digits.size())
         return false;
-    PhoneNumberUtil *const util = PhoneNumberUtil::GetInstance();
     QString international;
     if (written.startsWith(u'+'))
         international = written;
     else if (written.startsWith(QLatin1String("00")))
         international = u'+' + written.mid(2);
-    if (!international.isEmpty()) {
-        const auto number = parsed(international, "ZZ");
-        return number && util->IsValidNumber(*number);
-    }
-    const QString region = Modulo1::HomeRegion();
+    if (!international.isEmpty())
+        return readValid(international, "ZZ");
+    const QString region = homeRegion();
     if (region.isEmpty())
         return written.size() >= 8;
-    const auto number = parsed(written, region.toLatin1().constData());
-    return number && util->IsValidNumberForRegion(*number, region.toStdString());
+    return readValid(written, region.toLatin1().constData());
 }
 
 // The number `digits` (a "+" or "00" and digits, or digits) is longer than
@@ -321,18 +434,16 @@ bool longerThanAny(const QString &digits)
         international = digits;
     else if (digits.startsWith(QLatin1String("00")))
         international = u'+' + digits.mid(2);
-    const QString region = international.isEmpty() ? Modulo1::HomeRegion() : QStringLiteral("ZZ");
+    const QString region = international.isEmpty() ? homeRegion() : QStringLiteral("ZZ");
     if (region.isEmpty())
         return false;
     const QString number = international.isEmpty() ? digits : international;
-    if (number.size() > LongestInternational)
+    const Reading *const reading = readingOf(number, region.toLatin1().constData());
+    if (!reading)
         return true;
-    PhoneNumberUtil *const util = PhoneNumberUtil::GetInstance();
-    i18n::phonenumbers::PhoneNumber read;
-    const PhoneNumberUtil::ErrorType error = util->Parse(number.toStdString(), region.toStdString(), &read);
-    if (error != PhoneNumberUtil::NO_PARSING_ERROR)
-        return error == PhoneNumberUtil::TOO_LONG_NSN;
-    return util->IsPossibleNumberWithReason(read) == PhoneNumberUtil::TOO_LONG;
+    if (reading->error != PhoneNumberUtil::NO_PARSING_ERROR)
+        return reading->error == PhoneNumberUtil::TOO_LONG_NSN;
+    return PhoneNumberUtil::GetInstance()->IsPossibleNumberWithReason(reading->number) == PhoneNumberUtil::TOO_LONG;
 }
 
 struct Parts {
@@ -384,6 +495,10 @@ Parts textParts(const QString &text)
     static const QRegularExpression extension(
         QStringLiteral("^(.*?)\\s*(?:ext(?:ension|n)?\\.?|(?<![A-Za-z])x)[\\s:.]*(\\d{1,7})$"),
         QRegularExpression::CaseInsensitiveOption);
+    // Both ways of writing it hold an "x" (which no other letter matches
+    // whatever its case).
+    if (!text.contains(u'x') && !text.contains(u'X'))
+        return {text, {}, {}, {}, {}, {}};
     const QRegularExpressionMatch m = extension.match(text);
     if (!m.hasMatch())
         return {text, {}, {}, {}, {}, {}};
@@ -396,8 +511,10 @@ Parts textParts(const QString &text)
 // other letters is a letter of a word ("FLOWERS").
 qsizetype firstPause(const QString &text)
 {
-    for (qsizetype i = 0; i < text.size();) {
-        const QChar c = text.at(i);
+    const char16_t *const all = units(text).data();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        const char16_t c = all[i];
         if (c == u',' || c == u';')
             return i;
         if (!isLetter(c)) {
@@ -406,13 +523,13 @@ qsizetype firstPause(const QString &text)
         }
         qsizetype end = i;
         bool pauses = true;
-        for (; end < text.size() && isLetter(text.at(end)); ++end)
-            pauses = pauses && isPause(text.at(end));
+        for (; end < size && isLetter(all[end]); ++end)
+            pauses = pauses && isPause(all[end]);
         if (pauses)
             return i;
         i = end;
     }
-    return text.size();
+    return size;
 }
 
 // What follows the first pause, as the phone keeps it: a comma or a "p"
@@ -420,14 +537,18 @@ qsizetype firstPause(const QString &text)
 // however they were typed; blanks and separators go.
 QString afterPause(QStringView text)
 {
-    QString out = plain(text);
-    for (QChar &c : out) {
+    NewText out(text.size());
+    for (const char16_t c : units(text)) {
+        if (isSeparator(c))
+            continue;
         if (c == u',' || c == u'p')
-            c = Modulo1::PhonePause;
+            *out.end++ = Modulo1::PhonePause.unicode();
         else if (c == u';' || c == u'w')
-            c = Modulo1::PhoneWait;
+            *out.end++ = Modulo1::PhoneWait.unicode();
+        else
+            *out.end++ = c;
     }
-    return out;
+    return out.take();
 }
 
 struct Outcome {
@@ -440,11 +561,11 @@ struct Outcome {
 // A number with a code's signs ("*31#", "#31#+44 (0)20 7946 0000",
 // "**21*+393471234567#", "+44 20 7946 0000*5"): the signs kept as they
 // stand, each number between them cleaned as any other number (without
-// letters; a "+" only at its start).
-Outcome withCode(const QString &text)
+// letters; a "+" only at its start). `written`: without blanks and
+// separators.
+Outcome withCode(const QString &written)
 {
     Outcome out;
-    const QString written = plain(text);
     qsizetype from = 0;
     bool nationalPrefix = false;
     while (from <= written.size()) {
@@ -481,7 +602,7 @@ qsizetype labelStart(const QString &text)
         const QChar c = text.at(start - 1);
         if (c.isLetter())
             letters = true;
-        else if (!isSeparator(c) && c != u':')
+        else if (!isSeparator(c.unicode()) && c != u':')
             break;
         --start;
     }
@@ -544,26 +665,25 @@ bool writesNationalPrefix(const QString &text)
 // "00") is no number the library knows.
 bool unknownToTheLibrary(const QString &written)
 {
-    const auto number = parsed(written.startsWith(u'+') ? written : u'+' + written.mid(2), "ZZ");
-    return !number || !PhoneNumberUtil::GetInstance()->IsValidNumber(*number);
+    return !readValid(written.startsWith(u'+') ? written : u'+' + written.mid(2), "ZZ");
 }
 
-// The number before any pause or code, without a label: its letters a
-// keypad word's ("0800-FLOWERS", "(800) FLOWERS"); any other letter is
-// refused.
-Outcome numberOrWord(const QString &text)
+// The number before any pause or code, without a label (`plainText`: the
+// text without blanks and separators): its letters a keypad word's
+// ("0800-FLOWERS", "(800) FLOWERS"); any other letter is refused.
+Outcome numberOrWord(const QString &text, const QString &plainText)
 {
     Outcome out;
     // Nor is a word after a complete number a keypad word when digits
     // follow it ("0612345678 PIN 1234"), nor letters whose digits make a
     // number longer than any of its country: their letters are refused.
-    const qsizetype firstLetter = std::find_if(text.begin(), text.end(), isLetter) - text.begin();
-    bool word = isWord(text) && !complete(plain(QStringView(text).left(firstLetter)));
-    Cleaned cleaned = dialled(plain(text), word);
+    const qsizetype firstLetter = firstOf(text, isLetter);
+    bool word = firstLetter < text.size() && isWord(text) && !complete(plain(QStringView(text).left(firstLetter)));
+    Cleaned cleaned = dialled(plainText, word);
     if (word && cleaned.refusal.isEmpty() && longerThanAny(cleaned.number))
-        cleaned = dialled(plain(text), word = false);
-    out.number = cleaned.number;
-    out.refusal = cleaned.refusal;
+        cleaned = dialled(plainText, word = false);
+    out.number = std::move(cleaned.number);
+    out.refusal = std::move(cleaned.refusal);
     out.libraryForm = cleaned.libraryForm;
     if (cleaned.letters)
         out.why << Txt(LettersText);
@@ -577,13 +697,15 @@ Outcome numberOrWord(const QString &text)
 }
 
 // The number before any pause or code: a label at its end left out and
-// named, the rest a number or a keypad word.
-Outcome plainNumber(const QString &text)
+// named, the rest a number or a keypad word (`plainText`: the text without
+// blanks and separators).
+Outcome plainNumber(const QString &text, const QString &plainText)
 {
     const qsizetype label = labelAt(text);
     if (label == text.size())
-        return numberOrWord(text);
-    Outcome out = numberOrWord(text.left(label));
+        return numberOrWord(text, plainText);
+    const QString number = text.left(label);
+    Outcome out = numberOrWord(number, plain(number));
     if (out.refusal.isEmpty())
         out.why << Txt(LabelText).arg(text.mid(label).trimmed());
     return out;
@@ -597,21 +719,20 @@ Outcome cleanNumber(const Parts &parts)
     const QString main = number.left(pause);
     const QString after = afterPause(QStringView(number).mid(pause));
     const bool code = main.contains(u'*') || main.contains(u'#');
-    Outcome out;
-    if (!plain(main).isEmpty())
-        out = code ? withCode(main) : plainNumber(main);
-    else if (after.isEmpty())
+    const QString dialledFirst = plain(main);
+    Outcome out = dialledFirst.isEmpty() ? Outcome() : code ? withCode(dialledFirst) : plainNumber(main, dialledFirst);
+    if (dialledFirst.isEmpty() && after.isEmpty())
         out.refusal = Txt(NotANumberText); // an extension alone
     if (!out.refusal.isEmpty())
         return out;
     const qsizetype before = out.number.size();
     out.number += after;
-    out.refusal = undialable(after, [](QChar c, qsizetype) { return isDigit(c) || c == u'*' || c == u'#' || isPause(c); },
+    out.refusal = undialable(after, isDialledAfterAPause,
                              before);
     if (out.refusal.isEmpty() && !parts.extension.isEmpty()) {
         // Its commas are pauses too (";ext=1,2,3").
         const QString extension = afterPause(parts.extension);
-        out.refusal = undialable(extension, [](QChar c, qsizetype) { return isDigit(c) || c == u'*' || c == u'#' || isPause(c); },
+        out.refusal = undialable(extension, isDialledAfterAPause,
                                  out.number.size() + 1);
         out.number += Modulo1::PhonePause + extension;
         out.why.prepend(Txt(ExtensionText));
@@ -620,13 +741,13 @@ Outcome cleanNumber(const Parts &parts)
         // Dialled once the call is answered: after a pause, when the
         // digits do not begin with their own.
         QString postDial = afterPause(parts.postDial);
-        if (!isPause(postDial.front()))
+        if (!isPause(postDial.front().unicode()))
             postDial.prepend(Modulo1::PhonePause);
-        out.refusal = undialable(postDial, [](QChar c, qsizetype) { return isDigit(c) || c == u'*' || c == u'#' || isPause(c); },
+        out.refusal = undialable(postDial, isDialledAfterAPause,
                                  out.number.size());
         out.number += postDial;
     }
-    if (out.refusal.isEmpty() && !std::any_of(out.number.begin(), out.number.end(), isDigit))
+    if (out.refusal.isEmpty() && !anyDigit(out.number))
         out.refusal = Txt(NotANumberText);
     if (out.refusal.isEmpty() && !parts.subaddress.isEmpty())
         out.why << Txt(SubaddressText).arg(parts.subaddress);
@@ -665,12 +786,12 @@ NumberForPhone CleanNumberForPhone(const QString &written)
         out.refusal = Txt(TooLongText).arg(text.size());
         return out;
     }
-    readings.clear();
+    forgetReadings();
     // Every change gives a number that cleans to itself: the library's
     // form is read until it stays (international), so what the user is
     // shown is what goes, however often it is cleaned on its way.
     const Outcome cleaned = clean(text);
-    readings.clear();
+    forgetReadings();
     out.refusal = cleaned.refusal;
     out.number = out.refused() ? asWritten : cleaned.number;
     out.libraryForm = !out.refused() && cleaned.libraryForm;

@@ -232,6 +232,40 @@ private slots:
         QCOMPARE(cleaned.refused(), note.isEmpty());
     }
 
+    // The user's own country is the one set when the number is cleaned,
+    // never the one of a number cleaned before: a keypad word longer than
+    // any number of the country, and an area code's word, cleaned after
+    // the home prefix changed.
+    void homeCountryAsSetNow_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("refused");
+        const QString longWord = u"0800-FLOWERSFLOWERSFLOWERS"_qs;
+        QTest::newRow("long word, no home after Italy") << u"+39"_qs << QString() << longWord << u"0800356937735693773569377"_qs << false;
+        QTest::newRow("long word, Italy after no home") << QString() << u"+39"_qs << longWord << u"0800FLOWERSFLOWERSFLOWERS"_qs << true;
+        QTest::newRow("US word, US after Britain") << u"+44"_qs << u"+1"_qs << u"1-800-GOT-JUNK"_qs << u"18004685865"_qs << false;
+        QTest::newRow("US word, Britain after US") << u"+1"_qs << u"+44"_qs << u"1-800-GOT-JUNK"_qs << u"1800GOTJUNK"_qs << true;
+    }
+
+    void homeCountryAsSetNow()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, now);
+        QFETCH(QString, written);
+        QFETCH(QString, number);
+        QFETCH(bool, refused);
+        HomePrefix = before;
+        const Modulo1::NumberForPhone first = Modulo1::CleanNumberForPhone(written);
+        QCOMPARE(first.refused(), !refused);
+        HomePrefix = now;
+        const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(written);
+        QCOMPARE(cleaned.number, number);
+        QCOMPARE(cleaned.refused(), refused);
+    }
+
     // A number followed by combining marks in the reverse of their
     // canonical order, which cost time growing with the square of their
     // count to put in order (40 001 characters took 7.3 s): refused unread,

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# cleaning_instructions.sh: the instructions the number cleaning costs, as
+# valgrind's callgrind counts them, in each of the given build folders:
+#   - cleaning_list_instructions: one cleaning of bench_number_cleaning's
+#     mixed list of 16 numbers;
+#   - line_key_instructions: one LineKey, per number of the same list
+#     (0 in a build whose bench has no LineKey);
+#   - csv_row_instructions: one ordinary row of bench_address_book_csv
+#     (--rows --no-lists), the whole run per row.
+#
+#   bench/cleaning_instructions.sh BUILD [BUILD...]
+#
+# Each BUILD holds bench/number_cleaning/bench_number_cleaning and
+# bench/address_book_csv/bench_address_book_csv, made with the benches of
+# this checkout so that every build is measured by the same bench programs:
+#
+#   MARENTIX_BUILD_TYPE=Debug bench/build_tree.sh a7ddc6b /work/wt/bench-before
+#   bench/cleaning_instructions.sh /work/wt/bench-before/build build
+#
+# Any build type will do: Debug counts weigh the program's own code as a
+# debug build runs it, Release ones as users get it (the phone-number
+# library's share is the same in both).
+#
+# Each figure is the difference between two runs of different sizes,
+# divided by the difference of their sizes, so that the start-up and the
+# phone-number library's first loading fall out. Qt's hash seed is fixed
+# (QT_HASH_SEED=0), so a build gives the same figures run after run. The
+# script prints "figure: <name> <value>" lines per build; it never fails a
+# build for its figures.
+set -euo pipefail
+[ $# -ge 1 ] || { echo "usage: $0 BUILD [BUILD...]" >&2; exit 2; }
+command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 2; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export QT_HASH_SEED=0
+
+# The instructions of a run: all of them, or those inside the function
+# named by the pattern.
+instructions() {
+    local out="$work/callgrind.out" pattern="$1"
+    shift
+    local collect=()
+    [ -n "$pattern" ] && collect=(--collect-atstart=no "--toggle-collect=$pattern")
+    valgrind --tool=callgrind "${collect[@]}" --callgrind-out-file="$out" "$@" >/dev/null 2>&1
+    sed -n 's/^summary: *\([0-9]*\).*/\1/p' "$out"
+}
+
+# The instructions per unit between a run of `small` and one of `large`.
+per() {
+    echo $(( ($2 - $1) / $3 ))
+}
+
+for build in "$@"; do
+    cleaning="$build/bench/number_cleaning/bench_number_cleaning"
+    csv="$build/bench/address_book_csv/bench_address_book_csv"
+    [ -x "$cleaning" ] && [ -x "$csv" ] || { echo "$build: no bench_number_cleaning or bench_address_book_csv" >&2; exit 2; }
+    echo "build: $build"
+    list='*cleanedSize*'
+    key='*lineKeySize*'
+    small=$(instructions "$list" "$cleaning" --numbers 32 --runs 1 --marks=)
+    large=$(instructions "$list" "$cleaning" --numbers 160 --runs 1 --marks=)
+    echo "figure: cleaning_list_instructions $(per "$small" "$large" 8)"
+    small=$(instructions "$key" "$cleaning" --numbers 32 --runs 1 --marks=)
+    large=$(instructions "$key" "$cleaning" --numbers 160 --runs 1 --marks=)
+    echo "figure: line_key_instructions $(per "${small:-0}" "${large:-0}" 128)"
+    small=$(instructions "" "$csv" --rows 20 --runs 1 --no-lists)
+    large=$(instructions "" "$csv" --rows 120 --runs 1 --no-lists)
+    echo "figure: csv_row_instructions $(per "$small" "$large" 100)"
+done
