@@ -100,6 +100,8 @@ private slots:
     void everyCommandGetsItsOwnAnswerOrUnknown();
     void longCancelStretchesReuseNoOwedValue_data();
     void longCancelStretchesReuseNoOwedValue();
+    void probeValuesStayUniqueAcrossReconnects_data();
+    void probeValuesStayUniqueAcrossReconnects();
 };
 
 void tst_answer_ownership::init()
@@ -337,6 +339,109 @@ void tst_answer_ownership::longCancelStretchesReuseNoOwedValue()
     // Once the held answers have come, the line is in step again.
     QVERIFY(prompts.shown.isEmpty());
     QVERIFY2(own >= 11, qPrintable(QStringLiteral("%1 of 12 commands got their answer").arg(own)));
+}
+
+void tst_answer_ownership::probeValuesStayUniqueAcrossReconnects_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("serial") << Kind::Serial;
+    QTest::newRow("socket") << Kind::Socket;
+}
+
+void tst_answer_ownership::probeValuesStayUniqueAcrossReconnects()
+{
+    // The phone holds every answer while the user cancels command after
+    // command, over two openings of the link (closed and opened again in
+    // between, as the connect leaves it: the echo step's answer owed), until
+    // each opening has as many probes owed as it may (half the values). The
+    // link is opened a third time, and the held answers start to come as the
+    // phone takes its first line there: the answer "031" of the first
+    // opening's probe is no answer of a probe of this one, so no command
+    // takes another's answer; a command is told unanswered (not sent) until
+    // the old answers have come.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    const auto reopen = [&link] {
+        Link::PortaChiudi();
+        if (link.kind == Kind::Socket && !QTest::qWaitFor([&link] { return !link.tcp->hasClient(); }, 5000))
+            return false;
+        if (!link.open())
+            return false;
+        Connected = true;
+        AtEngine::ExpectLateReply();
+        return true;
+    };
+    QVERIFY(link.open());
+    Connected = true;
+    const int tick = Watchdog::TickMs();
+    constexpr int Cancels = 16 + 15;
+    for (int k = 1; k <= Cancels + 12; ++k) {
+        link.phone.script(readOf(k), "\r\n" + entryOf(k).toLatin1() + "\r\n\r\nOK\r\n", 1);
+        link.phone.script(writeOf(k), "\r\n+CME ERROR: " + QByteArray::number(k) + "\r\n", 1);
+    }
+
+    link.phone.holdAnswers();
+    const QMetaObject::Connection press = QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [tick](const QByteArray &line) {
+        if (!line.startsWith(char(27)))
+            QTimer::singleShot(2 * tick, [] {
+                AbortRequested = true;
+                AtEngine::wake();
+            });
+    });
+    int k = 0;
+    // The first opening owes its first command and 15 probes; the second,
+    // opened with an answer owed, a probe for each command.
+    for (const int cancels : {16, 15}) {
+        for (int c = 0; c < cancels; ++c) {
+            ++k;
+            TimeoutHits = 0;
+            const QString command = QString::fromLatin1(k % 2 ? writeOf(k) : readOf(k));
+            const AtReply reply = Modulo1::SendATReply(command, k % 2 ? WriteSeconds : ReadSeconds, true);
+            QVERIFY2(reply.outcome == AtOutcome::Cancelled, qPrintable(QStringLiteral("%1: outcome %2").arg(command).arg(int(reply.outcome))));
+        }
+        QTest::qWait(4 * tick);
+        QVERIFY(reopen());
+    }
+    QObject::disconnect(press);
+    const QMetaObject::Connection resume = QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link] {
+        if (link.phone.holdingAnswers())
+            link.phone.resumeAnswers(0);
+    });
+
+    int own = 0;
+    for (int c = 0; c < 12; ++c) {
+        ++k;
+        TimeoutHits = 0;
+        const bool read = k % 2 == 0;
+        const QString command = QString::fromLatin1(read ? readOf(k) : writeOf(k));
+        const AtReply reply = Modulo1::SendATReply(command, read ? ReadSeconds : WriteSeconds, true);
+        const QString where = QStringLiteral("%1: outcome %2, code %3, text \"%4\"").arg(command).arg(int(reply.outcome)).arg(reply.errorCode).arg(reply.text);
+        switch (reply.outcome) {
+        case AtOutcome::Ok:
+            QVERIFY2(read && reply.lines == QStringList{entryOf(k)}, qPrintable(QStringLiteral("not its own: ") + where));
+            ++own;
+            break;
+        case AtOutcome::CmeError:
+            QVERIFY2(!read && reply.errorCode == k, qPrintable(QStringLiteral("not its own: ") + where));
+            ++own;
+            break;
+        case AtOutcome::Timeout:
+            QVERIFY2(reply.text.isEmpty() && reply.lines.isEmpty(), qPrintable(QStringLiteral("another's text: ") + where));
+            break;
+        default:
+            QFAIL(qPrintable(QStringLiteral("neither its own answer nor unknown: ") + where));
+        }
+        if (link.phone.holdingAnswers()) {
+            // Not a line went out: every value may still be answered by
+            // what the phone holds. It gives it now.
+            link.phone.resumeAnswers(0);
+            QTest::qWait(4 * tick);
+        }
+    }
+    QObject::disconnect(resume);
+    QVERIFY(prompts.shown.isEmpty());
+    QVERIFY2(own >= 10, qPrintable(QStringLiteral("%1 of 12 commands got their answer").arg(own)));
 }
 
 QTEST_GUILESS_MAIN(tst_answer_ownership)
