@@ -167,10 +167,13 @@ struct Probe {
     int finals = 0;
     // Where the answer now arriving begins in RxBuffer.
     qsizetype answerFrom = 0;
-    // Since the last probe went out, the phone refused a line, or read a
-    // value back in a form of its own: it answers, maybe not as this probe
-    // expects (CheckLineProbe).
+    // The last answers heard since the probe went out, as many as the lines
+    // it and the Esc before it make, are refusals (or a value read back in a
+    // form of its own): the phone answers, maybe not as this probe expects
+    // (CheckLineProbe). A phone at commands refuses an Esc line too.
     bool refused = false;
+    int refusalsInRow = 0;
+    int refusalsNeeded = 1;
     // The register each probe of this wait went out on, by its value, and
     // the register of the first of them the phone answered (-1: none yet).
     QHash<int, int> ways;
@@ -566,8 +569,10 @@ QString probeWayName(int reg)
 // user.
 //   A phone that answers, but refuses the probe or reads its value back in
 // a form of its own, is no silent one: when the probe's limit passes with
-// a refusal the last answer heard (the probe's, or a late one of an
-// earlier command: nothing tells), that is no strike, and a probe goes out
+// refusals the last answers heard, one for the probe's line and one for
+// the Esc's before it (a phone at commands refuses that line; the probe's,
+// or late ones of earlier commands: nothing tells), that is no strike, and
+// a probe goes out
 // on the next way: S10 after S7, whose answer is as unmistakable. The line
 // is probed from then on on the first way the phone answered, and the log
 // says so. The plain "AT" after S10, whose answer a late bare OK could be
@@ -631,6 +636,8 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     const auto writeProbe = [socket](int token, int seconds) {
         probe.eaten = false;
         probe.refused = false;
+        probe.refusalsInRow = 0;
+        probe.refusalsNeeded = 1;
         probe.token = token;
         probe.ways.insert(token, probeRegister);
         oweAnswer(seconds, false, std::nullopt, probe.token);
@@ -639,10 +646,13 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
         Debug::LogDebug(question);
         writeBytes(Cp1252::fromUnicode(question) + '\r', socket);
     };
-    if (waitAgain)
+    if (waitAgain) {
         probe.token = token;
-    else
+    } else {
         writeProbe(token, seconds);
+        if (probeRegister != PlainProbe)
+            probe.refusalsNeeded = 2; // the Esc's line and the probe's
+    }
     int retakes = waitAgain ? MaxRetakes : 0;
     const Watchdog::CallerTells callerTells;
     Watchdog::Arm(seconds);
@@ -688,7 +698,15 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
             continue;
         }
         const qint64 leftMs = limitMs - sinceWrite.elapsed();
-        if (probe.refused) {
+        if (probe.reply) {
+            if (Watchdog::IsArmed())
+                Watchdog::Disarm();
+            if (leftMs <= 0) {
+                Debug::LogDebug(QStringLiteral("the line probe's answer is still to come"));
+                break;
+            }
+            limit.start(int(leftMs));
+        } else if (probe.refused) {
             // The phone answers: no silence, no strike.
             silenceHeld = true;
             if (Watchdog::IsArmed())
@@ -708,14 +726,6 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
                     break;
                 silenceHeld = false;
                 continue;
-            }
-            limit.start(int(leftMs));
-        } else if (probe.reply) {
-            if (Watchdog::IsArmed())
-                Watchdog::Disarm();
-            if (leftMs <= 0) {
-                Debug::LogDebug(QStringLiteral("the line probe's answer is still to come"));
-                break;
             }
             limit.start(int(leftMs));
         } else if (silenceHeld) {
@@ -1315,10 +1325,13 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
                     finalHeard();
                 }
             }
-            // The last answer heard, a refusal or a value in a form of its
+            // The last answers heard, refusals or a value in a form of its
             // own, may be the probe's: the phone answers, but not the probe.
-            if (probe.awaited)
-                probe.refused = token < 0 && (isErrorOutcome(final->outcome) || (final->outcome == AtOutcome::Ok && strayValue));
+            if (probe.awaited) {
+                const bool refusal = token < 0 && (isErrorOutcome(final->outcome) || (final->outcome == AtOutcome::Ok && strayValue));
+                probe.refusalsInRow = refusal ? probe.refusalsInRow + 1 : 0;
+                probe.refused = probe.refusalsInRow >= probe.refusalsNeeded;
+            }
             probe.answerFrom = end;
         }
         return;
