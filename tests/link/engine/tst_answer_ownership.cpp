@@ -355,7 +355,8 @@ void tst_answer_ownership::probeValuesStayUniqueAcrossReconnects()
     // between, as the connect leaves it: the echo step's answer owed), until
     // each opening has as many probes owed as it may (half the values). The
     // link is opened a third time, and the held answers start to come as the
-    // phone takes its first line there: the answer "031" of the first
+    // phone takes its first line there, before its answer to that line: the
+    // answer "031" of the first
     // opening's probe is no answer of a probe of this one, so no command
     // takes another's answer; a command is told unanswered (not sent) until
     // the old answers have come.
@@ -404,6 +405,9 @@ void tst_answer_ownership::probeValuesStayUniqueAcrossReconnects()
         QVERIFY(reopen());
     }
     QObject::disconnect(press);
+    // What the phone holds comes at once; what it answers from now on, a
+    // tick after each line.
+    link.phone.setReplyDelay(tick);
     const QMetaObject::Connection resume = QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link] {
         if (link.phone.holdingAnswers())
             link.phone.resumeAnswers(0);
