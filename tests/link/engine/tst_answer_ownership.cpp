@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 using namespace LinkFixture;
 using PhoneSim::Phone;
 
@@ -122,7 +124,7 @@ QMetaObject::Connection cancelAfterEachLine(Phone &phone)
     });
 }
 
-// Sends the command numbered `k`: it gets its own answer (`own`), or is
+// Sends the command numbered `k`: it gets its own answer (true), or is
 // told unknown with no text of another's.
 void sendForItsOwnAnswer(int k, bool &own)
 {
@@ -146,6 +148,22 @@ void sendForItsOwnAnswer(int k, bool &own)
         break;
     default:
         QFAIL(qPrintable(QStringLiteral("neither its own answer nor unknown: ") + where));
+    }
+}
+
+// Sends the `count` commands numbered on from `k`, each checked as above,
+// `afterEach` run after each; `own`: how many got their own answer.
+void sendForTheirOwnAnswers(int &k, int count, int &own, const std::function<void()> &afterEach = {})
+{
+    own = 0;
+    for (int c = 0; c < count; ++c) {
+        bool itsOwn = false;
+        sendForItsOwnAnswer(++k, itsOwn);
+        if (QTest::currentTestFailed())
+            return;
+        own += itsOwn;
+        if (afterEach)
+            afterEach();
     }
 }
 
@@ -364,13 +382,9 @@ void tst_answer_ownership::longCancelStretchesReuseNoOwedValue()
     link.phone.resumeAnswers(0);
 
     int own = 0;
-    for (int c = 0; c < 12; ++c) {
-        bool itsOwn = false;
-        sendForItsOwnAnswer(++k, itsOwn);
-        if (QTest::currentTestFailed())
-            return;
-        own += itsOwn;
-    }
+    sendForTheirOwnAnswers(k, 12, own);
+    if (QTest::currentTestFailed())
+        return;
     // Once the held answers have come, the line is in step again.
     QVERIFY(prompts.shown.isEmpty());
     QVERIFY2(own >= 11, qPrintable(QStringLiteral("%1 of 12 commands got their answer").arg(own)));
@@ -438,20 +452,17 @@ void tst_answer_ownership::probeValuesStayUniqueAcrossReconnects()
     });
 
     int own = 0;
-    for (int c = 0; c < 12; ++c) {
-        bool itsOwn = false;
-        sendForItsOwnAnswer(++k, itsOwn);
-        if (QTest::currentTestFailed())
-            return;
-        own += itsOwn;
+    sendForTheirOwnAnswers(k, 12, own, [&link, tick] {
         if (link.phone.holdingAnswers()) {
             // Not a line went out: every value may still be answered by
             // what the phone holds. It gives it now.
             link.phone.resumeAnswers(0);
             QTest::qWait(4 * tick);
         }
-    }
+    });
     QObject::disconnect(resume);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(prompts.shown.isEmpty());
     QVERIFY2(own >= 10, qPrintable(QStringLiteral("%1 of 12 commands got their answer").arg(own)));
 }
