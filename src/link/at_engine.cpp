@@ -281,9 +281,10 @@ bool probeOwed(int token)
 // as lost then: no new probe goes out, the answer of the last one owed is
 // waited for again, and without it the command is not sent and returns
 // unanswered (the phone has not answered that many), until the phone's
-// answers settle what is owed. On a link newly opened, the probes of the
-// earlier openings leave at least half the values free, unless the phone
-// answered no probe of a whole opening either.
+// answers settle what is owed. On a link newly opened, the values reserved
+// are those of the openings since the phone last answered a probe: none is
+// free only after two whole openings without one, each with half the
+// values owed.
 int freeProbeValue()
 {
     if (std::count_if(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.token >= 0; }) >= MostProbesOwed)
@@ -568,17 +569,17 @@ QString probeWayName(int reg)
 // command it went before returns unanswered, and its caller tells the
 // user.
 //   A phone that answers, but refuses the probe or reads its value back in
-// a form of its own, is no silent one: when the probe's limit passes with
-// refusals the last answers heard, one for the probe's line and one for
-// the Esc's before it (a phone at commands refuses that line; the probe's,
-// or late ones of earlier commands: nothing tells), that is no strike, and
-// a probe goes out
-// on the next way: S10 after S7, whose answer is as unmistakable. The line
-// is probed from then on on the first way the phone answered, and the log
-// says so. The plain "AT" after S10, whose answer a late bare OK could be
-// taken for, only at connect (CheckLineProbe), where nothing but the
-// wake-up is owed; once connected, a phone that refuses both leaves the
-// line out of step (ProbeRefused), with no strike.
+// a form of its own, is no silent one. When the probe's limit passes with
+// refusals the last answers heard, one for the Esc's line (a phone at
+// commands refuses it) and one for the probe's (at connect, the probe's
+// alone), whether they are theirs or late ones of earlier commands
+// (nothing tells), that is no strike, and a probe goes out on the next
+// way: S10 after S7, whose answer is as unmistakable. The line is probed
+// from then on on the first way the phone answered, and the log says so.
+// The plain "AT" after S10, whose answer a late bare OK could be taken
+// for, only at connect (CheckLineProbe), where nothing but the wake-up is
+// owed; once connected, a phone that refuses both leaves the line out of
+// step (ProbeRefused), with no strike.
 //   `silentCommand`: the probe goes right after this command met silence.
 // Its answer, should it come first with lines of its own (a slow phone),
 // is its reply (takeSilentCommandReply). `commandSeconds`, its own limit,
@@ -650,8 +651,10 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
         probe.token = token;
     } else {
         writeProbe(token, seconds);
-        if (probeRegister != PlainProbe)
-            probe.refusalsNeeded = 2; // the Esc's line and the probe's
+        // Once connected, the Esc's line and the probe's; at connect, where
+        // nothing but the wake-up is owed, the probe's.
+        if (probeRegister != PlainProbe && !checkingProbe)
+            probe.refusalsNeeded = 2;
     }
     int retakes = waitAgain ? MaxRetakes : 0;
     const Watchdog::CallerTells callerTells;
@@ -1319,11 +1322,9 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
             const int token = probeAnsweredBy(*final);
             if (token >= 0) {
                 probeAnswered(token);
-            } else {
-                if (!owed.isEmpty()) {
-                    takeSilentCommandReply(*final, end);
-                    finalHeard();
-                }
+            } else if (!owed.isEmpty()) {
+                takeSilentCommandReply(*final, end);
+                finalHeard();
             }
             // The last answers heard, refusals or a value in a form of its
             // own, may be the probe's: the phone answers, but not the probe.
