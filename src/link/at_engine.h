@@ -61,14 +61,15 @@
 // until it comes; nor is a value handed out again on a port while a probe
 // sent there before the link was opened again may still be answered with
 // it. A refusal answers nobody for sure and settles nothing; but it is
-// no silence: a probe whose limit passes on a refusal (a phone that will
-// not set S7) is no strike, and the line is probed on S10; the first way
-// the phone answers is the way from then on, and the log says so. Refused
-// there too, the phone is probed with a plain "AT", with its limits, at
-// connect (CheckLineProbe); once connected the line stays out of step
-// (ProbeRefused), as late answers may still come. The probe is
-// waited for its own limit (6 s) from its write,
-// and at least until every owed command's own time-out has passed.
+// no silence: a probe whose limit passes on refusals (a phone that will
+// not set S7 refuses it and the Esc's line before it) is no strike, and
+// the line is probed on S10; the first way the phone answers is the way
+// from then on, and the log says so. Refused there too, the phone is
+// probed with a plain "AT", with its limits, at connect (CheckLineProbe);
+// once connected the line stays out of step (ProbeRefused), as late
+// answers may still come. The probe is waited for its own limit (6 s)
+// from its write, and at least until every owed command's own time-out
+// has passed.
 // Unanswered, the line stays out of step, the probe's answer owed with the
 // rest, and the command is not sent: it returns as unanswered (Timeout);
 // the next command probes again with a new value. The probe's silence
