@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -93,6 +94,12 @@ struct Owed {
     int token = -1;       // a line probe: the value its answer carries
 };
 QList<Owed> owed;
+// The values of line probes still owed when a link closed, per port, in the
+// order sent: the phone there may hold their answers yet, and gives them
+// before anything asked once the link is open again. Each stays out of use
+// on that port until its answer came, or the answer of a probe sent after
+// it (the phone answers in order).
+QHash<QString, QList<int>> reservedByPort;
 // Final results heard since the oldest answer owed: a count that tells the
 // connect's wake-up whether the echo step's answer has come. It settles
 // nothing.
@@ -106,14 +113,16 @@ int finalsHeard = 0;
 // the program never makes), and no other command of the program reads S7:
 // the answer of a probe is told from every other answer, and from the late
 // answer of an earlier probe, by its value. A value is never handed out
-// while a probe that carries it is owed. A phone that refuses the line has
-// not answered it: a refusal is taken for nobody's.
+// while a probe that carries it is owed, on this link or, before it was
+// opened again, on the same port. A refusal is taken for nobody's: no
+// refusal tells whose it is.
 //   A phone that refuses to set S7 is probed on S10 (the wait before a
 // lost carrier ends a data call, 1 to 254 tenths of a second, which these
-// phones document as settable and the program never uses either): which
-// register the phone answers is checked at connect (CheckLineProbe). A
-// phone that reads the value back without its leading zero ("45") answers
-// as well: the value is the same number.
+// phones document as settable and the program never uses either): the
+// connect checks which register the phone answers (CheckLineProbe), and a
+// phone that starts refusing later is probed on the next way as its
+// refusal comes (syncLine). A phone that reads the value back without its
+// leading zero ("45") answers as well: the value is the same number.
 //   A phone that answers neither is probed with a plain "AT", with its
 // limits: its answer is the first bare OK after it, which a late bare OK of
 // an earlier command, past its time-out, would be taken for.
@@ -127,8 +136,7 @@ constexpr int MostProbesOwed = ProbeValues / 2;
 // The probe's own silence limit.
 constexpr int SyncProbeSeconds = 6;
 // Where the next probe's value is looked for, in turn, from: not reset when
-// the link opens, so a probe of the last connection is not taken for one
-// of this.
+// the link opens.
 int nextProbeValue = 0;
 
 QString probeQuestion(int token)
@@ -159,6 +167,22 @@ struct Probe {
     int finals = 0;
     // Where the answer now arriving begins in RxBuffer.
     qsizetype answerFrom = 0;
+    // The last answers heard since the probe went out, as many as the lines
+    // it and the Esc before it make, are refusals (or a value read back in a
+    // form of its own): the phone answers, maybe not as this probe expects
+    // (CheckLineProbe). A phone at commands refuses an Esc line too.
+    bool refused = false;
+    int refusalsInRow = 0;
+    int refusalsNeeded = 1;
+    // The register each probe of this wait went out on, by its value, and
+    // the register of the first of them the phone answered (-1: none yet).
+    QHash<int, int> ways;
+    int answeredWay = -1;
+    void noteAnswered(int value)
+    {
+        if (answeredWay < 0 && ways.contains(value))
+            answeredWay = ways.value(value);
+    }
 };
 Probe probe;
 // Where the phone's text stands, for telling a probe's answer: a whole
@@ -167,10 +191,19 @@ Probe probe;
 // (a read whose last entry is "031") is that reply's text.
 constexpr int AnswerStart = -2; // a final result came last (or nothing yet on this link)
 constexpr int InAnswer = -1;    // a line of an answer came last
+// A lone number, no probe's value, came first after a final result: with OK
+// after it, a probe's answer read back in a form of its own.
+constexpr int StrayValue = -3;
 // One of the above, or the value of the probe whose value line came last.
 int lineState = AnswerStart;
 // The last line probe went unanswered, and nothing has arrived since.
 bool phoneSilent = false;
+// The last line probe was refused on every way with a value (S7, S10),
+// once connected: the line is out of step.
+bool probeRefused = false;
+// The connect's check of the probe runs (CheckLineProbe): the plain probe
+// may be taken up.
+bool checkingProbe = false;
 // The last command met silence on a live link, and no line probe has gone
 // out nor a byte arrived since: the probe that goes next meets the same
 // silence, and counts it as the one strike.
@@ -209,23 +242,49 @@ bool owesPrompt()
     return std::any_of(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.prompt; });
 }
 
-bool probeOwed(int token)
+// The port the link uses now, or is opened on.
+QString portKey()
 {
-    return std::any_of(owed.cbegin(), owed.cend(), [token](const Owed &o) { return o.token == token; });
+    if (IrDAMode)
+        return QStringLiteral("tcp:%1:%2").arg(Link::BridgeHost).arg(Link::bridgePort());
+    return QStringLiteral("serial:") + Link::MSComm1().devicePath();
 }
 
-// The next value in turn that no probe owed carries; -1 when half the
-// values are owed already. The probes owed are always the latest sent (an
-// answered probe settles every one before it), so the values of the other
-// half, next in turn, are carried by no answer still on its way, also after
-// the link was opened again: by the time the turn comes back to a value of
-// a probe the phone may still answer, a later probe has been answered (and
-// the phone answers in order), or half the values are owed and no probe
-// goes out. The line counts as lost then: no new probe goes out, the last
-// one's answer is waited for again, and without it the command is not
-// sent and returns unanswered (the phone has not answered that many),
-// until the phone's answers settle what is owed or the link is opened
-// again.
+QList<int> &reservedProbes()
+{
+    return reservedByPort[portKey()];
+}
+
+// The link closed, or was found closed: nothing is owed on it any more, but
+// the values of its probes owed stay reserved on its port.
+void setOwedAside()
+{
+    QList<int> &reserved = reservedProbes();
+    for (const Owed &o : std::as_const(owed)) {
+        if (o.token >= 0 && !reserved.contains(o.token))
+            reserved.append(o.token);
+    }
+    owed.clear();
+}
+
+// A probe carrying `token` is owed, on this link or on this port before it
+// was opened again.
+bool probeOwed(int token)
+{
+    return std::any_of(owed.cbegin(), owed.cend(), [token](const Owed &o) { return o.token == token; })
+        || reservedProbes().contains(token);
+}
+
+// The next value in turn that no probe owed carries, on this link or
+// reserved on its port from before it was opened again; -1 when half the
+// values are owed on this link already, or none is free. The line counts
+// as lost then: no new probe goes out, the answer of the last one owed is
+// waited for again, and without it the command is not sent and returns
+// unanswered (the phone has not answered that many), until the phone's
+// answers settle what is owed. On a link newly opened, the values reserved
+// are those of the openings since the phone last answered a probe: none is
+// free only after two whole openings without one, each with half the
+// values owed.
 int freeProbeValue()
 {
     if (std::count_if(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.token >= 0; }) >= MostProbesOwed)
@@ -240,13 +299,20 @@ int freeProbeValue()
     return -1;
 }
 
+// The number `line` reads an S-parameter back as ("045", or "45" from a
+// phone that leaves out the leading zero); -1 when it is no such number.
+int registerValueOf(const QString &line)
+{
+    if (line.isEmpty() || line.size() > 3 || !std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.isDigit(); }))
+        return -1;
+    return line.toInt();
+}
+
 // The value of the probe owed whose answer `line` is ("045", or "45" from a
 // phone that reads it back without its leading zero); -1 for none.
 int probeTokenOf(const QString &line)
 {
-    if (line.isEmpty() || line.size() > 3 || !std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.isDigit(); }))
-        return -1;
-    const int value = line.toInt();
+    const int value = registerValueOf(line);
     return value > 0 && probeOwed(value) ? value : -1;
 }
 
@@ -270,7 +336,9 @@ bool probeValueLine(const QString &line)
 void answerLine(const QString &line)
 {
     const bool probeEcho = AtEngine::IsLineProbe(line) || (probeRegister == PlainProbe && line == u"AT");
-    if (lineState >= 0 || !(AtResults::isNoiseLine(line) || probeEcho))
+    if (lineState == AnswerStart && registerValueOf(line) >= 0)
+        lineState = StrayValue;
+    else if (lineState >= 0 || lineState == StrayValue || !(AtResults::isNoiseLine(line) || probeEcho))
         lineState = InAnswer;
 }
 
@@ -291,9 +359,22 @@ int probeAnsweredBy(const AtResults::FinalMatch &final)
 // now waited for, the line is in step.
 void probeAnswered(int token)
 {
+    QList<int> &reserved = reservedProbes();
     const auto it = std::find_if(owed.cbegin(), owed.cend(), [token](const Owed &o) { return o.token == token; });
-    if (it == owed.cend())
+    if (it == owed.cend()) {
+        // A probe sent before the link was opened again: its answer, and
+        // those of the probes before it, came or never will.
+        const qsizetype at = reserved.indexOf(token);
+        if (at >= 0) {
+            reserved.remove(0, at + 1);
+            Debug::LogDebug(QStringLiteral("answer of a line probe sent before the link was opened again"));
+        }
         return;
+    }
+    // The probes of earlier openings went out before this one.
+    reserved.clear();
+    if (probe.awaited)
+        probe.noteAnswered(token);
     owed.erase(owed.cbegin(), it + 1);
     finalsHeard = 0;
     if (probe.awaited && probe.token == token)
@@ -445,6 +526,47 @@ struct LineSync {
     std::optional<AtReply> reply;
 };
 
+// The probe's limit for a probe written now. The phone answers in order:
+// the probe's answer comes behind every answer owed, and an owed command
+// may take its whole limit (each as long as its own, from its write: a
+// network search still owed, its minute; never an answer's lateness seen
+// once for every later command). So the probe's own limit runs once the
+// last of those limits has (from its write, when they all have): an owed
+// answer that comes as its limit ends never leaves the probe's answer
+// behind it past the probe's. (An earlier probe still waited for is
+// answered right behind those answers: it adds no limit of its own.)
+int probeSeconds()
+{
+    qint64 deadlineMs = 0;
+    qint64 commandsDeadlineMs = 0;
+    for (const Owed &o : std::as_const(owed)) {
+        deadlineMs = qMax(deadlineMs, o.sentMs + o.timeoutMs);
+        if (o.token < 0)
+            commandsDeadlineMs = qMax(commandsDeadlineMs, o.sentMs + o.timeoutMs);
+    }
+    const int tick = Watchdog::TickMs();
+    const auto secondsLeft = [tick](qint64 untilMs) {
+        return int((qMax<qint64>(0, untilMs - nowMs()) + tick - 1) / tick);
+    };
+    return qMax(secondsLeft(commandsDeadlineMs) + SyncProbeSeconds, secondsLeft(deadlineMs));
+}
+
+// The way a line is probed after `reg`, when the phone does not answer a
+// probe on it: S7, then S10, then the plain "AT"; -1 after that.
+int nextProbeWay(int reg)
+{
+    if (reg == ProbeRegisters[0])
+        return ProbeRegisters[1];
+    if (reg == ProbeRegisters[1])
+        return PlainProbe;
+    return -1;
+}
+
+QString probeWayName(int reg)
+{
+    return reg == PlainProbe ? QStringLiteral("a plain AT, with its limits") : QStringLiteral("S%1").arg(reg);
+}
+
 // Puts the line back in step while answers are owed: a prompt that may be
 // open is closed with Esc, on a line of its own (a phone at commands takes
 // it as an empty line, or refuses it: either way the probe's own line
@@ -458,6 +580,18 @@ struct LineSync {
 // it, and the next command probes again with a value of its own. Its
 // silence counts as the watchdog's, with no box of its own: the command it
 // went before returns unanswered, and its caller tells the user.
+//   A phone that answers, but refuses the probe or reads its value back in
+// a form of its own, is no silent one. When the probe's limit passes with
+// refusals the last answers heard, one for the Esc's line (a phone at
+// commands refuses it) and one for the probe's (at connect, the probe's
+// alone), whether they are theirs or late ones of earlier commands
+// (nothing tells), that is no strike, and a probe goes out on the next
+// way: S10 after S7, whose answer is as unmistakable. The line is probed
+// from then on on the first way the phone answered, and the log says so.
+// The plain "AT" after S10, whose answer a late bare OK could be taken
+// for, only at connect (CheckLineProbe), where nothing but the wake-up is
+// owed; once connected, a phone that refuses both leaves the line out of
+// step (ProbeRefused), with no strike.
 //   `silentCommand`: the probe goes right after this command met silence.
 // Its answer, should it come first with lines of its own (a slow phone),
 // is its reply (takeSilentCommandReply). `commandSeconds`, its own limit,
@@ -470,7 +604,15 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     int token = freeProbeValue();
     const bool waitAgain = token < 0;
     if (waitAgain) {
-        token = std::find_if(owed.crbegin(), owed.crend(), [](const Owed &o) { return o.token >= 0; })->token;
+        const auto last = std::find_if(owed.crbegin(), owed.crend(), [](const Owed &o) { return o.token >= 0; });
+        if (last == owed.crend()) {
+            // Every value is held by probes sent before the link was opened
+            // again, none of this link: until their answers come, none can
+            // go out.
+            Debug::LogDebug(QStringLiteral("no line probe value is free: the line stays out of step"));
+            return {};
+        }
+        token = last->token;
         Debug::LogDebug(QStringLiteral("%1 line probes owed: no new one goes out, the answer of the last is waited for").arg(MostProbesOwed));
     }
     // A prompt may be open: one that a command awaited and never showed, or
@@ -486,80 +628,91 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
         o.escaped = true;
     silenceUnprobed = false;
     Debug::LogDebug(QStringLiteral("%1 answer(s) still owed: the line is probed").arg(owed.size()));
-    qint64 deadlineMs = 0;
-    qint64 commandsDeadlineMs = 0;
     qint64 longestMs = 0;
-    const int tick = Watchdog::TickMs();
-    // Each owed command is waited for as long as its own limit, from its
-    // write: a network search still owed, its minute; never an answer's
-    // lateness seen once for every later command.
-    for (const Owed &o : std::as_const(owed)) {
-        deadlineMs = qMax(deadlineMs, o.sentMs + o.timeoutMs);
-        if (o.token < 0)
-            commandsDeadlineMs = qMax(commandsDeadlineMs, o.sentMs + o.timeoutMs);
+    for (const Owed &o : std::as_const(owed))
         longestMs = qMax(longestMs, o.timeoutMs);
-    }
-    // The phone answers in order: the probe's answer comes behind every
-    // answer owed, and an owed command may take its whole limit. So the
-    // probe's own limit runs once the last of those limits has (from its
-    // write, when they all have): an owed answer that comes as its limit
-    // ends never leaves the probe's answer behind it past the probe's. (An
-    // earlier probe still waited for is answered right behind those
-    // answers: it adds no limit of its own.)
-    const auto secondsLeft = [tick](qint64 untilMs) {
-        return int((qMax<qint64>(0, untilMs - nowMs()) + tick - 1) / tick);
-    };
-    const int seconds = qMax(secondsLeft(commandsDeadlineMs) + SyncProbeSeconds, secondsLeft(deadlineMs));
+    const int tick = Watchdog::TickMs();
+    int seconds = probeSeconds();
     const qint64 ceilingMs = wholeWaitCeilingMs(int(qMax<qint64>(qMax(seconds, commandSeconds), longestMs / tick)));
+    const int registerBefore = probeRegister;
     RxBuffer.clear();
     idleStart = 0;
     probe = Probe();
     probe.awaited = true;
+    probeRefused = false;
     if (!silentCommand.isEmpty()) {
         probe.silentPrefix = AtResults::expectedPrefixOf(silentCommand);
         probe.silentSentMs = silentSentMs;
     }
     // Each write of the probe carries a value of its own: one taken in as
     // data and written again is never answered twice with the same value.
-    const auto writeProbe = [socket, seconds](int token) {
+    const auto writeProbe = [socket](int token, int seconds) {
         probe.eaten = false;
+        probe.refused = false;
+        probe.refusalsInRow = 0;
+        probe.refusalsNeeded = 1;
         probe.token = token;
+        probe.ways.insert(token, probeRegister);
         oweAnswer(seconds, false, std::nullopt, probe.token);
         const QString question = probeQuestion(probe.token);
         ReceivePath::Splitter().startReply(question, {});
         Debug::LogDebug(question);
         writeBytes(Cp1252::fromUnicode(question) + '\r', socket);
     };
-    if (waitAgain)
+    if (waitAgain) {
         probe.token = token;
-    else
-        writeProbe(token);
+    } else {
+        writeProbe(token, seconds);
+        // Once connected, the Esc's line and the probe's; at connect, where
+        // nothing but the wake-up is owed, the probe's.
+        if (probeRegister != PlainProbe && !checkingProbe)
+            probe.refusalsNeeded = 2;
+    }
     int retakes = waitAgain ? MaxRetakes : 0;
     const Watchdog::CallerTells callerTells;
     Watchdog::Arm(seconds);
     QElapsedTimer total;
     total.start();
-    // The probe's limit is set as it goes out: the answers owed that arrive
-    // meanwhile do not make it wait longer. Once the silent command's answer
-    // has begun (a slow phone, still sending), the wait has the command's
-    // own limit; once it has come whole, the rest of the wait is no silence
-    // of the phone's: no strike.
-    const qint64 limitMs = qint64(seconds) * tick;
+    // The probe's own limit runs from its write: the answers owed that
+    // arrive meanwhile do not make it wait longer (they came past their
+    // commands' time-outs). Once the silent command's answer has begun (a
+    // slow phone, still sending), the wait has the command's own limit; once
+    // it has come whole, the rest of the wait is no silence of the phone's:
+    // no strike.
+    QElapsedTimer sinceWrite;
+    sinceWrite.start();
+    qint64 limitMs = qint64(seconds) * tick;
+    // The probe on the next way, with its own limit from its write.
+    const auto probeNextWay = [&](int reg) {
+        const int value = freeProbeValue();
+        if (value < 0)
+            return false;
+        Debug::LogDebug(QStringLiteral("the phone may not answer the line probe on %1: probed on %2").arg(probeWayName(probeRegister), probeWayName(reg)));
+        probeRegister = reg;
+        seconds = probeSeconds();
+        writeProbe(value, seconds);
+        Watchdog::Arm(seconds);
+        sinceWrite.restart();
+        limitMs = qint64(seconds) * tick;
+        return true;
+    };
     QTimer limit;
     limit.setSingleShot(true);
     limit.setTimerType(Qt::PreciseTimer);
     QObject::connect(&limit, &QTimer::timeout, [] { AtEngine::wake(); });
-    while (!probe.answered && linkOpen(socket) && (Watchdog::IsArmed() || probe.reply) && total.elapsed() < ceilingMs
+    // A refusal heard last holds the probe's silence off its count.
+    bool silenceHeld = false;
+    while (!probe.answered && linkOpen(socket) && (Watchdog::IsArmed() || probe.reply || silenceHeld) && total.elapsed() < ceilingMs
            && !(cancelStops && AbortRequested) && !wait.steppedAside) {
         if (probe.eaten && retakes < MaxRetakes) {
             ++retakes;
             token = freeProbeValue();
             if (token < 0)
                 break;
-            writeProbe(token);
+            writeProbe(token, seconds);
             continue;
         }
-        const qint64 leftMs = limitMs - total.elapsed();
+        const qint64 leftMs = limitMs - sinceWrite.elapsed();
         if (probe.reply) {
             if (Watchdog::IsArmed())
                 Watchdog::Disarm();
@@ -568,10 +721,39 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
                 break;
             }
             limit.start(int(leftMs));
+        } else if (probe.refused) {
+            // The phone answers: no silence, no strike.
+            silenceHeld = true;
+            if (Watchdog::IsArmed())
+                Watchdog::Disarm();
+            if (leftMs <= 0) {
+                // Its limit passed on a refusal: probed on the next way.
+                // Once connected, not with the plain probe: late answers of
+                // the commands owed may still come, and any bare OK of them
+                // would be taken for its answer.
+                const int next = nextProbeWay(probeRegister);
+                if (next == PlainProbe && !checkingProbe) {
+                    Debug::LogDebug(QStringLiteral("the phone refuses the line probe on S7 and S10: the line stays out of step"));
+                    probeRefused = true;
+                    break;
+                }
+                if (waitAgain || next < 0 || !probeNextWay(next))
+                    break;
+                silenceHeld = false;
+                continue;
+            }
+            limit.start(int(leftMs));
+        } else if (silenceHeld) {
+            // A refusal heard, then another answer: the probe's silence
+            // counts again, for the rest of its limit.
+            silenceHeld = false;
+            if (leftMs <= 0)
+                break;
+            Watchdog::Arm(int((leftMs + tick - 1) / tick));
         } else if (probe.silentAnswerBegun) {
-            if (Watchdog::IsArmed() && Watchdog::Tag() != commandSeconds)
+            if (Watchdog::Tag() != commandSeconds)
                 Watchdog::Arm(commandSeconds);
-        } else if (Watchdog::IsArmed()) {
+        } else {
             TimeoutCount = qint16(qBound<qint64>(1, (leftMs + tick - 1) / tick, qint64(TimeoutCount)));
         }
         pump(loop);
@@ -581,8 +763,12 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
     RxBuffer.clear();
     const LineSync sync{probe.answered, probe.reply};
+    // Probed from now on the first way the phone answered in this wait.
+    probeRegister = sync.inStep && probe.answeredWay >= 0 ? probe.answeredWay : registerBefore;
     if (sync.inStep) {
         Debug::LogDebug(QStringLiteral("the line is in step"));
+        if (probeRegister != registerBefore)
+            Debug::LogDebug(QStringLiteral("the line is probed on %1 from now on").arg(probeWayName(probeRegister)));
     } else if (wait.steppedAside) {
         // A status poll's probe, and another command went meanwhile: that
         // command put the line in step (or met its silence) on its own.
@@ -731,7 +917,7 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
             break;
         if (!linkOpen(socket)) {
             ended = AtOutcome::Closed;
-            owed.clear();
+            setOwedAside();
             break;
         }
         if (!Watchdog::IsArmed()) {
@@ -883,7 +1069,7 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
         LinkIdle = false;
 
     if (!linkOpen(socket)) {
-        owed.clear();
+        setOwedAside();
         return finish({QString(), AtOutcome::NotOpen, -1, {}}, socket);
     }
 
@@ -1156,11 +1342,20 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
                 continue;
             }
             const qsizetype end = base + line.end;
-            if (const int token = probeAnsweredBy(*final); token >= 0) {
+            const bool strayValue = lineState == StrayValue;
+            const int token = probeAnsweredBy(*final);
+            if (token >= 0) {
                 probeAnswered(token);
             } else if (!owed.isEmpty()) {
                 takeSilentCommandReply(*final, end);
                 finalHeard();
+            }
+            // The last answers heard, refusals or a value in a form of its
+            // own, may be the probe's: the phone answers, but not the probe.
+            if (probe.awaited) {
+                const bool refusal = token < 0 && (isErrorOutcome(final->outcome) || (final->outcome == AtOutcome::Ok && strayValue));
+                probe.refusalsInRow = refusal ? probe.refusalsInRow + 1 : 0;
+                probe.refused = probe.refusalsInRow >= probe.refusalsNeeded;
             }
             probe.answerFrom = end;
         }
@@ -1237,26 +1432,16 @@ bool CheckLineProbe()
     LinkIdle = false;
     AbortRequested = false;
     QEventLoop loop;
-    for (const int reg : {ProbeRegisters[0], ProbeRegisters[1], PlainProbe}) {
-        probeRegister = reg;
-        const qint16 strikesBefore = TimeoutHits;
-        QElapsedTimer sent;
-        sent.start();
-        if (syncLine(socket, loop, true, SyncProbeSeconds).inStep) {
-            Debug::LogDebug(reg == PlainProbe ? QStringLiteral("the phone answers no line probe on its registers: the line is probed with a plain AT, with its limits")
-                                              : QStringLiteral("the line is probed on S%1").arg(reg));
-            return true;
-        }
-        if (!linkOpen(socket) || AbortRequested || phoneSilent)
-            break;
-        // It answered, but not the probe (a refusal): no silence, no strike.
-        TimeoutHits = strikesBefore;
-        Debug::LogDebug(QStringLiteral("the phone does not answer the line probe on %1").arg(reg == PlainProbe ? QStringLiteral("AT") : QStringLiteral("S%1").arg(reg)));
-    }
-    // A silent phone (or Cancel, or the link lost): it is probed as most
-    // phones answer.
+    // Probed as most phones answer; syncLine moves on to the ways this one
+    // answers. A silent phone (or Cancel, or the link lost) stays on S7.
     probeRegister = ProbeRegisters[0];
-    return false;
+    checkingProbe = true;
+    const bool inStep = syncLine(socket, loop, true, SyncProbeSeconds).inStep;
+    checkingProbe = false;
+    if (!inStep)
+        return false;
+    Debug::LogDebug(QStringLiteral("the line is probed on %1").arg(probeWayName(probeRegister)));
+    return true;
 }
 
 void ExpectLateReply()
@@ -1286,7 +1471,7 @@ void LeavePossiblePrompt()
 
 void ForgetLateReplies()
 {
-    owed.clear();
+    setOwedAside();
     finalsHeard = 0;
     probe = Probe();
     lineState = AnswerStart;
@@ -1294,6 +1479,7 @@ void ForgetLateReplies()
     // checks it (CheckLineProbe).
     probeRegister = ProbeRegisters[0];
     phoneSilent = false;
+    probeRefused = false;
     silenceUnprobed = false;
     promptOpen = false;
 }
@@ -1316,6 +1502,11 @@ int Silences()
 bool PhoneSilent()
 {
     return phoneSilent;
+}
+
+bool ProbeRefused()
+{
+    return probeRefused;
 }
 
 StatusPoll::StatusPoll()
@@ -1362,6 +1553,7 @@ void resetForTests()
 {
     lastReply = AtReply();
     ForgetLateReplies();
+    reservedByPort.clear();
     nextProbeValue = 0;
     pollDepth = 0;
     besidePollDepth = 0;

@@ -58,9 +58,18 @@
 // is owed; once half the values are owed (the phone holds the answers of
 // that many probes, cancelled one after another), no new probe goes out:
 // the last one's answer is waited for again, and the command is not sent
-// until it comes. A refusal answers nobody for sure and settles
-// nothing. The probe is waited for its own limit (6 s) from its write,
-// and at least until every owed command's own time-out has passed.
+// until it comes; nor is a value handed out again on a port while a probe
+// sent there before the link was opened again may still be answered with
+// it. A refusal answers nobody for sure and settles nothing; but it is
+// no silence: a probe whose limit passes on refusals (a phone that will
+// not set S7 refuses it and the Esc's line before it) is no strike, and
+// the line is probed on S10; the first way the phone answers is the way
+// from then on, and the log says so. Refused there too, the phone is
+// probed with a plain "AT", with its limits, at connect (CheckLineProbe);
+// once connected the line stays out of step (ProbeRefused), as late
+// answers may still come. The probe is waited for its own limit (6 s)
+// from its write, and at least until every owed command's own time-out
+// has passed.
 // Unanswered, the line stays out of step, the probe's answer owed with the
 // rest, and the command is not sent: it returns as unanswered (Timeout);
 // the next command probes again with a new value. The probe's silence
@@ -174,11 +183,11 @@ void chunkArrived();
 void textArrived();
 
 // At connect, once the phone woke: puts the line in step with the line
-// probe, and so checks that the phone answers it. One that does not (it
-// refuses to set S7) is probed on S10 from then on, when it answers that,
-// or else with a plain "AT", with its limits; the log says which. False
-// when the phone answered none (silent, Cancel, the link lost): it is
-// probed on S7 then.
+// probe on S7, and so checks that the phone answers it. One that does not
+// (it refuses to set S7) is probed on S10 from then on, when it answers
+// that, or else with a plain "AT", with its limits, as a phone that
+// starts refusing later is; the log says which. False when the phone
+// answered none (silent, Cancel, the link lost): it is probed on S7 then.
 bool CheckLineProbe();
 
 // A command went out without waiting for its answer (the connect chain's
@@ -216,6 +225,10 @@ int Silences();
 // that met silence), and not a byte has arrived since. A command now would
 // only wait out its time-out.
 bool PhoneSilent();
+// The phone answers, but refused the last line probe on S7 and on S10,
+// once connected: the command was not sent. Connecting again checks the
+// probe anew (a plain "AT" for a phone that refuses both).
+bool ProbeRefused();
 
 // The status timer's polls: while one lives, the commands sent are polls
 // that step aside for any other command.

@@ -16,6 +16,9 @@ namespace {
 constexpr int CancelledKey = 893;
 constexpr int LinkLostKey = 894;
 constexpr int NoAnswerKey = 895;
+// "The phone answers, but refuses the check the program makes before each
+// command: nothing was sent. Connect to the phone again."
+constexpr int ProbeRefusedKey = 1200;
 // "The phone could not be read completely: nothing that was shown was
 // changed, and nothing read in part was saved."
 constexpr int NothingChangedKey = 990;
@@ -56,7 +59,7 @@ QString Reason(Why why)
     case Why::LinkLost:
         return Txt(LinkLostKey);
     case Why::NoAnswer:
-        return Txt(NoAnswerKey);
+        return Txt(AtEngine::ProbeRefused() ? ProbeRefusedKey : NoAnswerKey);
     case Why::None:
         break;
     }

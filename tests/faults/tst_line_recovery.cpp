@@ -535,12 +535,16 @@ void tst_line_recovery::phoneRefusingTheProbe_data()
     QTest::addColumn<Way>("way");
     QTest::addColumn<QList<int>>("refused");
     QTest::addColumn<QByteArray>("probe"); // the line probe once connected, as the phone sees it
+    QTest::addColumn<bool>("connectedFirst"); // the phone starts its way only once connected
     for (Kind k : {Kind::Serial, Kind::Socket}) {
         const char *link = k == Kind::Serial ? "" : " / tcp";
-        QTest::addRow("ERROR to ATS7=%s", link) << k << Way::Refused << QList<int>{7} << QByteArray("ATS10=");
-        QTest::addRow("+CME ERROR to ATS7=%s", link) << k << Way::RefusedCme << QList<int>{7} << QByteArray("ATS10=");
-        QTest::addRow("S7 read back in two digits%s", link) << k << Way::TwoDigits << QList<int>{} << QByteArray("ATS7=");
-        QTest::addRow("ERROR to ATS7= and to ATS10=%s", link) << k << Way::Refused << QList<int>{7, 10} << QByteArray("AT");
+        QTest::addRow("ERROR to ATS7=%s", link) << k << Way::Refused << QList<int>{7} << QByteArray("ATS10=") << false;
+        QTest::addRow("+CME ERROR to ATS7=%s", link) << k << Way::RefusedCme << QList<int>{7} << QByteArray("ATS10=") << false;
+        QTest::addRow("S7 read back in two digits%s", link) << k << Way::TwoDigits << QList<int>{} << QByteArray("ATS7=") << false;
+        QTest::addRow("ERROR to ATS7= and to ATS10=%s", link) << k << Way::Refused << QList<int>{7, 10} << QByteArray("AT") << false;
+        QTest::addRow("ERROR to ATS7= once connected%s", link) << k << Way::Refused << QList<int>{7} << QByteArray("ATS10=") << true;
+        QTest::addRow("+CME ERROR to ATS7= and to ATS10= once connected%s", link)
+            << k << Way::RefusedCme << QList<int>{7, 10} << QByteArray("AT") << true;
     }
 }
 
@@ -552,29 +556,39 @@ void tst_line_recovery::phoneRefusingTheProbe()
     // write's answer is lost, the line is put in step the way the connect
     // found the phone answers (S10, the value as it reads it back, or a
     // plain AT), so the read and the write after it work; the lost write is
-    // told as not made.
+    // told as not made. A phone that connected on S7 and starts refusing it
+    // later is probed on the next way as it refuses, with no strike; one
+    // that starts refusing S10 as well is told so (the read after the lost
+    // write is not made, the link stays), and connecting again takes it up
+    // with a plain AT.
     using Way = PhoneSim::Phone::SParameters;
     QFETCH(Kind, kind);
     QFETCH(Way, way);
     QFETCH(QList<int>, refused);
     QFETCH(QByteArray, probe);
+    QFETCH(bool, connectedFirst);
     constexpr int TickMs = 250;
     PhoneSim::Phone &phone = setUp(kind, TickMs);
     phone.setCmee(1);
-    phone.setSParameters(way, refused);
+    if (!connectedFirst)
+        phone.setSParameters(way, refused);
     // The link set up as the user's settings have it, then connected as the
     // user does.
     QVERIFY(bench->link.open());
-    Link::PortaChiudi();
-    if (kind == Kind::Socket)
-        QVERIFY(QTest::qWaitFor([this] { return !bench->link.tcp->hasClient(); }, 5000));
-    w->Connetti();
-    QVERIFY(QTest::qWaitFor([this] {
-        return !w->TimerEcho->isActive() && !w->TimerGetT->isActive() && !HandshakeBusy && !AtEngine::InFlight();
-    }, 60 * TickMs + 30000));
+    const auto connect = [this, kind] {
+        Link::PortaChiudi();
+        if (kind == Kind::Socket && !QTest::qWaitFor([this] { return !bench->link.tcp->hasClient(); }, 5000))
+            return false;
+        w->Connetti();
+        return QTest::qWaitFor([this] {
+            return !w->TimerEcho->isActive() && !w->TimerGetT->isActive() && !HandshakeBusy && !AtEngine::InFlight();
+        }, 60 * TickMs + 30000) && Connected && PhoneInfo.Identified;
+    };
+    QVERIFY(connect());
     PollAllowed = true;
-    QVERIFY(Connected && PhoneInfo.Identified);
     QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+    if (connectedFirst)
+        phone.setSParameters(way, refused);
 
     phone.clearReceived();
     QVERIFY(run(Op::PhonebookRead));
@@ -587,6 +601,17 @@ void tst_line_recovery::phoneRefusingTheProbe()
         QVERIFY2(!shown.contains(Txt(100)), qPrintable(shown));
     QCOMPARE(Phonebooks[MemoryPhone][2].Nome, QStringLiteral("Bruno"));
     prompts->shown.clear();
+    if (connectedFirst && refused.contains(10)) {
+        QVERIFY(!run(Op::PhonebookRead));
+        QCOMPARE(prompts->messages().size(), 1);
+        QVERIFY2(prompts->messages().first().contains(Txt(1200)), qPrintable(prompts->messages().first()));
+        QVERIFY(Connected && Link::PortaAperta());
+        prompts->shown.clear();
+        PollAllowed = false;
+        QVERIFY(connect());
+        PollAllowed = true;
+        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+    }
     QVERIFY(run(Op::PhonebookRead));
     QVERIFY(run(Op::PhonebookWrite));
     QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));

@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 using namespace LinkFixture;
 using PhoneSim::Phone;
 
@@ -88,6 +90,83 @@ int delayTicks(QRandomGenerator &random, int commandSeconds)
 constexpr int ReadSeconds = 2;
 constexpr int WriteSeconds = 3;
 
+// The command numbered `k`: a read for an even number, a write for an odd.
+bool isRead(int k)
+{
+    return k % 2 == 0;
+}
+
+QString commandOf(int k)
+{
+    return QString::fromLatin1(isRead(k) ? readOf(k) : writeOf(k));
+}
+
+// Every command numbered up to `last` answered as the phone does: a read
+// with its own entry, a write refused with its number as the code.
+void scriptOwnAnswers(Phone &phone, int last)
+{
+    for (int k = 1; k <= last; ++k) {
+        phone.script(readOf(k), "\r\n" + entryOf(k).toLatin1() + "\r\n\r\nOK\r\n", 1);
+        phone.script(writeOf(k), "\r\n+CME ERROR: " + QByteArray::number(k) + "\r\n", 1);
+    }
+}
+
+// Cancel, pressed two ticks after the phone took a command or a probe.
+QMetaObject::Connection cancelAfterEachLine(Phone &phone)
+{
+    const int tick = Watchdog::TickMs();
+    return QObject::connect(&phone, &Phone::lineReceived, &phone, [tick](const QByteArray &line) {
+        if (!line.startsWith(char(27)))
+            QTimer::singleShot(2 * tick, [] {
+                AbortRequested = true;
+                AtEngine::wake();
+            });
+    });
+}
+
+// Sends the command numbered `k`: it gets its own answer (true), or is
+// told unknown with no text of another's.
+void sendForItsOwnAnswer(int k, bool &own)
+{
+    own = false;
+    TimeoutHits = 0;
+    const bool read = isRead(k);
+    const QString command = commandOf(k);
+    const AtReply reply = Modulo1::SendATReply(command, read ? ReadSeconds : WriteSeconds, true);
+    const QString where = QStringLiteral("%1: outcome %2, code %3, text \"%4\"").arg(command).arg(int(reply.outcome)).arg(reply.errorCode).arg(reply.text);
+    switch (reply.outcome) {
+    case AtOutcome::Ok:
+        QVERIFY2(read && reply.lines == QStringList{entryOf(k)}, qPrintable(QStringLiteral("not its own: ") + where));
+        own = true;
+        break;
+    case AtOutcome::CmeError:
+        QVERIFY2(!read && reply.errorCode == k, qPrintable(QStringLiteral("not its own: ") + where));
+        own = true;
+        break;
+    case AtOutcome::Timeout:
+        QVERIFY2(reply.text.isEmpty() && reply.lines.isEmpty(), qPrintable(QStringLiteral("another's text: ") + where));
+        break;
+    default:
+        QFAIL(qPrintable(QStringLiteral("neither its own answer nor unknown: ") + where));
+    }
+}
+
+// Sends the `count` commands numbered on from `k`, each checked as above,
+// `afterEach` run after each; `own`: how many got their own answer.
+void sendForTheirOwnAnswers(int &k, int count, int &own, const std::function<void()> &afterEach = {})
+{
+    own = 0;
+    for (int c = 0; c < count; ++c) {
+        bool itsOwn = false;
+        sendForItsOwnAnswer(++k, itsOwn);
+        if (QTest::currentTestFailed())
+            return;
+        own += itsOwn;
+        if (afterEach)
+            afterEach();
+    }
+}
+
 } // namespace
 
 class tst_answer_ownership : public QObject
@@ -100,6 +179,8 @@ private slots:
     void everyCommandGetsItsOwnAnswerOrUnknown();
     void longCancelStretchesReuseNoOwedValue_data();
     void longCancelStretchesReuseNoOwedValue();
+    void probeValuesStayUniqueAcrossReconnects_data();
+    void probeValuesStayUniqueAcrossReconnects();
 };
 
 void tst_answer_ownership::init()
@@ -272,28 +353,18 @@ void tst_answer_ownership::longCancelStretchesReuseNoOwedValue()
     QVERIFY(link.open());
     Connected = true;
     const int tick = Watchdog::TickMs();
-    for (int k = 1; k <= cancels + 12; ++k) {
-        link.phone.script(readOf(k), "\r\n" + entryOf(k).toLatin1() + "\r\n\r\nOK\r\n", 1);
-        link.phone.script(writeOf(k), "\r\n+CME ERROR: " + QByteArray::number(k) + "\r\n", 1);
-    }
+    scriptOwnAnswers(link.phone, cancels + 12);
 
     link.phone.holdAnswers();
-    // Cancel, pressed a tick after the phone took the command or the probe.
-    const QMetaObject::Connection press = QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [tick](const QByteArray &line) {
-        if (!line.startsWith(char(27)))
-            QTimer::singleShot(2 * tick, [] {
-                AbortRequested = true;
-                AtEngine::wake();
-            });
-    });
+    const QMetaObject::Connection press = cancelAfterEachLine(link.phone);
     int lost = 0;
     int k = 0;
     for (int c = 0; c < cancels; ++c) {
         ++k;
         TimeoutHits = 0;
-        const QString command = QString::fromLatin1(k % 2 ? writeOf(k) : readOf(k));
+        const QString command = commandOf(k);
         const qsizetype heardBefore = link.phone.receivedLines().size();
-        const AtReply reply = Modulo1::SendATReply(command, k % 2 ? WriteSeconds : ReadSeconds, true);
+        const AtReply reply = Modulo1::SendATReply(command, isRead(k) ? ReadSeconds : WriteSeconds, true);
         if (reply.outcome == AtOutcome::Timeout) {
             // Not sent: no line reached the phone.
             QCOMPARE(link.phone.receivedLines().size(), heardBefore);
@@ -311,32 +382,89 @@ void tst_answer_ownership::longCancelStretchesReuseNoOwedValue()
     link.phone.resumeAnswers(0);
 
     int own = 0;
-    for (int c = 0; c < 12; ++c) {
-        ++k;
-        TimeoutHits = 0;
-        const bool read = k % 2 == 0;
-        const QString command = QString::fromLatin1(read ? readOf(k) : writeOf(k));
-        const AtReply reply = Modulo1::SendATReply(command, read ? ReadSeconds : WriteSeconds, true);
-        const QString where = QStringLiteral("%1: outcome %2, code %3, text \"%4\"").arg(command).arg(int(reply.outcome)).arg(reply.errorCode).arg(reply.text);
-        switch (reply.outcome) {
-        case AtOutcome::Ok:
-            QVERIFY2(read && reply.lines == QStringList{entryOf(k)}, qPrintable(QStringLiteral("not its own: ") + where));
-            ++own;
-            break;
-        case AtOutcome::CmeError:
-            QVERIFY2(!read && reply.errorCode == k, qPrintable(QStringLiteral("not its own: ") + where));
-            ++own;
-            break;
-        case AtOutcome::Timeout:
-            QVERIFY2(reply.text.isEmpty() && reply.lines.isEmpty(), qPrintable(QStringLiteral("another's text: ") + where));
-            break;
-        default:
-            QFAIL(qPrintable(QStringLiteral("neither its own answer nor unknown: ") + where));
-        }
-    }
+    sendForTheirOwnAnswers(k, 12, own);
+    if (QTest::currentTestFailed())
+        return;
     // Once the held answers have come, the line is in step again.
     QVERIFY(prompts.shown.isEmpty());
     QVERIFY2(own >= 11, qPrintable(QStringLiteral("%1 of 12 commands got their answer").arg(own)));
+}
+
+void tst_answer_ownership::probeValuesStayUniqueAcrossReconnects_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("serial") << Kind::Serial;
+    QTest::newRow("socket") << Kind::Socket;
+}
+
+void tst_answer_ownership::probeValuesStayUniqueAcrossReconnects()
+{
+    // The phone holds every answer while the user cancels command after
+    // command, over two openings of the link (closed and opened again in
+    // between, as the connect leaves it: the echo step's answer owed), until
+    // each opening has as many probes owed as it may (half the values). The
+    // link is opened a third time, and the held answers start to come as the
+    // phone takes its first line there, before its answer to that line: the
+    // answer "031" of the first opening's probe is no answer of a probe of
+    // this one, so no command takes another's answer; a command is told
+    // unanswered (not sent) until the old answers have come.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    const auto reopen = [&link] {
+        Link::PortaChiudi();
+        if (link.kind == Kind::Socket && !QTest::qWaitFor([&link] { return !link.tcp->hasClient(); }, 5000))
+            return false;
+        if (!link.open())
+            return false;
+        Connected = true;
+        AtEngine::ExpectLateReply();
+        return true;
+    };
+    QVERIFY(link.open());
+    Connected = true;
+    const int tick = Watchdog::TickMs();
+    scriptOwnAnswers(link.phone, 16 + 15 + 12);
+
+    link.phone.holdAnswers();
+    const QMetaObject::Connection press = cancelAfterEachLine(link.phone);
+    int k = 0;
+    // The first opening owes its first command and 15 probes; the second,
+    // opened with an answer owed, a probe for each command.
+    for (const int cancels : {16, 15}) {
+        for (int c = 0; c < cancels; ++c) {
+            ++k;
+            TimeoutHits = 0;
+            const QString command = commandOf(k);
+            const AtReply reply = Modulo1::SendATReply(command, isRead(k) ? ReadSeconds : WriteSeconds, true);
+            QVERIFY2(reply.outcome == AtOutcome::Cancelled, qPrintable(QStringLiteral("%1: outcome %2").arg(command).arg(int(reply.outcome))));
+        }
+        QTest::qWait(4 * tick);
+        QVERIFY(reopen());
+    }
+    QObject::disconnect(press);
+    // What the phone holds comes at once; what it answers from now on, a
+    // tick after each line.
+    link.phone.setReplyDelay(tick);
+    const QMetaObject::Connection resume = QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link] {
+        if (link.phone.holdingAnswers())
+            link.phone.resumeAnswers(0);
+    });
+
+    int own = 0;
+    sendForTheirOwnAnswers(k, 12, own, [&link, tick] {
+        if (link.phone.holdingAnswers()) {
+            // Not a line went out: every value may still be answered by
+            // what the phone holds. It gives it now.
+            link.phone.resumeAnswers(0);
+            QTest::qWait(4 * tick);
+        }
+    });
+    QObject::disconnect(resume);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(prompts.shown.isEmpty());
+    QVERIFY2(own >= 10, qPrintable(QStringLiteral("%1 of 12 commands got their answer").arg(own)));
 }
 
 QTEST_GUILESS_MAIN(tst_answer_ownership)
