@@ -68,6 +68,7 @@ private:
 void tst_late_status_poll::init()
 {
     TestSupport::resetProgramState();
+    PhonebookStore::resetForTests(); // the page reads the phone's phonebooks anew
     LinkFixture::resetLinkLayer(TickMs);
     InstallWaitWindow();
     bench = std::make_unique<SmsBench::Bench>();
