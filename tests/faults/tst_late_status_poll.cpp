@@ -68,7 +68,6 @@ private:
 void tst_late_status_poll::init()
 {
     TestSupport::resetProgramState();
-    PhonebookStore::resetForTests(); // the page reads the phone's phonebooks anew
     LinkFixture::resetLinkLayer(TickMs);
     InstallWaitWindow();
     bench = std::make_unique<SmsBench::Bench>();

@@ -129,9 +129,6 @@ private:
 void tst_silent_pages::init()
 {
     TestSupport::resetProgramState();
-    // The phonebook page reads the phone anew: what an earlier cell read
-    // (or deleted) is no part of this one.
-    PhonebookStore::resetForTests();
     LinkFixture::resetLinkLayer(TickMs);
     InstallWaitWindow();
     bench = std::make_unique<SmsBench::Bench>();

@@ -58,12 +58,12 @@ inline void fillTables()
     putEntry(0, 1, QStringLiteral("Anna-Lena Bergmann"), QStringLiteral("+4917612345678"));
     putEntry(0, 2, QStringLiteral("Giovanni Brambilla"), QStringLiteral("+393471234567"));
     putEntry(2, 1, QStringLiteral("Studio Dentistico Rossi"), QStringLiteral("+390612345678"));
-    putEntry(4, 1, QStringLiteral("Own number"), QStringLiteral("+393331234567"));
+    putEntry(MemoryOwnNumbers, 1, QStringLiteral("Own number"), QStringLiteral("+393331234567"));
     putEntry(0, 3, QStringLiteral("Ελένη Γεωργίου"), QStringLiteral("+302101234567890123456789012345678"));
     putEntry(2, 2, QStringLiteral("Ελένη Γεωργίου"), QStringLiteral("+302109876543210987654321098765432"));
     PbUsed[0] = 3;
     PbUsed[2] = 2;
-    PbUsed[4] = 1;
+    PbUsed[MemoryOwnNumbers] = 1;
 
     SmsRecord sms;
     sms.Stato = 0;

@@ -13,6 +13,7 @@
 #include "link/link_state.h"
 #include "organiser/irmc_organiser_store.h"
 #include "organiser/organiser_items.h"
+#include "phonebook/phonebook_store.h"
 #include "platform/app_paths.h"
 #include "platform/settings_store.h"
 #include "shell/installed_services.h"
@@ -52,6 +53,7 @@ void resetProgramState()
     LoadedFlagHooks::resetForTests();
     InitialReads::resetForTests();
     OrganiserTable::resetForTests();
+    PhonebookStore::resetForTests();
     OrganiserHooks::resetForTests();
     AddressBookTable::resetForTests();
     CallerGroupTable::resetForTests();

@@ -10,8 +10,8 @@ namespace TestSupport {
 // test run without MARENTIX_HOME stops here rather than empty another folder.
 QString freshProgramFolder();
 // A fresh start of the program-wide state a window test builds on: an empty
-// program folder, settings store, options, model tables, link state and
-// string table as a new run finds them.
+// program folder, settings store, options, model tables, link state,
+// string table and the tables read from the phone, as a new run finds them.
 void resetProgramState();
 // A file of the source tree, by its path relative to the repository root.
 QString sourceFile(const QString &relative);
