@@ -203,11 +203,7 @@ private:
 private slots:
     void init()
     {
-        startTest();
-        Sound::InstallSoundFiles();
-        AppSettings.Sound = 1;
-        Connected = false;
-        LinkIdle = true;
+        startTestWithSoundsOn();
     }
 
     void cleanup()

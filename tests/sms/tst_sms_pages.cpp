@@ -185,6 +185,21 @@ private:
         bench.clear();
     }
 
+    // The SIM holding `count` messages ("m1", "m2", ...), read into the
+    // table and shown as the page's SIM folder. False when the link did not
+    // open.
+    bool showSimMessages(Bench &bench, int count)
+    {
+        for (int k = 1; k <= count; ++k)
+            bench.memory("SM").messages.insert(k, PhoneSim::SimSms{1, SmsBench::deliverPdu(QStringLiteral("m%1").arg(k))});
+        if (!bench.link.open())
+            return false;
+        readPhone(bench);
+        PbLoaded[MemorySim] = true;
+        showFolder(0);
+        return true;
+    }
+
     void shoot(const QString &name)
     {
         w->show();
@@ -670,12 +685,7 @@ private slots:
     {
         load(S45);
         Bench bench;
-        for (int k = 1; k <= 4; ++k)
-            bench.memory("SM").messages.insert(k, PhoneSim::SimSms{1, SmsBench::deliverPdu(QStringLiteral("m%1").arg(k))});
-        QVERIFY(bench.link.open());
-        readPhone(bench);
-        PbLoaded[MemorySim] = true;
-        showFolder(0);
+        QVERIFY(showSimMessages(bench, 4));
         QVERIFY(enabled(24) && menuOn("mnuSMSDel") && menuOn("popSDel"));
         selectOnly({"003"});
 
@@ -768,13 +778,8 @@ private slots:
     {
         load(S45);
         Bench bench;
-        for (int k = 1; k <= 4; ++k)
-            bench.memory("SM").messages.insert(k, PhoneSim::SimSms{1, SmsBench::deliverPdu(QStringLiteral("m%1").arg(k))});
         bench.link.phone.script("AT+CMGD=2", QByteArray("\r\n+CMS ERROR: 321\r\n"));
-        QVERIFY(bench.link.open());
-        readPhone(bench);
-        PbLoaded[MemorySim] = true;
-        showFolder(0);
+        QVERIFY(showSimMessages(bench, 4));
         selectOnly({"001", "002", "004"});
 
         prompts->answers = {Prompts::Yes};
@@ -820,12 +825,7 @@ private slots:
         QFETCH(QString, told);
         load(S45);
         Bench bench;
-        for (int k = 1; k <= 3; ++k)
-            bench.memory("SM").messages.insert(k, PhoneSim::SimSms{1, SmsBench::deliverPdu(QStringLiteral("m%1").arg(k))});
-        QVERIFY(bench.link.open());
-        readPhone(bench);
-        PbLoaded[MemorySim] = true;
-        showFolder(0);
+        QVERIFY(showSimMessages(bench, 3));
         if (cancel)
             bench.link.phone.script("AT+CMGD=2", QByteArray());
         connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, this, [&bench, cancel](const QByteArray &line) {
@@ -892,12 +892,7 @@ private slots:
         constexpr int LateMs = 700;
         load(S45);
         Bench bench;
-        for (int k = 1; k <= 3; ++k)
-            bench.memory("SM").messages.insert(k, PhoneSim::SimSms{1, SmsBench::deliverPdu(QStringLiteral("m%1").arg(k))});
-        QVERIFY(bench.link.open());
-        readPhone(bench);
-        PbLoaded[MemorySim] = true;
-        showFolder(0);
+        QVERIFY(showSimMessages(bench, 3));
         Watchdog::setTickMsForTests(1000);
         if (answer.contains("ERROR"))
             bench.link.phone.script("AT+CMGD=2", QList<PhoneSim::Phone::Timed>{{answer, LateMs}});
@@ -960,12 +955,7 @@ private slots:
         constexpr int LateMs = 700;
         load(S45);
         Bench bench;
-        for (int k = 1; k <= 5; ++k)
-            bench.memory("SM").messages.insert(k, PhoneSim::SimSms{1, SmsBench::deliverPdu(QStringLiteral("m%1").arg(k))});
-        QVERIFY(bench.link.open());
-        readPhone(bench);
-        PbLoaded[MemorySim] = true;
-        showFolder(0);
+        QVERIFY(showSimMessages(bench, 5));
         SmsMove::LoadTarget(SmsMove::Target::DiskArchive);
         const SmsArchiveList &archive = *ArchiveListOf(OriginDiskArchive);
         const int archivedBefore = archive.UBound();

@@ -3,8 +3,11 @@
 // simulated phone. Header only: for the tests that link the windows and
 // the link fixture.
 
+#include "core/app_settings.h"
+#include "link/link_state.h"
 #include "link/ui/frm_wait.h"
 #include "link_fixture.h"
+#include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "shell/installed_services.h"
 #include "shell/ui/forms.h"
@@ -47,6 +50,17 @@ struct MainWindowOnPhone
         startWindowsOnThePhone();
         prompts = std::make_unique<Prompts::ScriptedPrompts>();
         sounds = std::make_unique<SoundRecorder>();
+    }
+
+    // startTest(), with the program's sounds installed and on (as the user
+    // hears them) and no phone connected yet.
+    void startTestWithSoundsOn()
+    {
+        startTest();
+        Sound::InstallSoundFiles();
+        AppSettings.Sound = 1;
+        Connected = false;
+        LinkIdle = true;
     }
 
     // The main window closed (the windows over it are closed first), the
