@@ -309,7 +309,11 @@ private slots:
         QCOMPARE(mario.Nome, QStringLiteral("Mario"));
         QCOMPARE(mario.Cognome, QStringLiteral("Rossi"));
         QCOMPARE(mario.Email, QStringLiteral("m@x.org"));
-        QCOMPARE(mario.NumCell, QStringLiteral("222"));
+        // Both mobile numbers are kept: the first in its field, the other
+        // in the first free one, told where it went.
+        QCOMPARE(mario.NumCell, QStringLiteral("111"));
+        QCOMPARE(mario.NumCasa, QStringLiteral("222"));
+        QVERIFY(rows.skipped.contains(CardFields::storedAsAnotherKind(QStringLiteral("Rossi Mario"), {"222", Txt(136), Txt(134)})));
         QVERIFY(mario.VIP);
         QCOMPARE(mario.Gruppo, quint8(UnknownGroup));
         QCOMPARE(rows.contacts[1].Nome, QStringLiteral("Solo"));
@@ -2020,6 +2024,96 @@ private slots:
         QCOMPARE(entries.notes, (QStringList{passedOver, CardFields::notTakenPager(QStringLiteral("Anna Alfa"), QStringLiteral("02 5550004"))}));
     }
 
+    // Every value of a repeated attribute is read, as the CSV import
+    // places a row's numbers: the first of a kind in its field, a further
+    // one in the first free field (told where it went) or named; a
+    // number with options ("telephoneNumber;lang-en") and Mozilla's
+    // "mozillaHomePhone" are numbers; a mobile number that repeats the
+    // office one is stored once; every "mail" is an e-mail address (the
+    // second one told on the slot models, which keep one, when the
+    // contact is added). The phonebook import lists every number.
+    void ldifEveryValueRead_data()
+    {
+        QTest::addColumn<QByteArray>("attributes");
+        QTest::addColumn<bool>("irmc");
+        QTest::addColumn<QStringList>("contact");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<QStringList>("entries");
+        const QString anna = QStringLiteral("Alfa Anna");
+        const QStringList names{"Cognome=Alfa", "Nome=Anna"};
+        const QStringList voice{Txt(134), Txt(135), Txt(136)};
+        QTest::newRow("two of each kind")
+            << QByteArray("telephoneNumber: 02 1111111\r\ntelephoneNumber: 02 2222222\r\nhomePhone: 06 3333333\r\n"
+                          "homePhone: 06 4444444\r\nmobile: 333 5555555\r\nmobile: 333 6666666\r\n")
+            << true << names + QStringList{"NumCasa=06 3333333", "NumLavoro=02 1111111", "NumCell=333 5555555"}
+            << CardFields::notTakenNumbers(anna, {{"02 2222222", voice}, {"06 4444444", voice}, {"333 6666666", voice}})
+            << QStringList{"Anna Alfa=021111111", "Anna Alfa (2)=022222222",
+                           "Anna Alfa (3)=063333333", "Anna Alfa (4)=064444444", "Anna Alfa (5)=3335555555",
+                           "Anna Alfa (6)=3336666666"};
+        QTest::newRow("a second office number where there is room")
+            << QByteArray("telephoneNumber: 02 1111111\r\ntelephoneNumber: 02 2222222\r\n") << false
+            << names + QStringList{"NumCasa=02 2222222", "NumLavoro=02 1111111"}
+            << QStringList{CardFields::storedAsAnotherKind(anna, {"02 2222222", Txt(135), Txt(134)})}
+            << QStringList{"Anna Alfa=021111111", "Anna Alfa (2)=022222222"};
+        QByteArray twenty;
+        QStringList lost, listed;
+        for (int i = 1; i <= 20; ++i) {
+            const QString number = QStringLiteral("02 55500%1").arg(i, 2, 10, QLatin1Char('0'));
+            twenty += "telephoneNumber: " + number.toLatin1() + "\r\n";
+            if (i > 3)
+                lost << number;
+            listed << QStringLiteral("Anna Alfa%1=0255500%2").arg(i == 1 ? QString() : QStringLiteral(" (%1)").arg(i)).arg(i, 2, 10, QLatin1Char('0'));
+        }
+        QList<CardFields::LostNumber> lostNumbers;
+        for (const QString &number : std::as_const(lost))
+            lostNumbers.append({number, voice});
+        QTest::newRow("twenty office numbers")
+            << twenty << true << names + QStringList{"NumCasa=02 5550002", "NumLavoro=02 5550001", "NumCell=02 5550003"}
+            << CardFields::notTakenNumbers(anna, lostNumbers)
+                   + QStringList{CardFields::storedAsAnotherKind(anna, {"02 5550002", Txt(135), Txt(134)}),
+                                 CardFields::storedAsAnotherKind(anna, {"02 5550003", Txt(135), Txt(136)})}
+            << listed;
+        QTest::newRow("options and Mozilla's home phone")
+            << QByteArray("telephoneNumber;lang-en: 0611\r\nmobile;x-work: 333 1234567\r\nmozillaHomePhone: 0622\r\n") << false
+            << names + QStringList{"NumCasa=0622", "NumLavoro=0611", "NumCell=333 1234567"} << QStringList()
+            << QStringList{"Anna Alfa=0611", "Anna Alfa (2)=3331234567", "Anna Alfa (3)=0622"};
+        QTest::newRow("a mobile number that repeats the office one")
+            << QByteArray("telephoneNumber: +39 333 1234567\r\nmobile: 333 1234567\r\n") << false
+            << names + QStringList{"NumLavoro=+39 333 1234567"} << QStringList()
+            << QStringList{"Anna Alfa=+393331234567", "Anna Alfa (2)=3331234567"};
+        const QByteArray mails = "mail: a@x.it\r\nmail: b@x.it\r\nmail: c@x.it\r\n";
+        QTest::newRow("three e-mail addresses, an IrMC model")
+            << mails << true << names + QStringList{"Email=a@x.it", "Email2=b@x.it"}
+            << QStringList{CardFields::notTakenEmail(anna, "c@x.it")} << QStringList{"Anna Alfa=(x)"};
+        QTest::newRow("three e-mail addresses, a slot model")
+            << mails << false << names + QStringList{"Email=a@x.it", "Email2=b@x.it"}
+            << QStringList{CardFields::notTakenEmail(anna, "c@x.it"), CardFields::notTakenEmail(anna, "b@x.it")}
+            << QStringList{"Anna Alfa=(x)"};
+        QTest::newRow("the second e-mail address beside two")
+            << QByteArray("mail: a@x.it\r\nmail: c@x.it\r\nmozillaSecondEmail: b@x.it\r\n") << true
+            << names + QStringList{"Email=a@x.it", "Email2=b@x.it"} << QStringList{CardFields::notTakenEmail(anna, "c@x.it")}
+            << QStringList{"Anna Alfa=(x)"};
+    }
+    void ldifEveryValueRead()
+    {
+        QFETCH(QByteArray, attributes);
+        QFETCH(bool, irmc);
+        QFETCH(QStringList, contact);
+        QFETCH(QStringList, told);
+        QFETCH(QStringList, entries);
+        HomePrefix = QStringLiteral("+39");
+        const auto noHome = qScopeGuard([] { HomePrefix.clear(); });
+        PhoneModel = irmc ? 11 : 5;
+        const QString p = file(QStringLiteral("values.ldif"),
+                               "dn: cn=Anna Alfa\r\ncn: Anna Alfa\r\ngivenName: Anna\r\nsn: Alfa\r\n" + attributes + "\r\n");
+        const ContactRows rows = readAddressBookLdif(p, irmc);
+        QVERIFY2(rows.ok, qPrintable(rows.problem));
+        QCOMPARE(rows.contacts.size(), 1);
+        QCOMPARE(fieldsOf(rows.contacts[0]), contact);
+        QCOMPARE(rows.skipped, told);
+        QCOMPARE(namesOf(readPhonebookLdif(p)), entries);
+    }
+
     // A card's properties that no field keeps are named, as the CSV
     // import names its columns: the anniversary, the gender, the language,
     // Apple's related names with their label, each category but VIP (and
@@ -2677,6 +2771,46 @@ private slots:
                  (QStringList{QStringLiteral("Caff\u00e8 Rossi=+393331234567"), QStringLiteral("Caff\u00e8 Rossi (2)=061234567"),
                               QStringLiteral("Caff\u00e8 Rossi (3)=0698765"), QStringLiteral(" Anna =+393471112223"),
                               QStringLiteral("Line Break=0612")}));
+    }
+
+    // An entry that python3-ldap writes with several values of one
+    // attribute and a number attribute with an option: the phonebook
+    // import lists every number, and the address-book import keeps or
+    // names each of them, and each e-mail address.
+    void ldifOfPythonLdapWithRepeatedValues()
+    {
+        const QString p = path("repeated.ldif");
+        PYTHON_WITH_OR_SKIP(python, "ldif");
+        const auto out = runPython(python,
+            QStringLiteral("import ldif,sys\n"
+                           "w = ldif.LDIFWriter(open(sys.argv[1], 'w'))\n"
+                           "w.unparse('cn=Anna Alfa', {'cn': [b'Anna Alfa'], 'givenName': [b'Anna'], 'sn': [b'Alfa'],"
+                           " 'telephoneNumber': [b'0211111', b'0222222'], 'homePhone': [b'0633333', b'0644444'],"
+                           " 'mobile': [b'3335555555', b'3336666666'], 'telephoneNumber;lang-en': [b'0277777'],"
+                           " 'mozillaHomePhone': [b'0688888'], 'mail': [b'a@x.it', b'b@x.it', b'c@x.it']})\n"),
+            {p});
+        QVERIFY(out);
+        QVERIFY2(!out->startsWith("FAILED"), out->constData());
+        const QStringList numbers{"0211111", "0222222", "0633333", "0644444", "3335555555", "3336666666", "0277777", "0688888"};
+        QStringList listed;
+        for (const PhonebookCandidate &row : readPhonebookLdif(p).rows)
+            listed << row.number;
+        listed.sort();
+        QStringList all = numbers;
+        all.sort();
+        QCOMPARE(listed, all);
+        PhoneModel = 11;
+        const ContactRows rows = readAddressBookLdif(p, true);
+        QVERIFY(rows.ok);
+        QCOMPARE(rows.contacts.size(), 1);
+        const AddressBookEntry &anna = rows.contacts[0];
+        const QString told = rows.skipped.join(u'\n') + u'\n' + rows.details.join(u'\n');
+        for (const QString &number : numbers)
+            QVERIFY2(QStringList({anna.NumCasa, anna.NumLavoro, anna.NumCell, anna.NumFax, anna.NumFax2}).contains(number)
+                         || told.contains(number),
+                     qPrintable(number + u'\n' + told));
+        QCOMPARE(QStringList({anna.Email, anna.Email2}), (QStringList{"a@x.it", "b@x.it"}));
+        QVERIFY(rows.skipped.contains(CardFields::notTakenEmail(QStringLiteral("Alfa Anna"), QStringLiteral("c@x.it"))));
     }
 
     // abook (an address book of its own) reads a vCard and writes its LDIF
