@@ -1398,6 +1398,48 @@ private slots:
         QCOMPARE(notTaken, told);
     }
 
+    // Thunderbird's export, in each of its languages (written with Python's
+    // csv module): its first web page is the contact's, its second, which
+    // no field takes, named by its title.
+    void thunderbirdSecondWebPageNamed_data()
+    {
+        QTest::addColumn<QStringList>("titles");  // first, last, display name, e-mail, mobile, web 1, web 2
+        QTest::newRow("English") << QStringList{"First Name", "Last Name", "Display Name", "Primary Email", "Mobile Number",
+                                                "Web Page 1", "Web Page 2"};
+        QTest::newRow("Italian") << QStringList{"Nome", "Cognome", "Nome visualizzato", "Email principale", "Numero cellulare",
+                                                "Pagina web 1", "Pagina web 2"};
+        QTest::newRow("French") << QStringList{u"Pr\u00e9nom"_qs, "Nom de famille", u"Nom \u00e0 afficher"_qs,
+                                               "Adresse e-mail principale", "Portable", "Site web 1", "Site web 2"};
+        QTest::newRow("German") << QStringList{"Vorname", "Nachname", "Anzeigename", u"Prim\u00e4re E-Mail-Adresse"_qs,
+                                               "Mobil-Tel.-Nr.", "Webseite 1", "Webseite 2"};
+    }
+    void thunderbirdSecondWebPageNamed()
+    {
+        QFETCH(QStringList, titles);
+        const QString p = path("thunderbird web.csv");
+        const QStringList row{"Anna", "Alfa", "Anna Alfa", "anna@example.org", "333 1234567", "https://a.example", "https://b.example"};
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const auto out = runPython(python, QStringLiteral("import csv,json,sys\n"
+                                                          "with open(sys.argv[1], 'w', newline='', encoding='utf-8') as f:\n"
+                                                          "    csv.writer(f).writerows(json.loads(sys.argv[2]))\n"),
+                                   {p, QString::fromUtf8(QJsonDocument(QJsonArray{QJsonArray::fromStringList(titles),
+                                                                                  QJsonArray::fromStringList(row)})
+                                                             .toJson(QJsonDocument::Compact))});
+        QVERIFY(out);
+        QVERIFY2(!out->startsWith("FAILED"), out->constData());
+        const CsvTable table = readAddressBookCsv(p);
+        QVERIFY(table.ok);
+        QVERIFY(table.layout.contactProgram);
+        const QList<int> chosen = preselectFields(table.titles, captions(), table.layout);
+        QStringList notTaken;
+        const AddressBookEntry c =
+            contactFromCsv(table.rows.value(0), columnFieldsOf(QList<bool>(chosen.size(), true), chosen), table.layout, &notTaken);
+        QCOMPARE(fieldsOf(c), (QStringList{"Cognome=Alfa", "Nome=Anna", "NumCell=333 1234567", "Email=anna@example.org",
+                                           "URL=https://a.example"}));
+        QCOMPARE(notTaken, QStringList{CardFields::notTakenFields(QStringLiteral("Alfa Anna"),
+                                                                  {titles.last() + QStringLiteral(": https://b.example")})});
+    }
+
     // A Google " ::: " list of thousands of numbers in one row (3 600 took
     // 8 s while each number was compared with every one placed before):
     // the contact keeps three of them, a number repeated in another
