@@ -2202,6 +2202,39 @@ private slots:
         QCOMPARE(rows.skipped, QStringList{CardFields::notTakenFields(giulia, unkept)});
     }
 
+    // An Apple card read by the desktop contact sync: what no property of
+    // a desktop contact takes (a related name, a date, an instant-messaging
+    // address, a social profile, each with its label; a category after the
+    // first) is named with the contact, as the vCard import names it.
+    void appleCardNamedByTheDesktopSync()
+    {
+        PhoneModel = 11;
+        const QString folder = folderWith(
+            QStringLiteral("apple sync"),
+            {{"anna.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//iPhone OS 17.2//EN\r\nN:Rossi;Anna;;;\r\n"
+                          "FN:Anna Rossi\r\nTEL;type=CELL;type=VOICE;type=pref:+39 347 555 0101\r\n"
+                          "item1.X-ABRELATEDNAMES;type=pref:Marco Rossi\r\nitem1.X-ABLabel:_$!<Spouse>!$_\r\n"
+                          "item2.X-ABDATE;type=pref:2005-06-21\r\nitem2.X-ABLabel:_$!<Anniversary>!$_\r\n"
+                          "IMPP;X-SERVICE-TYPE=Skype;type=HOME;type=pref:skype:anna.rossi\r\n"
+                          "X-SOCIALPROFILE;type=twitter:https://twitter.com/annarossi\r\n"
+                          "CATEGORIES:Amici,Lavoro\r\nUID:5B6C\r\nREV:2024-01-01T00:00:00Z\r\nEND:VCARD\r\n"}});
+        const ReadExport desktop = readExport(QStringLiteral("desktop contacts"), folder);
+        QCOMPARE(desktop.problem, QString());
+        QCOMPARE(desktop.read, QStringList{"Rossi Anna=+39 347 555 0101"});
+        const QString unkept = CardFields::notTakenFields(
+            QStringLiteral("Anna Rossi"),
+            {Txt(1143) + QStringLiteral(" (") + Txt(1321) + QStringLiteral("): Marco Rossi"),
+             Txt(1333) + QStringLiteral(" (") + Txt(1140) + QStringLiteral("): 2005-06-21"),
+             Txt(1145) + QStringLiteral(": skype:anna.rossi"), Txt(1148) + QStringLiteral(": https://twitter.com/annarossi"),
+             Txt(653) + QStringLiteral(": Lavoro")});
+        QCOMPARE(desktop.named, QStringList{unkept});
+        // The vCard import names the same (and the first category, which
+        // no field of its takes).
+        const QString imported = readExport(QStringLiteral("address book"), folder).named.join(u'\n');
+        for (const QString &value : {u"Marco Rossi"_qs, u"2005-06-21"_qs, u"skype:anna.rossi"_qs, u"https://twitter.com/annarossi"_qs})
+            QVERIFY2(imported.contains(value), qPrintable(imported));
+    }
+
     // LDIF of Evolution's LDAP address book and of Thunderbird with its
     // department: each into the address book as it holds it, and told
     // what no field takes, every attribute with a value named (by the
