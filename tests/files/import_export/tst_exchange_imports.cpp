@@ -82,6 +82,21 @@ QStringList namesOf(const PhonebookCandidates &c)
     return out;
 }
 
+// Writes `p` with python3-ldap's LDIFWriter (`writerArguments`: its
+// arguments after the file, ", cols=40"), which `entries` (its unparse
+// calls on "w") fill; false, with why in the test's log, when Python failed.
+bool ldifOfPython(const QString &python, const QString &p, const QString &writerArguments, const QString &entries)
+{
+    const auto out = runPython(python, QStringLiteral("import ldif,sys\nw = ldif.LDIFWriter(open(sys.argv[1], 'w')")
+                                           + writerArguments + QStringLiteral(")\n") + entries,
+                               {p});
+    if (!out || out->startsWith("FAILED")) {
+        qWarning("%s", out ? out->constData() : "python did not end");
+        return false;
+    }
+    return true;
+}
+
 // A contact made by khard in `folder` from the YAML `yaml`, as a card of
 // vCard `version`; true when khard ended well.
 bool khardNew(const QString &folder, const char *version, const QByteArray &yaml)
@@ -2808,20 +2823,15 @@ private slots:
     {
         const QString p = path("py.ldif");
         PYTHON_WITH_OR_SKIP(python, "ldif");
-        const auto out = runPython(python,
-            QStringLiteral("import ldif,sys\n"
-                           "w = ldif.LDIFWriter(open(sys.argv[1], 'w'), cols=40)\n"
-                           "w.unparse('cn=Caff\\u00e8 Rossi,o=x', {'cn': ['Caff\\u00e8 Rossi'.encode()],"
-                           " 'givenName': ['Caff\\u00e8'.encode()], 'sn': [b'Rossi'], 'homePhone': [b'061234567'],"
-                           " 'cellphone': [b'+393331234567'], 'telephoneNumber': [b'0698765'],"
-                           " 'streetAddress': [b'Via dei Mille 12, scala B, interno 4, Roma centro']})\n"
-                           "w.unparse('cn=Anna', {'cn': [b' Anna '], 'givenName': [b' Anna'], 'sn': [b'Verdi '],"
-                           " 'mobile': [b'+393471112223']})\n"
-                           "w.unparse('cn=Line Break', {'cn': [b'Line\\nBreak'], 'sn': [b'Line\\r\\nBreak'],"
-                           " 'telephoneNumber': [b'0612']})\n"),
-            {p});
-        QVERIFY(out);
-        QVERIFY2(!out->startsWith("FAILED"), out->constData());
+        QVERIFY(ldifOfPython(python, p, QStringLiteral(", cols=40"),
+                             QStringLiteral("w.unparse('cn=Caff\\u00e8 Rossi,o=x', {'cn': ['Caff\\u00e8 Rossi'.encode()],"
+                                            " 'givenName': ['Caff\\u00e8'.encode()], 'sn': [b'Rossi'], 'homePhone': [b'061234567'],"
+                                            " 'cellphone': [b'+393331234567'], 'telephoneNumber': [b'0698765'],"
+                                            " 'streetAddress': [b'Via dei Mille 12, scala B, interno 4, Roma centro']})\n"
+                                            "w.unparse('cn=Anna', {'cn': [b' Anna '], 'givenName': [b' Anna'], 'sn': [b'Verdi '],"
+                                            " 'mobile': [b'+393471112223']})\n"
+                                            "w.unparse('cn=Line Break', {'cn': [b'Line\\nBreak'], 'sn': [b'Line\\r\\nBreak'],"
+                                            " 'telephoneNumber': [b'0612']})\n")));
         QVERIFY(bytesOf(p).contains("givenName:: "));
         QVERIFY(bytesOf(p).contains("\n "));  // folded
         const ContactRows rows = readAddressBookLdif(p, false);
@@ -2856,16 +2866,11 @@ private slots:
     {
         const QString p = path("repeated.ldif");
         PYTHON_WITH_OR_SKIP(python, "ldif");
-        const auto out = runPython(python,
-            QStringLiteral("import ldif,sys\n"
-                           "w = ldif.LDIFWriter(open(sys.argv[1], 'w'))\n"
-                           "w.unparse('cn=Anna Alfa', {'cn': [b'Anna Alfa'], 'givenName': [b'Anna'], 'sn': [b'Alfa'],"
-                           " 'telephoneNumber': [b'0211111', b'0222222'], 'homePhone': [b'0633333', b'0644444'],"
-                           " 'mobile': [b'3335555555', b'3336666666'], 'telephoneNumber;lang-en': [b'0277777'],"
-                           " 'mozillaHomePhone': [b'0688888'], 'mail': [b'a@x.it', b'b@x.it', b'c@x.it']})\n"),
-            {p});
-        QVERIFY(out);
-        QVERIFY2(!out->startsWith("FAILED"), out->constData());
+        QVERIFY(ldifOfPython(python, p, QString(),
+                             QStringLiteral("w.unparse('cn=Anna Alfa', {'cn': [b'Anna Alfa'], 'givenName': [b'Anna'], 'sn': [b'Alfa'],"
+                                            " 'telephoneNumber': [b'0211111', b'0222222'], 'homePhone': [b'0633333', b'0644444'],"
+                                            " 'mobile': [b'3335555555', b'3336666666'], 'telephoneNumber;lang-en': [b'0277777'],"
+                                            " 'mozillaHomePhone': [b'0688888'], 'mail': [b'a@x.it', b'b@x.it', b'c@x.it']})\n")));
         const QStringList numbers{"0211111", "0222222", "0633333", "0644444", "3335555555", "3336666666", "0277777", "0688888"};
         QStringList listed;
         for (const PhonebookCandidate &row : readPhonebookLdif(p).rows)
