@@ -286,7 +286,7 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
     }
     // ("Primary Phone" beside "Mobile Phone", in any notation that dials
     // the same, is placed once.)
-    const PlacedNumbers numbers = placeContactNumbers(found, c);
+    const PlacedNumbers numbers = placeContactNumbers(std::move(found), c);
     // (Told in their place among what was not taken.)
     const qsizetype numbersAt = lost.size();
     for (const QString &pager : numbers.pagers)

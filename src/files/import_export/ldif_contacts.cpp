@@ -283,7 +283,7 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
         // no kind of its own ("otherPhone"), in the first free field of its
         // kind; one that repeats a number of the contact ("mobile" beside
         // the same "telephoneNumber") is no other number.
-        const PlacedNumbers placed = placeContactNumbers(numbers, c);
+        const PlacedNumbers placed = placeContactNumbers(std::move(numbers), c);
         // The first "mail" is the e-mail address, the second e-mail
         // address Mozilla's "mozillaSecondEmail", else the next "mail";
         // each other one is named.
