@@ -16,14 +16,15 @@ MARENTIX_PACKAGES=(
     fonts-dejavu-core
 )
 # Programs the tests and the simulated phone use: independent AT clients and a
-# second SMS codec to check our work against, socat for pseudo-terminal pairs;
+# second SMS codec to check our work against, the phone-number library's
+# Python port (a second reading of the numbers), socat for pseudo-terminal pairs;
 # a virtual screen with a small window manager and a pointer driver for the
 # tests of real drags (xvfb, xauth, twm, xdotool); Clang, with which the
 # suite also compiles the tree (tests/compilers).
 MARENTIX_TEST_PACKAGES=(
     python3 python3-gammu gammu gsm-utils socat obexftp
     python3-vobject python3-icalendar python3-mido poppler-utils tidy chromium fonts-liberation
-    python3-ldap khard abook khal vdirsyncer
+    python3-ldap python3-phonenumbers khard abook khal vdirsyncer
     xvfb xauth twm xdotool
     clang
 )

@@ -495,6 +495,15 @@ QString propertyCaption(const QString &name)
 
 } // namespace
 
+void UnplacedFields::nameCategories(const QStringList &categories)
+{
+    for (const QString &category : categories) {
+        const QString c = shortValue(category);
+        if (!c.isEmpty() && c.compare(u"VIP", Qt::CaseInsensitive) != 0 && c.compare(u"myContacts", Qt::CaseInsensitive) != 0)
+            names_.append(Txt(GroupCaptionText) + QStringLiteral(": ") + c);
+    }
+}
+
 void UnplacedFields::nameUnkept(const ContentLines::Line &line, const QHash<QString, QString> &groupLabels)
 {
     // What says nothing of the person: the card's version, identity, stamps
@@ -514,11 +523,7 @@ void UnplacedFields::nameUnkept(const ContentLines::Line &line, const QHash<QStr
     if (bookkeeping.contains(line.name))
         return;
     if (line.name == u"CATEGORIES") {
-        for (const QString &category : ContentLines::partsOf(line, u',')) {
-            const QString c = shortValue(category);
-            if (!c.isEmpty() && c.compare(u"VIP", Qt::CaseInsensitive) != 0 && c.compare(u"myContacts", Qt::CaseInsensitive) != 0)
-                names_.append(Txt(GroupCaptionText) + QStringLiteral(": ") + c);
-        }
+        nameCategories(ContentLines::partsOf(line, u','));
         return;
     }
     QString value = shortValue(ContentLines::textOf(line));

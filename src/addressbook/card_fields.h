@@ -222,6 +222,9 @@ public:
     // UID, REV, PRODID, its kind, the labels, the photos named apart ...)
     // never.
     void nameUnkept(const ContentLines::Line &line, const QHash<QString, QString> &groupLabels);
+    // Names categories (of a CATEGORIES line) as nameUnkept names them:
+    // each but VIP and Google's "myContacts", by the caption "Group".
+    void nameCategories(const QStringList &categories);
     // "Title: Ingegnera", "URL: https://...", in the card's order.
     QStringList names() const { return names_; }
 

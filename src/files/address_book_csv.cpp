@@ -11,6 +11,7 @@
 #include "files/code_page_losses.h"
 #include "files/csv_records.h"
 #include "files/field_split.h"
+#include "files/fields_not_written.h"
 #include "files/import_export/export_request.h"
 #include "files/file_io.h"
 #include "files/phonebook_text_files.h"
@@ -165,6 +166,19 @@ bool SaveAddressBookCsv(const QString &path)
             separatorsReplaced << AddressBookPrintout::VoceRI(contact).simplified();
     }
     return Modulo1::WriteFileWhole(path, bytes);
+}
+
+QString AddressBookCsvFieldsNotWritten()
+{
+    using Field = FieldsNotWritten::Field;
+    QList<int> written;
+    for (int i = 0; i < AddressBook.size(); ++i)
+        if (AddressBook.at(i).Pos >= 0)
+            written << i;
+    const bool irmc = UsesIrMC();
+    return FieldsNotWritten::notice(FieldsNotWritten::lines(
+        written, irmc ? QList<Field>{Field::Vip, Field::Birthday} : QList<Field>{Field::SecondFax, Field::SecondEmail, Field::Group, Field::Birthday},
+        irmc));
 }
 
 QString AddressBookCsvSeparatorsNotice()

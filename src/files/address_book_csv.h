@@ -30,6 +30,11 @@ bool SaveAddressBookCsv(const QString &path);
 // the file (whose banner forbids them) holds as blanks, the first few by
 // name; empty when none had.
 QString AddressBookCsvSeparatorsNotice();
+// After a save: the contacts whose birthday the file has no column for,
+// nor, in the form of the slot models, their second fax, second e-mail
+// address and group, named with those fields (files/fields_not_written.h);
+// empty when none.
+QString AddressBookCsvFieldsNotWritten();
 
 // Replaces the address book with the file's contacts. The separator is
 // chosen from the first contact line ("," else ";"); the fields are read as

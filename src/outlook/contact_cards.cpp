@@ -134,8 +134,15 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
         } else if (line.name == u"URL" && c.WebPage.isEmpty()) {
             c.WebPage = value;
         } else if (line.name == u"CATEGORIES" && c.User1.isEmpty()) {
-            c.User1 = ContentLines::partsOf(line, u',').value(0).trimmed();
+            // The first category is the contact's; the others are named.
+            const QStringList categories = ContentLines::partsOf(line, u',');
+            c.User1 = categories.value(0).trimmed();
+            unplaced.nameCategories(categories.mid(1));
         } else {
+            // Every other property with a value is named, as the imports
+            // name it: a relation, a date, an instant-messaging address, a
+            // social profile ...; the card's bookkeeping never.
+            unplaced.nameUnkept(line, labels);
             continue;
         }
         if (!line.undecoded.isEmpty() && !undecoded.contains(line.undecoded))

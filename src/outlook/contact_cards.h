@@ -29,9 +29,12 @@
 // N gives ("Anna Rossi"). What finds no property (numbers, addresses,
 // e-mail addresses, a pager number, which no property takes, a birthday
 // without its year, the title, nickname, note and web addresses after the
-// first), a number stored as another kind than its own (a second mobile
-// number, a "Google Voice" number), and a value whose character set cannot
-// be read, is told by the contact's name (notTaken).
+// first, the categories after the first, and every other property with a
+// value, as the vCard imports name it: Apple's related names and dates
+// with their labels, IMPP, X-SOCIALPROFILE ...; never the card's
+// bookkeeping), a number stored as another kind than its own (a second
+// mobile number, a "Google Voice" number), and a value whose character set
+// cannot be read, is told by the contact's name (notTaken).
 
 #include "codecs/content_lines.h"
 #include "outlook/outlook_items.h"

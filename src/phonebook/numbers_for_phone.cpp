@@ -25,7 +25,7 @@ constexpr int LettersText = 75;
 constexpr int ExtensionText = 76;
 constexpr int NationalPrefixText = 431;
 // 311 a label after a number left out, 312 a "tel:" URI's subaddress
-// left out, 415 any other parameter of the URI left out, 465 a "(0)"
+// left out, 1032 any other parameter of the URI left out, 1033 a "(0)"
 // after the country code kept in a number the library does not know.
 constexpr int LabelText = 311;
 constexpr int SubaddressText = 312;
@@ -611,54 +611,108 @@ qsizetype labelStart(const QString &text)
     return letters ? start : text.size();
 }
 
+// A word of `text` begins at `at`, after a blank: a letter or a bracket.
+bool wordAfterBlank(const QString &text, qsizetype at)
+{
+    const QChar c = text.at(at);
+    return at > 0 && (c.isLetter() || c == u'(' || c == u'[') && text.at(at - 1) == u' ';
+}
+
+// The words from `at` on are long enough to be a label: two letters or
+// more (one letter, "0612 A", is none).
+bool labelLength(const QString &text, qsizetype at)
+{
+    const QStringView label = QStringView(text).mid(at);
+    return std::count_if(label.begin(), label.end(), [](QChar l) { return l.isLetter(); }) >= 2;
+}
+
 // Where a label that follows a blank after the number starts, looked
 // for from `words` on ("112 HOME", "+43 1 12345 HOME", "0800-FLOWERS
 // HOME"); text.size() when there is none.
 qsizetype labelAfterBlank(const QString &text, qsizetype words)
 {
     for (qsizetype at = qMax<qsizetype>(words, 1); at < text.size(); ++at) {
-        const QChar c = text.at(at);
-        if (!(c.isLetter() || c == u'(' || c == u'[') || text.at(at - 1) != u' ')
+        if (!wordAfterBlank(text, at))
             continue;
         qsizetype before = at - 1;
         while (before > 0 && text.at(before - 1) == u' ')
             --before;
         if (before == 0 || text.at(before - 1) == u')' || text.at(before - 1) == u']')
             continue;
-        const QStringView label = QStringView(text).mid(at);
-        if (std::count_if(label.begin(), label.end(), [](QChar l) { return l.isLetter(); }) >= 2)
+        if (labelLength(text, at))
             return at;
         break;
     }
     return text.size();
 }
 
+// The keypad's digits of `text` (a number with the letters of a word, a
+// label left out) make a number the phone-number library knows: read
+// with the country code it is written with, else as a number of the
+// user's own country or with its first digits as the country code ("1
+// 800 FLOWERS", as a number of the US is written there). What decides
+// between a keypad word and a label after a blank ("1 800 FLOWERS",
+// "+1 800 GOT JUNK" against "112 HOME", "+43 1 12345 HOME").
+bool keypadNumber(const QString &text)
+{
+    if (!isWord(text))
+        return false;
+    const QString written = plain(text);
+    const QStringView digitsAndLetters = QStringView(written).sliced(written.startsWith(u'+') ? 1 : 0);
+    if (std::any_of(digitsAndLetters.begin(), digitsAndLetters.end(),
+                    [](QChar c) { return !isDigit(c.unicode()) && !isLetter(c.unicode()); }))
+        return false;
+    const QString digits = keypadDigits(written);
+    if (digits.startsWith(u'+'))
+        return readValid(digits, "ZZ");
+    if (digits.startsWith(QLatin1String("00")))
+        return readValid(u'+' + digits.mid(2), "ZZ");
+    const QString region = homeRegion();
+    return (!region.isEmpty() && readValid(digits, region.toLatin1().constData())) || readValid(u'+' + digits, "ZZ");
+}
+
 // Where the label at the end of `text` starts ("CELL", "(Home)", "pin",
 // "Büro"; text.size() when there is none): the words at its end after a
-// complete number, or after a blank that follows the number ("112 HOME",
-// "+43 1 12345 HOME", "0800-FLOWERS HOME"), whatever the number before it.
-// A word after an area code in brackets ("(800) FLOWERS") or joined to the
-// number ("0800-FLOWERS") is no label, nor is one letter ("0612 A").
+// complete number, with a blank before them or none ("+44 20 7946
+// 0000(Home)", "+39 333 1234567/CELL"); else the words after a blank that
+// follows the number ("112 HOME", "+43 1 12345 HOME", "0800-FLOWERS
+// HOME"), unless the keypad makes the number and those words a number
+// the library knows (a keypad word: "1 800 FLOWERS", "+1 800 GOT JUNK";
+// "+1 800 FLOWERS CELL" is a word and a label). A word after an area code
+// in brackets ("(800) FLOWERS") or joined to the number ("0800-FLOWERS")
+// is no label, nor is one letter ("0612 A").
 qsizetype labelAt(const QString &text)
 {
     const qsizetype words = labelStart(text);
     if (words == text.size())
         return words;
-    // The library is asked whether the number is complete only where
-    // that decides.
+    if (complete(plain(QStringView(text).left(words))))
+        return words;
+    // Without a word after a blank, letters are a keypad word or refused,
+    // whatever the library reads in them.
     const qsizetype afterBlank = labelAfterBlank(text, words);
-    if (afterBlank == words || !complete(plain(QStringView(text).left(words))))
+    if (afterBlank == text.size())
         return afterBlank;
-    return words;
+    // The longest number the keypad makes, the words after it a label.
+    // (Each reading is of a text of at most LongestWritten characters, and
+    // the library reads none longer than a number.)
+    if (keypadNumber(text))
+        return text.size();
+    for (qsizetype at = text.size() - 1; at > afterBlank; --at)
+        if (wordAfterBlank(text, at) && labelLength(text, at) && keypadNumber(text.left(at)))
+            return at;
+    return afterBlank;
 }
 
-// A "(0)" written after the country code ("+39 (0)347 1234567").
-bool writesNationalPrefix(const QString &text)
+// The text without the "(0)" written after its country code ("+39
+// (0)347 1234567" without it); empty when it has none.
+QString withoutWrittenNationalPrefix(const QString &text)
 {
     if (!text.contains(u'(') && !text.contains(u'['))
-        return false;
-    static const QRegularExpression zero(QStringLiteral("^\\s*(?:\\+|00)[\\d\\s./-]*[(\\[]\\s*0\\s*[)\\]]"));
-    return zero.match(text).hasMatch();
+        return {};
+    static const QRegularExpression zero(QStringLiteral("^\\s*(?:\\+|00)[\\d\\s./-]*([(\\[]\\s*0\\s*[)\\]])"));
+    const QRegularExpressionMatch m = zero.match(text);
+    return m.hasMatch() ? QString(text).remove(m.capturedStart(1), m.capturedLength(1)) : QString();
 }
 
 // The number `written` (the library's international form, after "+" or
@@ -687,12 +741,25 @@ Outcome numberOrWord(const QString &text, const QString &plainText)
     out.libraryForm = cleaned.libraryForm;
     if (cleaned.letters)
         out.why << Txt(LettersText);
-    if (cleaned.nationalPrefix)
+    if (cleaned.nationalPrefix) {
         out.why << Txt(NationalPrefixText);
-    // A "(0)" the country keeps ("+39 (0)2 ...") in a number the library
-    // does not know: kept as written, and named.
-    else if (out.refusal.isEmpty() && out.libraryForm && writesNationalPrefix(text) && unknownToTheLibrary(out.number))
-        out.why << Txt(UnknownNationalPrefixText);
+    } else if (out.refusal.isEmpty() && out.libraryForm) {
+        // A "(0)" written after the country code: kept where the country
+        // keeps it ("+39 (0)2 1234567", a number the library knows so),
+        // left out where the library knows the number only without it (an
+        // Italian mobile number: "+39 (0)347 1234567"), and kept as written
+        // in a number it knows neither way; named unless kept as the
+        // country keeps it.
+        if (const QString without = withoutWrittenNationalPrefix(text); !without.isEmpty() && unknownToTheLibrary(out.number)) {
+            const Cleaned other = dialled(plain(without), word);
+            if (other.refusal.isEmpty() && other.libraryForm && !unknownToTheLibrary(other.number)) {
+                out.number = other.number;
+                out.why << Txt(NationalPrefixText);
+            } else {
+                out.why << Txt(UnknownNationalPrefixText);
+            }
+        }
+    }
     return out;
 }
 

@@ -14,9 +14,11 @@
 //  - a number with a country code ("+44", or "0044": "00" is the
 //    international prefix and is kept as written) is read by the phone-
 //    number library with that country's rules: "+44 (0)20 7946 0000" is
-//    +442079460000, while Italy keeps its "0" ("+39 (0)2 1234567" is
-//    +39021234567; a "(0)" kept in a number the library does not know,
-//    "+39 (0)347 1234567", is named). A number without one stays
+//    +442079460000, while Italy keeps its "0" where its numbers have one
+//    ("+39 (0)2 1234567" is +39021234567) and leaves it out where they
+//    have none ("+39 (0)347 1234567" is +393471234567, named): the library
+//    knows the number with it or without it; a "(0)" in a number it knows
+//    neither way is kept, and named. A number without one stays
 //    national: no country is guessed;
 //  - an RFC 3966 "tel:" URI gives its number; a local number in the
 //    context of a global number ("tel:863-1234;phone-context=+1-914-555")
@@ -34,9 +36,14 @@
 //    only ("PPP") are never a word;
 //  - letters of a word ("0800-FLOWERS", "(800) FLOWERS", three letters or
 //    more, capitals) are the keypad's digits; a word after a complete
-//    number ("+39 333 1234567 CELL", "(Home)", "pin"), or after a blank
-//    that follows any number ("112 HOME", "0800-FLOWERS HOME"), is a
-//    label: it is left out, and named; any other letter is refused;
+//    number ("+39 333 1234567 CELL", "+44 20 7946 0000(Home)", "pin") is
+//    a label: it is left out, and named; so is a word after a blank that
+//    follows any number ("112 HOME", "0800-FLOWERS HOME"), unless the
+//    keypad's digits of the number and the word make a number the
+//    library knows ("1 800 FLOWERS", "+1 800 GOT JUNK": a keypad word;
+//    read as a number of the user's country or with its first digits as
+//    the country code where it has none written); any other letter is
+//    refused;
 //  - a code's signs ("*31#", "#31#0123", "**21*+393471234567#",
 //    "+44 20 7946 0000*5") are kept where they stand, each number between
 //    them cleaned as any other;

@@ -269,6 +269,35 @@ private slots:
         QVERIFY(!Modulo1::LoadAddressBookCsv(path("missing.csv")));
     }
 
+    // What a contact holds that the form of the file has no column for is
+    // named after the save: the birthday, and in the slot models' form the
+    // second fax and e-mail address (of a book loaded from another
+    // model's file); the fields the form has a column for are not.
+    void csvNamesWhatItsFormHasNoColumnFor_data()
+    {
+        QTest::addColumn<quint8>("model");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("slot model") << quint8(5) << u"Fax (2): 0622222; e-mail (2): m2@example.org; Birthday: 1980-04-15"_qs;
+        QTest::newRow("IrMC model") << quint8(11) << u"Birthday: 1980-04-15"_qs;
+    }
+    void csvNamesWhatItsFormHasNoColumnFor()
+    {
+        QFETCH(quint8, model);
+        QFETCH(QString, named);
+        PhoneModel = model;
+        Modulo1::InitGroupNames();
+        CallerGroups[3].Nome = QStringLiteral("Famiglia");
+        AddressBookEntry c = rossi();
+        c.Gruppo = 3;
+        c.Compleanno = QStringLiteral("1980-04-15");
+        AddressBook = {FreeAddressBookEntry(), c, contact(2, QStringLiteral("Verdi"), QStringLiteral("Luca"))};
+        AddressBookLoaded = true;
+        QVERIFY(Modulo1::SaveAddressBookCsv(path("named.csv")));
+        QCOMPARE(Modulo1::AddressBookCsvFieldsNotWritten(),
+                 u"Contacts with fields this file has no place for, not written (1):\r\nRossi Mario: "_qs + named);
+        QVERIFY(!bytesOf(path("named.csv")).contains("1980"));
+    }
+
     void pythonReadsTheCsv()
     {
         AddressBookEntry c = rossi();

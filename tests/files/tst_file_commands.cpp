@@ -22,6 +22,7 @@
 #include "files/gif_writer.h"
 #include "files/ui/frm_print.h"
 #include "files/ui/html_pictures.h"
+#include "csv_reader.h"
 #include "files_test_tables.h"
 #include "link/link_state.h"
 #include "platform/app_paths.h"
@@ -61,6 +62,7 @@ using namespace FilesTest;
 namespace {
 
 constexpr quint8 S45 = 5;  // address book, no caller groups
+constexpr quint8 S65 = 22; // address book of IrMC cards, caller groups
 constexpr quint8 C45 = 7;  // no address book, caller groups
 
 QString run(const QString &program, const QStringList &args)
@@ -453,6 +455,33 @@ private slots:
         QCOMPARE(csv.messages(), QStringList{Txt(255) + path(u"sim.csv"_qs) + u"\r\n\r\n"_qs + head
                                              + u"\u039D\u03AF\u03BA\u03BF\u03C2"_qs + advice});
         QCOMPARE(csv.shown.last().icon, Prompts::Icon::Warning);
+    }
+
+    // The address book's CSV file has no column for an S65 contact's
+    // birthday: the message after the save names it with the contact (not
+    // the VIP mark, which the S65's contacts do not keep). The file, read
+    // by Python's csv module, holds the 17 fields of each contact.
+    void addressBookCsvNamesWhatItHasNoColumnFor()
+    {
+        load(S65);
+        sampleBook();
+        AddressBook[1].Compleanno = u"1980-04-15"_qs;
+        w->Espandi(u"RUB_MMC"_qs);
+        Prompts::ScriptedPrompts prompts;
+        prompts.paths << path(u"s65.csv"_qs);
+        prompts.filterIndexes << 2;
+        w->runCommand(Shell::command(Command::SalvaRubrica));
+        QCOMPARE(prompts.messages(), QStringList{Txt(255) + path(u"s65.csv"_qs)
+                                                 + u"\r\n\r\nContacts with fields this file has no place for, not written "
+                                                   "(1):\r\nRossi Mario: Birthday: 1980-04-15"_qs});
+        QCOMPARE(prompts.shown.last().icon, Prompts::Icon::Warning);
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const auto rows = FilesTest::pythonCsvRows(python, path(u"s65.csv"_qs));
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), 2 + 2);
+        for (const QStringList &row : rows->mid(2))
+            QCOMPARE(row.size(), 17);
+        QVERIFY(!bytesOf(path(u"s65.csv"_qs)).contains("1980"));
     }
 
     // Saving the address book as CSV without a phone never changes the book

@@ -382,7 +382,8 @@ private slots:
 
     // Desktop contacts as Evolution, Apple and Nextcloud keep them: a pager
     // is told and never stored as another number, a group card is passed
-    // over and told, and on a slot model the home fax takes the free fax
+    // over and told, a category after the first (the contact's group) is
+    // told, and on a slot model the home fax takes the free fax
     // field and the second e-mail address is told; the birthday is kept on
     // an IrMC model and told on a slot model.
     void desktopContactsKeepOrNameEveryField_data()
@@ -391,7 +392,8 @@ private slots:
         QTest::addColumn<QStringList>("told");
         const QString sara = QStringLiteral("Sara Colombo");
         const QStringList common{CardFields::groupPassedOver(QStringLiteral("Amici")),
-                                 CardFields::notTakenPager(sara, QStringLiteral("+39 02 555 0209"))};
+                                 CardFields::notTakenPager(sara, QStringLiteral("+39 02 555 0209")),
+                                 CardFields::notTakenFields(sara, {Txt(653) + QStringLiteral(": Friends")})};
         QTest::newRow("IrMC model") << quint8(S55) << common;
         QTest::newRow("slot model") << quint8(S45)
                                     << common + QStringList{CardFields::notTakenEmail(sara, QStringLiteral("s.colombo@example.com")),

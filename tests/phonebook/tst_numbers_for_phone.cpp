@@ -5,10 +5,15 @@
 // same in another language but the words; a text far longer than any
 // number is refused unread; what holds no number is refused; over random
 // texts, every number cleaned cleans to itself; a word after a national
-// number is a label when the number is complete in the user's country;
-// and which numbers ring the same line, with and without a home prefix.
+// number is a label when the number is complete in the user's country,
+// and a keypad word written with blanks is one when its digits make a
+// number the library knows (as its Python port, python3-phonenumbers,
+// reads them too); and which numbers ring the same line, with and without
+// a home prefix.
 
 #include "core/app_settings.h"
+#include "debian_python.h"
+#include "test_support.h"
 #include "core/string_table.h"
 #include "phonebook/numbers_for_phone.h"
 #include "phonebook/same_line.h"
@@ -16,6 +21,10 @@
 #include "random_numbers.h"
 #include "written_numbers.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTest>
 
 class tst_numbers_for_phone : public QObject
@@ -167,7 +176,8 @@ private slots:
     // number is complete in the user's country (or, with no home country,
     // of eight digits or more); a keypad word otherwise, unless its digits
     // make a number longer than any of its country (a label after a keypad
-    // word): refused.
+    // word): refused. A word after a blank is a keypad word when its digits
+    // make a number the library knows, else a label.
     void wordAfterANationalNumber_data()
     {
         QTest::addColumn<QString>("prefix");
@@ -216,6 +226,31 @@ private slots:
         QTest::newRow("a German label") << u"+49"_qs << u"030 1234567 B\u00fcro"_qs << u"0301234567"_qs
                                         << WrittenNumbers::changed(u"030 1234567 B\u00fcro"_qs, u"0301234567"_qs,
                                                                    WrittenNumbers::label(u"B\u00fcro"_qs));
+        // A keypad word written with blanks: a word when its digits make a
+        // number the library knows, of the user's country or with the
+        // country code its first digits are ("1 800 ..."); a label
+        // otherwise.
+        const auto word = [](const char *tag, const QString &home, const QString &written, const QString &number) {
+            QTest::newRow(tag) << home << written << number << WrittenNumbers::changed(written, number, WrittenNumbers::letters);
+        };
+        const QString us = u"+1"_qs, it = u"+39"_qs;
+        word("a US word with blanks", us, u"1 800 FLOWERS"_qs, u"18003569377"_qs);
+        word("a US word without the 1", us, u"800 FLOWERS"_qs, u"8003569377"_qs);
+        word("two US words", us, u"1 800 MY APPLE"_qs, u"18006927753"_qs);
+        word("a US word beside a digit", us, u"1 888 4MY PETS"_qs, u"18884697387"_qs);
+        word("an Italian free number", it, u"0800 FLOWERS"_qs, u"08003569377"_qs);
+        word("a US word in Italy", it, u"1 800 FLOWERS"_qs, u"18003569377"_qs);
+        word("a US word beside a digit in Italy", it, u"1 888 4MY PETS"_qs, u"18884697387"_qs);
+        word("a US word, no home", QString(), u"1 800 FLOWERS"_qs, u"18003569377"_qs);
+        QTest::newRow("an Italian free number and a label")
+            << it << u"0800 FLOWERS HOME"_qs << u"08003569377"_qs
+            << WrittenNumbers::changed(u"0800 FLOWERS HOME"_qs, u"08003569377"_qs,
+                                       WrittenNumbers::letters + u"; "_qs + WrittenNumbers::label(u"HOME"_qs));
+        // With no country to read it in, a word after a national number is
+        // a label.
+        QTest::newRow("an Italian free number, no home")
+            << QString() << u"0800 FLOWERS"_qs << u"0800"_qs
+            << WrittenNumbers::changed(u"0800 FLOWERS"_qs, u"0800"_qs, WrittenNumbers::label(u"FLOWERS"_qs));
     }
 
     void wordAfterANationalNumber()
@@ -230,6 +265,75 @@ private slots:
         QCOMPARE(cleaned.note, note);
         // (The rows without a note are refused.)
         QCOMPARE(cleaned.refused(), note.isEmpty());
+    }
+
+    // The phone-number library as another program uses it (Debian's
+    // python3-phonenumbers, its Python port) agrees with each decision
+    // between a keypad word and a label: the keypad's digits of every
+    // word written with blanks are a number it knows, those of every text
+    // whose word is a label are none; a word's number is the one it
+    // reads; and of "(0)" after a country code it knows an Italian mobile
+    // number only without it and a Rome number only with it.
+    void keypadWordsAndLabelsAsPythonReadsThem()
+    {
+        struct Case {
+            const char *home;  // the home prefix
+            const char *region;
+            QString written;
+            bool label;        // a label is left out; else the whole text is a keypad word
+        };
+        const QList<Case> cases = {
+            {"+1", "US", u"1 800 FLOWERS"_qs, false},       {"+1", "US", u"800 FLOWERS"_qs, false},
+            {"+1", "US", u"1 800 MY APPLE"_qs, false},      {"+1", "US", u"1 888 4MY PETS"_qs, false},
+            {"+39", "IT", u"0800 FLOWERS"_qs, false},       {"+39", "IT", u"1 800 FLOWERS"_qs, false},
+            {"", "", u"1 800 FLOWERS"_qs, false},           {"", "", u"+1 800 GOT JUNK"_qs, false},
+            {"+39", "IT", u"+1 800 GOT JUNK"_qs, false},    {"", "", u"+1-800-FLOWERS"_qs, false},
+            {"", "", u"112 HOME"_qs, true},                 {"+39", "IT", u"112 HOME"_qs, true},
+            {"+43", "AT", u"112 HOME"_qs, true},            {"", "", u"+43 1 12345 HOME"_qs, true},
+            {"+39", "IT", u"0800-FLOWERS HOME"_qs, true},   {"", "", u"0800-FLOWERS HOME"_qs, true},
+            {"", "", u"+39 333 1234567 CELL"_qs, true},     {"+39", "IT", u"333 1234567 CELL"_qs, true},
+            {"", "", u"+44 20 7946 0000(Home)"_qs, true},   {"", "", u"+39 333 1234567/CELL"_qs, true},
+            {"", "", u"+1 800 FLOWERS CELL"_qs, true},
+        };
+        QJsonArray asked;
+        for (const Case &c : cases)
+            asked.append(QJsonArray{QString::fromLatin1(c.region), c.written});
+        // (Not words at all: the numbers of the "(0)" rows.)
+        for (const char *written : {"+39 (0)347 1234567", "+39 347 1234567", "+39 (0)6 1234 5678", "+39 6 1234 5678"})
+            asked.append(QJsonArray{QString(), QString::fromLatin1(written)});
+        PYTHON_WITH_OR_SKIP(python, "phonenumbers");
+        QProcess reader;
+        reader.start(python, {TestSupport::sourceFile(u"tests/phonebook/keypad_numbers.py"_qs)});
+        reader.write(QJsonDocument(asked).toJson());
+        reader.closeWriteChannel();
+        QVERIFY(reader.waitForFinished(60000));
+        QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
+        const QJsonArray read = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+        QCOMPARE(read.size(), asked.size());
+        for (int i = 0; i < cases.size(); ++i) {
+            const Case &c = cases[i];
+            const QJsonObject python = read.at(i).toObject();
+            HomePrefix = QString::fromLatin1(c.home);
+            const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(c.written);
+            const QString told = c.written + u" ("_qs + HomePrefix + u"): "_qs + cleaned.number + u' ' + cleaned.note;
+            QVERIFY2(!cleaned.refused(), qPrintable(told));
+            QVERIFY2(cleaned.note.contains(u"the label"_qs) == c.label, qPrintable(told));
+            // The word after a blank is a label because the library knows
+            // no number in the keypad's digits of the whole text.
+            QVERIFY2(python.value(u"known").toBool() == !c.label, qPrintable(told));
+            if (c.label)
+                continue;
+            QVERIFY2(cleaned.note.contains(WrittenNumbers::letters), qPrintable(told));
+            const QString e164 = python.value(u"e164").toString();
+            QCOMPARE(cleaned.number, e164.isEmpty() ? python.value(u"digits").toString() : e164);
+        }
+        const auto known = [&read, &cases](int i) { return read.at(cases.size() + i).toObject().value(u"known").toBool(); };
+        QVERIFY(!known(0));
+        QVERIFY(known(1));
+        QCOMPARE(Modulo1::CleanNumberForPhone(u"+39 (0)347 1234567"_qs).number, u"+393471234567"_qs);
+        QVERIFY(known(2));
+        QVERIFY(!known(3));
+        QCOMPARE(Modulo1::CleanNumberForPhone(u"+39 (0)6 1234 5678"_qs).number, u"+390612345678"_qs);
     }
 
     // The user's own country is the one set when the number is cleaned,
@@ -316,6 +420,9 @@ private slots:
         QTest::newRow("Italian mobile without the code") << it << u"347 123 4567"_qs << u"+393471234567"_qs << true;
         QTest::newRow("00 and +") << it << u"0049 30 1234567"_qs << u"+49301234567"_qs << true;
         QTest::newRow("(0) and not") << it << u"+44 (0)20 7946 0000"_qs << u"+442079460000"_qs << true;
+        QTest::newRow("an Italian mobile with (0) and not") << it << u"+39 (0)347 1234567"_qs << u"347 1234567"_qs << true;
+        QTest::newRow("a keypad word with blanks and dashes") << u"+1"_qs << u"1 800 FLOWERS"_qs << u"1-800-FLOWERS"_qs << true;
+        QTest::newRow("a keypad word and its digits") << u"+1"_qs << u"1 800 FLOWERS"_qs << u"+1 800 356 9377"_qs << true;
         QTest::newRow("no home: national and international") << QString() << u"0612345678"_qs << u"+390612345678"_qs << false;
         QTest::newRow("no home: the same national") << QString() << u"06 1234 5678"_qs << u"0612345678"_qs << true;
         QTest::newRow("no home: France") << QString() << u"+33612345678"_qs << u"0612345678"_qs << false;

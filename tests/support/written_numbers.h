@@ -65,7 +65,11 @@ inline QList<Row> rows()
         note("Swiss (0) and a blank", u"+41 (0) 44 668 18 00"_qs, u"+41446681800"_qs, nationalPrefix),
         note("00 and (0)", u"0049 (0)89 1234567"_qs, u"0049891234567"_qs, nationalPrefix),
         same("Italy keeps its 0", u"+39 (0)2 1234567"_qs, u"+39021234567"_qs),
-        note("Italian mobile with (0)", u"+39 (0)347 1234567"_qs, u"+3903471234567"_qs, unknownNationalPrefix),
+        // Italy keeps its "0" where its numbers have one; a mobile number
+        // has none, and dials without it, as the library reads it.
+        note("Italian mobile with (0)", u"+39 (0)347 1234567"_qs, u"+393471234567"_qs, nationalPrefix),
+        note("Italian mobile with 00 and (0)", u"0039 (0)347 1234567"_qs, u"00393471234567"_qs, nationalPrefix),
+        note("(0) in a number of neither form", u"+39 (0)5 12"_qs, u"+390512"_qs, unknownNationalPrefix),
         note("Australian mobile (0)", u"+61 (0)4 1234 5678"_qs, u"+61412345678"_qs, nationalPrefix),
         note("Dutch (0)", u"+31 (0)6 12345678"_qs, u"+31612345678"_qs, nationalPrefix),
         note("Austrian (0)", u"+43 (0)1 234567"_qs, u"+431234567"_qs, nationalPrefix),
@@ -109,6 +113,10 @@ inline QList<Row> rows()
         // Letters.
         note("vanity", u"0800-FLOWERS"_qs, u"08003569377"_qs, letters),
         note("vanity with a country code", u"+1-800-FLOWERS"_qs, u"+18003569377"_qs, letters),
+        // Written with blanks: a keypad word when its digits make a number
+        // the library knows.
+        note("vanity with blanks", u"+1 800 GOT JUNK"_qs, u"+18004685865"_qs, letters),
+        note("vanity with blanks and a label", u"+1 800 FLOWERS CELL"_qs, u"+18003569377"_qs, letters + u"; "_qs + label(u"CELL"_qs)),
         refused("a letter", u"0612 A"_qs, u"0612A"_qs, undialable(u"A"_qs, 5)),
         refused("an extension alone", u"x89"_qs, u"x89"_qs, u"not a phone number"_qs),
         note("a label in brackets", u"+44 20 7946 0000 (Home)"_qs, u"+442079460000"_qs, label(u"(Home)"_qs)),
@@ -119,7 +127,11 @@ inline QList<Row> rows()
         note("label in small letters", u"+39 347 123 4567 pin"_qs, u"+393471234567"_qs, label(u"pin"_qs)),
         note("label and (0)", u"+44 (0)20 7946 0000 Work"_qs, u"+442079460000"_qs,
              nationalPrefix + u"; "_qs + label(u"Work"_qs)),
-        // A word after a blank is a label, whatever the number before it.
+        // ... also with no blank before it.
+        note("label glued in brackets", u"+44 20 7946 0000(Home)"_qs, u"+442079460000"_qs, label(u"(Home)"_qs)),
+        note("label after a slash", u"+39 333 1234567/CELL"_qs, u"+393331234567"_qs, label(u"CELL"_qs)),
+        // A word after a blank is a label when the keypad's digits of the
+        // whole make no number the library knows.
         note("label after a short number", u"112 HOME"_qs, u"112"_qs, label(u"HOME"_qs)),
         note("label after an incomplete number", u"+43 1 12345 HOME"_qs, u"+43112345"_qs, label(u"HOME"_qs)),
         note("label after a keypad word", u"0800-FLOWERS HOME"_qs, u"08003569377"_qs, letters + u"; "_qs + label(u"HOME"_qs)),

@@ -73,6 +73,24 @@ void takeAddressParts(AddressBookEntry &c, const ContactCsvLayout &layout, const
 
 } // namespace
 
+PlacedNumbers placeContactNumbers(QList<QPair<CardFields::NumberKind, QString>> found, AddressBookEntry &c)
+{
+    std::stable_partition(found.begin(), found.end(),
+                          [](const auto &n) { return n.first != CardFields::NumberKind::Voice; });
+    CardFields::NumberPlacer numbers({&c.NumCasa, &c.NumLavoro, &c.NumCell, &c.NumFax, &c.NumFax2});
+    // A text no phone dials rings no line: placed, and refused with its
+    // reason when the contact goes to the phone.
+    Modulo1::NewLines placed;
+    for (const auto &[kind, number] : std::as_const(found))
+        if (placed.take(number))
+            numbers.add(kind, number);
+    PlacedNumbers out;
+    out.lost = numbers.finish();
+    out.pagers = numbers.pagers();
+    out.moves = numbers.moves();
+    return out;
+}
+
 void NamesOnOneLine(AddressBookEntry &c)
 {
     c.Nome = ModuloConv::ControlsAsBlanks(c.Nome);
@@ -266,22 +284,12 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
             }
         }
     }
-    // The numbers of a kind first, so that a number of no kind that repeats
-    // one of them ("Primary Phone" beside "Mobile Phone", in any notation
-    // that dials the same) is not placed twice.
-    std::stable_partition(found.begin(), found.end(),
-                          [](const auto &n) { return n.first != CardFields::NumberKind::Voice; });
-    CardFields::NumberPlacer numbers({&c.NumCasa, &c.NumLavoro, &c.NumCell, &c.NumFax, &c.NumFax2});
-    // A text no phone dials rings no line: placed, and refused with its
-    // reason when the contact goes to the phone.
-    Modulo1::NewLines placed;
-    for (const auto &[kind, number] : std::as_const(found))
-        if (placed.take(number))
-            numbers.add(kind, number);
-    const QList<CardFields::LostNumber> lostNumbers = numbers.finish();
+    // ("Primary Phone" beside "Mobile Phone", in any notation that dials
+    // the same, is placed once.)
+    const PlacedNumbers numbers = placeContactNumbers(std::move(found), c);
     // (Told in their place among what was not taken.)
     const qsizetype numbersAt = lost.size();
-    for (const QString &pager : numbers.pagers())
+    for (const QString &pager : numbers.pagers)
         lost.append({LostKind::Pager, -1, pager});
     for (qsizetype e = 0; e < emails.size(); ++e) {
         if (e == 0)
@@ -296,7 +304,7 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
         const QString name = Modulo1::DisplayNameOf(c);
         for (qsizetype i = 0; i <= lost.size(); ++i) {
             if (i == numbersAt)
-                notTaken->append(CardFields::notTakenNumbers(name, lostNumbers, details));
+                notTaken->append(CardFields::notTakenNumbers(name, numbers.lost, details));
             if (i == lost.size())
                 break;
             const Lost &l = lost.at(i);
@@ -314,7 +322,7 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
         }
         // A number stored in the field of another kind (a second mobile
         // number) is told where it went, as a card's is.
-        for (const CardFields::NumberMove &move : numbers.moves())
+        for (const CardFields::NumberMove &move : numbers.moves)
             notTaken->append(CardFields::storedAsAnotherKind(name, move));
         if (const QString told = CardFields::birthdayNotTaken(name, birthday.written, birthday.read, layout.file);
             !told.isEmpty())

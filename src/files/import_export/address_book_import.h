@@ -41,6 +41,23 @@ ColumnMap columnMapOf(const QList<bool> &ticked, const QList<int> &chosen);
 // window.
 QList<int> columnFieldsOf(const QList<bool> &ticked, const QList<int> &chosen);
 
+// The numbers of one contact of a file, each with its kind (its column's,
+// its type's, its attribute's), placed into the contact's number fields
+// as a card's are (CardFields::NumberPlacer): the numbers of a kind
+// first, so that a number of no kind that repeats one of them is not
+// placed twice; a number that rings a line already placed
+// (Modulo1::NewLines: in any notation that dials the same, found by its
+// key in time linear in the numbers) is not placed again. Handed back,
+// for the reader to tell by the contact's name: the numbers that found
+// no field, the pagers, and the numbers stored in the field of another
+// kind.
+struct PlacedNumbers {
+    QList<CardFields::LostNumber> lost;
+    QStringList pagers;
+    QList<CardFields::NumberMove> moves;
+};
+PlacedNumbers placeContactNumbers(QList<QPair<CardFields::NumberKind, QString>> found, AddressBookEntry &c);
+
 // The names of an imported contact on one line: each control character
 // (a line break of a quoted CSV field or of a base64 LDIF value, a tab
 // ...) a blank, as the vCard reader keeps its names. The other fields stay

@@ -906,6 +906,12 @@ QStringList unplacedOfRow(const ContactCsvLayout &layout, const QStringList &fie
         case CsvRole::Nickname: caption = CardFields::fieldCaption(CardFields::UnplacedField::Nickname); break;
         case CsvRole::Other:
         case CsvRole::MiddleName:
+        // A name, the company or a web page the map gives no field (a
+        // second web page: Thunderbird's "Web Page 2").
+        case CsvRole::GivenName:
+        case CsvRole::FamilyName:
+        case CsvRole::Company:
+        case CsvRole::Web:
             if (!column.bookkeeping && columnFields.value(i, -1) < 0)
                 caption = column.title;
             break;

@@ -193,7 +193,11 @@ QString streetMoreOfRow(const ContactCsvLayout &layout, const QStringList &field
 // name them ("Note: ...", "Job title: ..."); every other column with a
 // value that `columnFields` (the field each column feeds, -1 for none)
 // gives no field, by its title ("Title: Dott.", "Anniversary: 6/21/2005",
-// "Categories: Clienti", "Middle Name: Maria"). Not named: a bookkeeping
+// "Categories: Clienti", "Middle Name: Maria"), a name, company or web
+// page column too (a text field takes one column: a second web page,
+// Thunderbird's "Web Page 2: ..."; not the addresses, numbers and e-mail
+// addresses, which are told as such, nor a full name beside the names).
+// Not named: a bookkeeping
 // column, and the values a program writes for "none" (Outlook's "0/0/00",
 // "Unspecified" gender, "Normal" sensitivity and priority, "False" private;
 // Google's "* myContacts" group, which every contact of its export is in).

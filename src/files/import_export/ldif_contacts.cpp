@@ -22,9 +22,17 @@
 // number has no field of its kind and is named. So are, on the slot
 // models, the second e-mail address and the birthday (Thunderbird's
 // "birthyear", "birthmonth" and "birthday"), which the IrMC models keep.
-// A number of no kind of its own (Evolution's "otherPhone", "primaryPhone"
-// ...) takes the first free number field, unless it rings a line of the
-// contact's already (Modulo1::LineKey, as the CSV import compares);
+// Every value of a number attribute is read, also with options
+// ("telephoneNumber;lang-en"), as the CSV import places a row's numbers
+// (placeContactNumbers): the first of a kind in its field; a further one
+// (Evolution writes a second office number as a second
+// "telephoneNumber"), and a number of no kind of its own (Evolution's
+// "otherPhone", "primaryPhone" ...), in the first free field of its kind,
+// told where it went, or named when none is free; a number that rings a
+// line of the contact's already ("mobile" beside the same
+// "telephoneNumber") is stored once. Every "mail" is read as well: the
+// first is the e-mail address, the second e-mail address
+// "mozillaSecondEmail", else the second "mail"; any other is named.
 // Evolution's "birthDate" is the birthday; the department ("ou", or
 // "department", once when both say it) joins the company as a card's ORG
 // unit does ("ACME;Ricerca").
@@ -44,8 +52,6 @@
 #include "core/string_table.h"
 #include "files/import_export/contact_csv_columns.h"
 #include "files/import_export/netscape_ldif.h"
-#include "phonebook/phone_numbers.h"
-#include "phonebook/same_line.h"
 
 #include <QHash>
 #include <QLatin1String>
@@ -182,30 +188,6 @@ const QSet<QString> SilentAttributes{
     QStringLiteral("displayname"), QStringLiteral("fileas"),             QStringLiteral("mozillausehtmlmail"),
     QStringLiteral("xmozillausehtmlmail"), QStringLiteral("version")};
 
-// Each number that rings no line of the contact's yet (Modulo1::LineKey,
-// as the CSV import compares: "+49 30 1234567" in Berlin and "030 1234567"
-// in Brescia are two) into the first free of `fields`, the fields of
-// `kind`; the rest into `lost`.
-void placeNumbers(const QStringList &numbers, CardFields::NumberKind kind, const QList<QString *> &fields,
-                  AddressBookEntry &c, QList<CardFields::LostNumber> &lost)
-{
-    QSet<QString> lines;
-    for (const QString &have : {c.NumCasa, c.NumLavoro, c.NumCell, c.NumFax, c.NumFax2})
-        if (const QString line = Modulo1::LineKey(have); !line.isEmpty())
-            lines.insert(line);
-    for (const QString &number : numbers) {
-        const QString line = Modulo1::LineKey(number);
-        if (!line.isEmpty() && lines.contains(line))
-            continue;
-        lines.insert(line);
-        const auto free = std::find_if(fields.cbegin(), fields.cend(), [](const QString *f) { return f->trimmed().isEmpty(); });
-        if (free == fields.cend())
-            lost.append({number, CardFields::fieldCaptionsFor(kind, fields.size() > 1)});
-        else
-            **free = number;
-    }
-}
-
 } // namespace
 
 ContactRows readAddressBookLdif(const QString &path, bool irmc)
@@ -221,7 +203,10 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
         AddressBookEntry c;
         c.NomeGruppo = CallerGroups[0].Nome;
         QString commonName, birthDate;
-        QStringList pagers, unplaced, voices, faxes, departments;
+        QStringList unplaced, departments, mails, secondMails;
+        // Every value of every number attribute, with its kind, in the
+        // record's order.
+        QList<QPair<CardFields::NumberKind, QString>> numbers;
         LdifBirthday birthday;
         // What no field takes, named with its value.
         const auto tellField = [&unplaced](const QString &field, const QString &value) {
@@ -234,6 +219,7 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
         QHash<QString, CardFields::Address> postal;
         for (const LdifLine &l : record) {
             const QString a = l.type();
+            const QString type = l.baseType();
             const QString &v = l.value;
             if (takeAddressLine(home, l, HomeAddressAttributes) || takeAddressLine(standard, l, StandardAddressAttributes))
                 continue;
@@ -245,14 +231,10 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
             if (a == u"cn") commonName = v;
             else if (a == u"givenname") c.Nome = v;
             else if (a == u"sn") c.Cognome = v;
-            else if (a == u"homephone") c.NumCasa = v;
-            else if (a == u"telephonenumber") c.NumLavoro = v;
-            else if (a == u"cellphone" || a == u"mobile") c.NumCell = v;
-            else if (a == u"facsimiletelephonenumber") c.NumFax = v;
-            else if (a == u"homefacsimiletelephonenumber") c.NumFax2 = v;
-            else if (a == u"pager") { if (!v.isEmpty()) pagers << v; }
-            else if (ldifNumberKind(a) == CardFields::NumberKind::Voice) { if (!v.trimmed().isEmpty()) voices << v; }
-            else if (a == u"otherfacsimiletelephonenumber") { if (!v.trimmed().isEmpty()) faxes << v; }
+            else if (const std::optional<CardFields::NumberKind> kind = ldifNumberKind(type)) {
+                if (!v.trimmed().isEmpty())
+                    numbers.append({*kind, v});
+            }
             else if (a == u"birthyear") birthday.year = v;
             else if (a == u"birthmonth") birthday.month = v;
             else if (a == u"birthday") birthday.day = v;
@@ -263,8 +245,8 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
                 if (!v.trimmed().isEmpty() && !departments.contains(v.trimmed()))
                     departments << v.trimmed();
             }
-            else if (a == u"mail") c.Email = v;
-            else if (a == u"mozillasecondemail") c.Email2 = v;
+            else if (type == u"mail") { if (!v.trimmed().isEmpty()) mails << v; }
+            else if (type == u"mozillasecondemail") { if (!v.trimmed().isEmpty()) secondMails << v; }
             else if (a == u"homeurl" || a == u"mozillahomeurl") homeUrl = l;
             else if (a == u"mozillaworkurl") workUrl = l;
             else if (a == u"labeleduri") {
@@ -296,12 +278,24 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
         // The department with the company, as a card's ORG unit.
         if (!departments.isEmpty())
             c.Ditta = c.Ditta.trimmed().isEmpty() ? departments.join(u';') : c.Ditta + u';' + departments.join(u';');
-        // Numbers of no kind of their own (Evolution's "otherPhone") take
-        // the first free number field, faxes the first free fax field; one
-        // that repeats a number of the contact is no other number.
-        QList<CardFields::LostNumber> lostNumbers;
-        placeNumbers(voices, CardFields::NumberKind::Voice, {&c.NumCasa, &c.NumLavoro, &c.NumCell}, c, lostNumbers);
-        placeNumbers(faxes, CardFields::NumberKind::Fax, {&c.NumFax, &c.NumFax2}, c, lostNumbers);
+        // Each number in the field of its kind, the first of a kind first;
+        // a further one (Evolution's second "telephoneNumber"), and one of
+        // no kind of its own ("otherPhone"), in the first free field of its
+        // kind; one that repeats a number of the contact ("mobile" beside
+        // the same "telephoneNumber") is no other number.
+        const PlacedNumbers placed = placeContactNumbers(std::move(numbers), c);
+        // The first "mail" is the e-mail address, the second e-mail
+        // address Mozilla's "mozillaSecondEmail", else the next "mail";
+        // each other one is named.
+        QStringList emails;
+        QSet<QString> seen;
+        for (const QString &mail : mails.mid(0, 1) + secondMails + mails.mid(1))
+            if (!seen.contains(mail)) {
+                seen.insert(mail);
+                emails << mail;
+            }
+        c.Email = emails.value(0);
+        c.Email2 = emails.value(1);
         // A contact without a name takes the "cn" as its first name, unless
         // that only repeats its company, with its department or without (a
         // company's card, as the export names it), or is blank.
@@ -345,9 +339,13 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
         }
         for (const CardFields::Address &other : std::as_const(distinct))
             out.skipped << CardFields::notTakenAddress(name, ModuloConv::ControlsAsBlanks(other.text()));
-        out.skipped << CardFields::notTakenNumbers(name, lostNumbers, &out.details);
-        for (const QString &pager : std::as_const(pagers))
+        out.skipped << CardFields::notTakenNumbers(name, placed.lost, &out.details);
+        for (const QString &pager : placed.pagers)
             out.skipped << CardFields::notTakenPager(name, pager);
+        for (const CardFields::NumberMove &move : placed.moves)
+            out.skipped << CardFields::storedAsAnotherKind(name, move);
+        for (const QString &email : emails.mid(2))
+            out.skipped << CardFields::notTakenEmail(name, email);
         if (!unplaced.isEmpty())
             out.skipped << CardFields::notTakenFields(name, unplaced);
         // Thunderbird's three attributes, else Evolution's "birthDate",

@@ -122,11 +122,17 @@ QString LdifLine::type() const
     return name.trimmed().toLower();
 }
 
+QString LdifLine::baseType() const
+{
+    return name.section(u';', 0, 0).trimmed().toLower();
+}
+
 std::optional<CardFields::NumberKind> ldifNumberKind(const QString &type)
 {
     using Kind = CardFields::NumberKind;
     static const QHash<QString, Kind> kinds{
         {QStringLiteral("homephone"), Kind::Home},
+        {QStringLiteral("mozillahomephone"), Kind::Home},
         {QStringLiteral("telephonenumber"), Kind::Work},
         {QStringLiteral("cellphone"), Kind::Cell},
         {QStringLiteral("mobile"), Kind::Cell},

@@ -24,9 +24,13 @@
 // too; a "version" line before the first record is not a record of its
 // own; a change record (a "changetype" other than "add": modify, delete,
 // a new name) holds no entry and is passed over. Attribute names are
-// compared without regard to case; a name with options ("cn;lang-ja",
-// beside the plain "cn") is another attribute, which the imports pass
-// over.
+// compared without regard to case. An attribute with options (RFC 4512:
+// "telephoneNumber;lang-en", "mobile;x-work") is of its type: its number
+// is a number of that kind, and its e-mail address an e-mail address,
+// for both imports; any other attribute with options (a name in another
+// language, "cn;lang-ja", beside the plain "cn") is an attribute of its
+// own, which the phonebook import passes over and the address-book import
+// names.
 
 #include "addressbook/card_fields.h"
 #include "files/import_export/export_request.h"
@@ -50,6 +54,9 @@ struct LdifLine {
     int line = 0;
     // The attribute's name in lower case, for comparing.
     QString type() const;
+    // Its type without its options ("telephonenumber" of
+    // "telephoneNumber;lang-en"), in lower case.
+    QString baseType() const;
 };
 // One record: the lines between empty lines (an empty record when two
 // empty lines follow each other).
@@ -65,12 +72,13 @@ struct LdifFile {
     QStringList notRead;
 };
 
-// The kind of number an attribute (its name in lower case, LdifLine::type)
-// holds, for both imports: "homephone" a home number, "telephonenumber"
-// an office one, "cellphone" and "mobile" a mobile one,
-// "facsimiletelephonenumber" and Evolution's "otherFacsimileTelephoneNumber"
-// a fax, "homeFacsimileTelephoneNumber" a home fax, "pager" a pager, and
-// the numbers of no kind of their own (Evolution's "otherPhone",
+// The kind of number an attribute (its type in lower case,
+// LdifLine::baseType) holds, for both imports: "homephone" and Mozilla's
+// "mozillaHomePhone" a home number, "telephonenumber" an office one,
+// "cellphone" and "mobile" a mobile one, "facsimiletelephonenumber" and
+// Evolution's "otherFacsimileTelephoneNumber" a fax,
+// "homeFacsimileTelephoneNumber" a home fax, "pager" a pager, and the
+// numbers of no kind of their own (Evolution's "otherPhone",
 // "primaryPhone", "carPhone" ..., Netscape's copy "xmozillaanyphone") a
 // voice number; none for an attribute that holds no number.
 std::optional<CardFields::NumberKind> ldifNumberKind(const QString &type);

@@ -6,6 +6,7 @@
 #include "files/address_book_printout.h"
 #include "files/code_page_losses.h"
 #include "files/csv_records.h"
+#include "files/fields_not_written.h"
 #include "files/import_export/import_files.h"
 #include "platform/cp1252.h"
 
@@ -100,6 +101,15 @@ QString outlookExpressSemicolonsNotice()
 bool ExportOutlookExpressCsv(const ExportRequest &request, QString *error)
 {
     return WriteExportFile(request.path, outlookExpressCsv(request), error);
+}
+
+QString outlookExpressFieldsNotWritten(const ExportRequest &request)
+{
+    if (!request.addressBook)
+        return {};
+    using Field = FieldsNotWritten::Field;
+    return FieldsNotWritten::notice(FieldsNotWritten::lines(
+        contactIndexes(request), {Field::SecondFax, Field::SecondEmail, Field::Vip, Field::Group, Field::Birthday}, request.irmc));
 }
 
 CsvTable readAddressBookCsv(const QString &path)

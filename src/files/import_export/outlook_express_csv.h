@@ -33,6 +33,10 @@ QByteArray outlookExpressCsv(const ExportRequest &request);
 QString outlookExpressSemicolonsNotice();
 // Writes the file (WriteExportFile).
 bool ExportOutlookExpressCsv(const ExportRequest &request, QString *error = nullptr);
+// After the address-book form was written: the contacts whose second fax,
+// second e-mail address, VIP mark, group or birthday it has no column for,
+// named with those fields (files/fields_not_written.h); empty when none.
+QString outlookExpressFieldsNotWritten(const ExportRequest &request);
 
 // --- Reading for the address-book import ---------------------------------
 

@@ -4,6 +4,7 @@
 #include "core/file_services.h"
 #include "files/address_book_printout.h"
 #include "files/code_page_losses.h"
+#include "files/fields_not_written.h"
 
 #include <QStringList>
 
@@ -69,6 +70,16 @@ QByteArray palmDesktopCsv(const ExportRequest &request)
 bool ExportPalmDesktopCsv(const ExportRequest &request, QString *error)
 {
     return WriteExportFile(request.path, palmDesktopCsv(request), error);
+}
+
+QString palmDesktopFieldsNotWritten(const ExportRequest &request)
+{
+    if (!request.addressBook || request.onlySelected)
+        return {};
+    using Field = FieldsNotWritten::Field;
+    return FieldsNotWritten::notice(FieldsNotWritten::lines(
+        contactIndexes(request),
+        {Field::Web, Field::SecondFax, Field::SecondEmail, Field::Vip, Field::Group, Field::Birthday}, request.irmc));
 }
 
 } // namespace ImportExport

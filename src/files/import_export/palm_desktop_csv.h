@@ -14,5 +14,12 @@ namespace ImportExport {
 
 QByteArray palmDesktopCsv(const ExportRequest &request);
 bool ExportPalmDesktopCsv(const ExportRequest &request, QString *error = nullptr);
+// After the contacts were written (the address-book form, every contact or
+// those of the selected rows): the contacts whose web address, second fax,
+// second e-mail address, VIP mark, group or birthday the file has no
+// field for, named with those fields (files/fields_not_written.h); empty
+// when none. (The selected rows of the main list are written as its rows,
+// a name and a number each.)
+QString palmDesktopFieldsNotWritten(const ExportRequest &request);
 
 } // namespace ImportExport

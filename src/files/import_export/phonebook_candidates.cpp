@@ -386,6 +386,9 @@ PhonebookCandidates readPhonebookLdif(const QString &path)
         QStringList pagers;
         for (const LdifLine &l : record) {
             const QString a = l.type();
+            // A number attribute with options ("telephoneNumber;lang-en")
+            // is of its type.
+            const QString type = l.baseType();
             if (a == u"cn" && !named) {
                 commonName = l.value;
                 named = true;
@@ -395,9 +398,9 @@ PhonebookCandidates readPhonebookLdif(const QString &path)
                 surname = l.value;
             } else if (a == u"o") {
                 company = l.value;
-            } else if (a == u"xmozillaanyphone") {
+            } else if (type == u"xmozillaanyphone") {
                 anyPhone = l.value;
-            } else if (const std::optional<CardFields::NumberKind> kind = ldifNumberKind(a)) {
+            } else if (const std::optional<CardFields::NumberKind> kind = ldifNumberKind(type)) {
                 if (*kind != CardFields::NumberKind::Pager)
                     numbers.append({l.value, QString()});
                 else if (!l.value.isEmpty())

@@ -97,7 +97,11 @@ void frmMain::SalvaRubrica()
         CodePageLosses::Clear();
         FileIo::ClearRefusal();
         const bool saved = Modulo1::SaveAddressBookCsv(file.path);
-        informSaved(saved, file.path, Modulo1::AddressBookCsvSeparatorsNotice());
+        QStringList notices;
+        for (const QString &notice : {Modulo1::AddressBookCsvSeparatorsNotice(), Modulo1::AddressBookCsvFieldsNotWritten()})
+            if (!notice.isEmpty())
+                notices << notice;
+        informSaved(saved, file.path, notices.join(QStringLiteral("\r\n\r\n")));
         break;
     }
     case FileCommands::AddressBookPhoneFiles: {

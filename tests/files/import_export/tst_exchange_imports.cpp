@@ -82,6 +82,21 @@ QStringList namesOf(const PhonebookCandidates &c)
     return out;
 }
 
+// Writes `p` with python3-ldap's LDIFWriter (`writerArguments`: its
+// arguments after the file, ", cols=40"), which `entries` (its unparse
+// calls on "w") fill; false, with why in the test's log, when Python failed.
+bool ldifOfPython(const QString &python, const QString &p, const QString &writerArguments, const QString &entries)
+{
+    const auto out = runPython(python, QStringLiteral("import ldif,sys\nw = ldif.LDIFWriter(open(sys.argv[1], 'w')")
+                                           + writerArguments + QStringLiteral(")\n") + entries,
+                               {p});
+    if (!out || out->startsWith("FAILED")) {
+        qWarning("%s", out ? out->constData() : "python did not end");
+        return false;
+    }
+    return true;
+}
+
 // A contact made by khard in `folder` from the YAML `yaml`, as a card of
 // vCard `version`; true when khard ended well.
 bool khardNew(const QString &folder, const char *version, const QByteArray &yaml)
@@ -309,7 +324,11 @@ private slots:
         QCOMPARE(mario.Nome, QStringLiteral("Mario"));
         QCOMPARE(mario.Cognome, QStringLiteral("Rossi"));
         QCOMPARE(mario.Email, QStringLiteral("m@x.org"));
-        QCOMPARE(mario.NumCell, QStringLiteral("222"));
+        // Both mobile numbers are kept: the first in its field, the other
+        // in the first free one, told where it went.
+        QCOMPARE(mario.NumCell, QStringLiteral("111"));
+        QCOMPARE(mario.NumCasa, QStringLiteral("222"));
+        QVERIFY(rows.skipped.contains(CardFields::storedAsAnotherKind(QStringLiteral("Rossi Mario"), {"222", Txt(136), Txt(134)})));
         QVERIFY(mario.VIP);
         QCOMPARE(mario.Gruppo, quint8(UnknownGroup));
         QCOMPARE(rows.contacts[1].Nome, QStringLiteral("Solo"));
@@ -1394,6 +1413,48 @@ private slots:
         QCOMPARE(notTaken, told);
     }
 
+    // Thunderbird's export, in each of its languages (written with Python's
+    // csv module): its first web page is the contact's, its second, which
+    // no field takes, named by its title.
+    void thunderbirdSecondWebPageNamed_data()
+    {
+        QTest::addColumn<QStringList>("titles");  // first, last, display name, e-mail, mobile, web 1, web 2
+        QTest::newRow("English") << QStringList{"First Name", "Last Name", "Display Name", "Primary Email", "Mobile Number",
+                                                "Web Page 1", "Web Page 2"};
+        QTest::newRow("Italian") << QStringList{"Nome", "Cognome", "Nome visualizzato", "Email principale", "Numero cellulare",
+                                                "Pagina web 1", "Pagina web 2"};
+        QTest::newRow("French") << QStringList{u"Pr\u00e9nom"_qs, "Nom de famille", u"Nom \u00e0 afficher"_qs,
+                                               "Adresse e-mail principale", "Portable", "Site web 1", "Site web 2"};
+        QTest::newRow("German") << QStringList{"Vorname", "Nachname", "Anzeigename", u"Prim\u00e4re E-Mail-Adresse"_qs,
+                                               "Mobil-Tel.-Nr.", "Webseite 1", "Webseite 2"};
+    }
+    void thunderbirdSecondWebPageNamed()
+    {
+        QFETCH(QStringList, titles);
+        const QString p = path("thunderbird web.csv");
+        const QStringList row{"Anna", "Alfa", "Anna Alfa", "anna@example.org", "333 1234567", "https://a.example", "https://b.example"};
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const auto out = runPython(python, QStringLiteral("import csv,json,sys\n"
+                                                          "with open(sys.argv[1], 'w', newline='', encoding='utf-8') as f:\n"
+                                                          "    csv.writer(f).writerows(json.loads(sys.argv[2]))\n"),
+                                   {p, QString::fromUtf8(QJsonDocument(QJsonArray{QJsonArray::fromStringList(titles),
+                                                                                  QJsonArray::fromStringList(row)})
+                                                             .toJson(QJsonDocument::Compact))});
+        QVERIFY(out);
+        QVERIFY2(!out->startsWith("FAILED"), out->constData());
+        const CsvTable table = readAddressBookCsv(p);
+        QVERIFY(table.ok);
+        QVERIFY(table.layout.contactProgram);
+        const QList<int> chosen = preselectFields(table.titles, captions(), table.layout);
+        QStringList notTaken;
+        const AddressBookEntry c =
+            contactFromCsv(table.rows.value(0), columnFieldsOf(QList<bool>(chosen.size(), true), chosen), table.layout, &notTaken);
+        QCOMPARE(fieldsOf(c), (QStringList{"Cognome=Alfa", "Nome=Anna", "NumCell=333 1234567", "Email=anna@example.org",
+                                           "URL=https://a.example"}));
+        QCOMPARE(notTaken, QStringList{CardFields::notTakenFields(QStringLiteral("Alfa Anna"),
+                                                                  {titles.last() + QStringLiteral(": https://b.example")})});
+    }
+
     // A Google " ::: " list of thousands of numbers in one row (3 600 took
     // 8 s while each number was compared with every one placed before):
     // the contact keeps three of them, a number repeated in another
@@ -2020,6 +2081,96 @@ private slots:
         QCOMPARE(entries.notes, (QStringList{passedOver, CardFields::notTakenPager(QStringLiteral("Anna Alfa"), QStringLiteral("02 5550004"))}));
     }
 
+    // Every value of a repeated attribute is read, as the CSV import
+    // places a row's numbers: the first of a kind in its field, a further
+    // one in the first free field (told where it went) or named; a
+    // number with options ("telephoneNumber;lang-en") and Mozilla's
+    // "mozillaHomePhone" are numbers; a mobile number that repeats the
+    // office one is stored once; every "mail" is an e-mail address (the
+    // second one told on the slot models, which keep one, when the
+    // contact is added). The phonebook import lists every number.
+    void ldifEveryValueRead_data()
+    {
+        QTest::addColumn<QByteArray>("attributes");
+        QTest::addColumn<bool>("irmc");
+        QTest::addColumn<QStringList>("contact");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<QStringList>("entries");
+        const QString anna = QStringLiteral("Alfa Anna");
+        const QStringList names{"Cognome=Alfa", "Nome=Anna"};
+        const QStringList voice{Txt(134), Txt(135), Txt(136)};
+        QTest::newRow("two of each kind")
+            << QByteArray("telephoneNumber: 02 1111111\r\ntelephoneNumber: 02 2222222\r\nhomePhone: 06 3333333\r\n"
+                          "homePhone: 06 4444444\r\nmobile: 333 5555555\r\nmobile: 333 6666666\r\n")
+            << true << names + QStringList{"NumCasa=06 3333333", "NumLavoro=02 1111111", "NumCell=333 5555555"}
+            << CardFields::notTakenNumbers(anna, {{"02 2222222", voice}, {"06 4444444", voice}, {"333 6666666", voice}})
+            << QStringList{"Anna Alfa=021111111", "Anna Alfa (2)=022222222",
+                           "Anna Alfa (3)=063333333", "Anna Alfa (4)=064444444", "Anna Alfa (5)=3335555555",
+                           "Anna Alfa (6)=3336666666"};
+        QTest::newRow("a second office number where there is room")
+            << QByteArray("telephoneNumber: 02 1111111\r\ntelephoneNumber: 02 2222222\r\n") << false
+            << names + QStringList{"NumCasa=02 2222222", "NumLavoro=02 1111111"}
+            << QStringList{CardFields::storedAsAnotherKind(anna, {"02 2222222", Txt(135), Txt(134)})}
+            << QStringList{"Anna Alfa=021111111", "Anna Alfa (2)=022222222"};
+        QByteArray twenty;
+        QStringList lost, listed;
+        for (int i = 1; i <= 20; ++i) {
+            const QString number = QStringLiteral("02 55500%1").arg(i, 2, 10, QLatin1Char('0'));
+            twenty += "telephoneNumber: " + number.toLatin1() + "\r\n";
+            if (i > 3)
+                lost << number;
+            listed << QStringLiteral("Anna Alfa%1=0255500%2").arg(i == 1 ? QString() : QStringLiteral(" (%1)").arg(i)).arg(i, 2, 10, QLatin1Char('0'));
+        }
+        QList<CardFields::LostNumber> lostNumbers;
+        for (const QString &number : std::as_const(lost))
+            lostNumbers.append({number, voice});
+        QTest::newRow("twenty office numbers")
+            << twenty << true << names + QStringList{"NumCasa=02 5550002", "NumLavoro=02 5550001", "NumCell=02 5550003"}
+            << CardFields::notTakenNumbers(anna, lostNumbers)
+                   + QStringList{CardFields::storedAsAnotherKind(anna, {"02 5550002", Txt(135), Txt(134)}),
+                                 CardFields::storedAsAnotherKind(anna, {"02 5550003", Txt(135), Txt(136)})}
+            << listed;
+        QTest::newRow("options and Mozilla's home phone")
+            << QByteArray("telephoneNumber;lang-en: 0611\r\nmobile;x-work: 333 1234567\r\nmozillaHomePhone: 0622\r\n") << false
+            << names + QStringList{"NumCasa=0622", "NumLavoro=0611", "NumCell=333 1234567"} << QStringList()
+            << QStringList{"Anna Alfa=0611", "Anna Alfa (2)=3331234567", "Anna Alfa (3)=0622"};
+        QTest::newRow("a mobile number that repeats the office one")
+            << QByteArray("telephoneNumber: +39 333 1234567\r\nmobile: 333 1234567\r\n") << false
+            << names + QStringList{"NumLavoro=+39 333 1234567"} << QStringList()
+            << QStringList{"Anna Alfa=+393331234567", "Anna Alfa (2)=3331234567"};
+        const QByteArray mails = "mail: a@x.it\r\nmail: b@x.it\r\nmail: c@x.it\r\n";
+        QTest::newRow("three e-mail addresses, an IrMC model")
+            << mails << true << names + QStringList{"Email=a@x.it", "Email2=b@x.it"}
+            << QStringList{CardFields::notTakenEmail(anna, "c@x.it")} << QStringList{"Anna Alfa=(x)"};
+        QTest::newRow("three e-mail addresses, a slot model")
+            << mails << false << names + QStringList{"Email=a@x.it", "Email2=b@x.it"}
+            << QStringList{CardFields::notTakenEmail(anna, "c@x.it"), CardFields::notTakenEmail(anna, "b@x.it")}
+            << QStringList{"Anna Alfa=(x)"};
+        QTest::newRow("the second e-mail address beside two")
+            << QByteArray("mail: a@x.it\r\nmail: c@x.it\r\nmozillaSecondEmail: b@x.it\r\n") << true
+            << names + QStringList{"Email=a@x.it", "Email2=b@x.it"} << QStringList{CardFields::notTakenEmail(anna, "c@x.it")}
+            << QStringList{"Anna Alfa=(x)"};
+    }
+    void ldifEveryValueRead()
+    {
+        QFETCH(QByteArray, attributes);
+        QFETCH(bool, irmc);
+        QFETCH(QStringList, contact);
+        QFETCH(QStringList, told);
+        QFETCH(QStringList, entries);
+        HomePrefix = QStringLiteral("+39");
+        const auto noHome = qScopeGuard([] { HomePrefix.clear(); });
+        PhoneModel = irmc ? 11 : 5;
+        const QString p = file(QStringLiteral("values.ldif"),
+                               "dn: cn=Anna Alfa\r\ncn: Anna Alfa\r\ngivenName: Anna\r\nsn: Alfa\r\n" + attributes + "\r\n");
+        const ContactRows rows = readAddressBookLdif(p, irmc);
+        QVERIFY2(rows.ok, qPrintable(rows.problem));
+        QCOMPARE(rows.contacts.size(), 1);
+        QCOMPARE(fieldsOf(rows.contacts[0]), contact);
+        QCOMPARE(rows.skipped, told);
+        QCOMPARE(namesOf(readPhonebookLdif(p)), entries);
+    }
+
     // A card's properties that no field keeps are named, as the CSV
     // import names its columns: the anniversary, the gender, the language,
     // Apple's related names with their label, each category but VIP (and
@@ -2064,6 +2215,39 @@ private slots:
         if (irmc)
             unkept << Txt(145);
         QCOMPARE(rows.skipped, QStringList{CardFields::notTakenFields(giulia, unkept)});
+    }
+
+    // An Apple card read by the desktop contact sync: what no property of
+    // a desktop contact takes (a related name, a date, an instant-messaging
+    // address, a social profile, each with its label; a category after the
+    // first) is named with the contact, as the vCard import names it.
+    void appleCardNamedByTheDesktopSync()
+    {
+        PhoneModel = 11;
+        const QString folder = folderWith(
+            QStringLiteral("apple sync"),
+            {{"anna.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//iPhone OS 17.2//EN\r\nN:Rossi;Anna;;;\r\n"
+                          "FN:Anna Rossi\r\nTEL;type=CELL;type=VOICE;type=pref:+39 347 555 0101\r\n"
+                          "item1.X-ABRELATEDNAMES;type=pref:Marco Rossi\r\nitem1.X-ABLabel:_$!<Spouse>!$_\r\n"
+                          "item2.X-ABDATE;type=pref:2005-06-21\r\nitem2.X-ABLabel:_$!<Anniversary>!$_\r\n"
+                          "IMPP;X-SERVICE-TYPE=Skype;type=HOME;type=pref:skype:anna.rossi\r\n"
+                          "X-SOCIALPROFILE;type=twitter:https://twitter.com/annarossi\r\n"
+                          "CATEGORIES:Amici,Lavoro\r\nUID:5B6C\r\nREV:2024-01-01T00:00:00Z\r\nEND:VCARD\r\n"}});
+        const ReadExport desktop = readExport(QStringLiteral("desktop contacts"), folder);
+        QCOMPARE(desktop.problem, QString());
+        QCOMPARE(desktop.read, QStringList{"Rossi Anna=+39 347 555 0101"});
+        const QString unkept = CardFields::notTakenFields(
+            QStringLiteral("Anna Rossi"),
+            {Txt(1143) + QStringLiteral(" (") + Txt(1321) + QStringLiteral("): Marco Rossi"),
+             Txt(1333) + QStringLiteral(" (") + Txt(1140) + QStringLiteral("): 2005-06-21"),
+             Txt(1145) + QStringLiteral(": skype:anna.rossi"), Txt(1148) + QStringLiteral(": https://twitter.com/annarossi"),
+             Txt(653) + QStringLiteral(": Lavoro")});
+        QCOMPARE(desktop.named, QStringList{unkept});
+        // The vCard import names the same (and the first category, which
+        // no field of its takes).
+        const QString imported = readExport(QStringLiteral("address book"), folder).named.join(u'\n');
+        for (const QString &value : {u"Marco Rossi"_qs, u"2005-06-21"_qs, u"skype:anna.rossi"_qs, u"https://twitter.com/annarossi"_qs})
+            QVERIFY2(imported.contains(value), qPrintable(imported));
     }
 
     // LDIF of Evolution's LDAP address book and of Thunderbird with its
@@ -2639,20 +2823,15 @@ private slots:
     {
         const QString p = path("py.ldif");
         PYTHON_WITH_OR_SKIP(python, "ldif");
-        const auto out = runPython(python,
-            QStringLiteral("import ldif,sys\n"
-                           "w = ldif.LDIFWriter(open(sys.argv[1], 'w'), cols=40)\n"
-                           "w.unparse('cn=Caff\\u00e8 Rossi,o=x', {'cn': ['Caff\\u00e8 Rossi'.encode()],"
-                           " 'givenName': ['Caff\\u00e8'.encode()], 'sn': [b'Rossi'], 'homePhone': [b'061234567'],"
-                           " 'cellphone': [b'+393331234567'], 'telephoneNumber': [b'0698765'],"
-                           " 'streetAddress': [b'Via dei Mille 12, scala B, interno 4, Roma centro']})\n"
-                           "w.unparse('cn=Anna', {'cn': [b' Anna '], 'givenName': [b' Anna'], 'sn': [b'Verdi '],"
-                           " 'mobile': [b'+393471112223']})\n"
-                           "w.unparse('cn=Line Break', {'cn': [b'Line\\nBreak'], 'sn': [b'Line\\r\\nBreak'],"
-                           " 'telephoneNumber': [b'0612']})\n"),
-            {p});
-        QVERIFY(out);
-        QVERIFY2(!out->startsWith("FAILED"), out->constData());
+        QVERIFY(ldifOfPython(python, p, QStringLiteral(", cols=40"),
+                             QStringLiteral("w.unparse('cn=Caff\\u00e8 Rossi,o=x', {'cn': ['Caff\\u00e8 Rossi'.encode()],"
+                                            " 'givenName': ['Caff\\u00e8'.encode()], 'sn': [b'Rossi'], 'homePhone': [b'061234567'],"
+                                            " 'cellphone': [b'+393331234567'], 'telephoneNumber': [b'0698765'],"
+                                            " 'streetAddress': [b'Via dei Mille 12, scala B, interno 4, Roma centro']})\n"
+                                            "w.unparse('cn=Anna', {'cn': [b' Anna '], 'givenName': [b' Anna'], 'sn': [b'Verdi '],"
+                                            " 'mobile': [b'+393471112223']})\n"
+                                            "w.unparse('cn=Line Break', {'cn': [b'Line\\nBreak'], 'sn': [b'Line\\r\\nBreak'],"
+                                            " 'telephoneNumber': [b'0612']})\n")));
         QVERIFY(bytesOf(p).contains("givenName:: "));
         QVERIFY(bytesOf(p).contains("\n "));  // folded
         const ContactRows rows = readAddressBookLdif(p, false);
@@ -2677,6 +2856,41 @@ private slots:
                  (QStringList{QStringLiteral("Caff\u00e8 Rossi=+393331234567"), QStringLiteral("Caff\u00e8 Rossi (2)=061234567"),
                               QStringLiteral("Caff\u00e8 Rossi (3)=0698765"), QStringLiteral(" Anna =+393471112223"),
                               QStringLiteral("Line Break=0612")}));
+    }
+
+    // An entry that python3-ldap writes with several values of one
+    // attribute and a number attribute with an option: the phonebook
+    // import lists every number, and the address-book import keeps or
+    // names each of them, and each e-mail address.
+    void ldifOfPythonLdapWithRepeatedValues()
+    {
+        const QString p = path("repeated.ldif");
+        PYTHON_WITH_OR_SKIP(python, "ldif");
+        QVERIFY(ldifOfPython(python, p, QString(),
+                             QStringLiteral("w.unparse('cn=Anna Alfa', {'cn': [b'Anna Alfa'], 'givenName': [b'Anna'], 'sn': [b'Alfa'],"
+                                            " 'telephoneNumber': [b'0211111', b'0222222'], 'homePhone': [b'0633333', b'0644444'],"
+                                            " 'mobile': [b'3335555555', b'3336666666'], 'telephoneNumber;lang-en': [b'0277777'],"
+                                            " 'mozillaHomePhone': [b'0688888'], 'mail': [b'a@x.it', b'b@x.it', b'c@x.it']})\n")));
+        const QStringList numbers{"0211111", "0222222", "0633333", "0644444", "3335555555", "3336666666", "0277777", "0688888"};
+        QStringList listed;
+        for (const PhonebookCandidate &row : readPhonebookLdif(p).rows)
+            listed << row.number;
+        listed.sort();
+        QStringList all = numbers;
+        all.sort();
+        QCOMPARE(listed, all);
+        PhoneModel = 11;
+        const ContactRows rows = readAddressBookLdif(p, true);
+        QVERIFY(rows.ok);
+        QCOMPARE(rows.contacts.size(), 1);
+        const AddressBookEntry &anna = rows.contacts[0];
+        const QString told = rows.skipped.join(u'\n') + u'\n' + rows.details.join(u'\n');
+        for (const QString &number : numbers)
+            QVERIFY2(QStringList({anna.NumCasa, anna.NumLavoro, anna.NumCell, anna.NumFax, anna.NumFax2}).contains(number)
+                         || told.contains(number),
+                     qPrintable(number + u'\n' + told));
+        QCOMPARE(QStringList({anna.Email, anna.Email2}), (QStringList{"a@x.it", "b@x.it"}));
+        QVERIFY(rows.skipped.contains(CardFields::notTakenEmail(QStringLiteral("Alfa Anna"), QStringLiteral("c@x.it"))));
     }
 
     // abook (an address book of its own) reads a vCard and writes its LDIF

@@ -60,7 +60,7 @@ using namespace ExchangeTest;
 
 namespace {
 
-constexpr quint8 S35 = 1, S45 = 5, S55 = 11;
+constexpr quint8 S35 = 1, S45 = 5, S55 = 11, S65 = 22;
 
 // Runs `action` on the first modal window of class T that comes up (while
 // a modal loop runs), once. The watch ends by itself once it acted; a test
@@ -379,20 +379,27 @@ private slots:
         QTest::addColumn<int>("format");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("lost");
+        QTest::addColumn<QString>("notWritten");  // the fields the file has no place for
         const QString notice = u"2 entries hold characters that the code page of this file (Windows-1252) cannot "
                                "hold; they were written as \"?\":\r\n\u03A0\u03B1\u03C0\u03C0\u03AC\u03C2 "
                                "\u039D\u03AF\u03BA\u03BF\u03C2\r\n\u041F\u0435\u0442\u0440\u043E\u0432 \u0418\u0432\u0430\u043D"
                                "\r\n\r\nThe vCard folder and Netscape LDIF exports of the import/export window keep every "
                                "character."_qs;
-        QTest::newRow("Outlook Express CSV") << 0 << "oe.csv" << notice;
-        QTest::newRow("Palm Desktop CSV") << 3 << "palm.csv" << notice;
-        QTest::newRow("vCard folder") << 1 << "cards" << QString();
+        const QString web = u": URL: http://example.org"_qs;
+        const QString webNotWritten = u"Contacts with fields this file has no place for, not written (3):\r\n"
+                                      "\u03A0\u03B1\u03C0\u03C0\u03AC\u03C2 \u039D\u03AF\u03BA\u03BF\u03C2"_qs + web
+                                      + u"\r\n\u041F\u0435\u0442\u0440\u043E\u0432 \u0418\u0432\u0430\u043D"_qs + web
+                                      + u"\r\nRossi Mario"_qs + web;
+        QTest::newRow("Outlook Express CSV") << 0 << "oe.csv" << notice << QString();
+        QTest::newRow("Palm Desktop CSV") << 3 << "palm.csv" << notice << webNotWritten;
+        QTest::newRow("vCard folder") << 1 << "cards" << QString() << QString();
     }
     void exportsSayWhatTheirCodePageLost()
     {
         QFETCH(int, format);
         QFETCH(QString, file);
         QFETCH(QString, lost);
+        QFETCH(QString, notWritten);
         load(S45);
         AddressBookEntry greek = rossi(2);
         greek.Cognome = u"\u03A0\u03B1\u03C0\u03C0\u03AC\u03C2"_qs;
@@ -405,7 +412,9 @@ private slots:
         AddressBook = {FreeAddressBookEntry(), greek, cyrillic, latin};
         AddressBookLoaded = true;
         exportAddressBook(format, file);
-        QCOMPARE(prompts->messages().last(), lost.isEmpty() ? Txt(128) : Txt(128) + u"\r\n\r\n"_qs + lost);
+        QCOMPARE(prompts->messages().last(), lost.isEmpty() ? Txt(128)
+                                                            : Txt(128) + u"\r\n\r\n"_qs + lost
+                                                                  + (notWritten.isEmpty() ? QString() : u"\r\n\r\n"_qs + notWritten));
         QCOMPARE(prompts->shown.last().icon, lost.isEmpty() ? Prompts::Icon::Information : Prompts::Icon::Warning);
         if (format == 1)
             return;
@@ -419,6 +428,68 @@ private slots:
         QCOMPARE(rows->at(first).at(surname), u"??????"_qs);
         QCOMPARE(rows->at(first + 1).at(surname), u"??????"_qs);
         QCOMPARE(rows->at(first + 2).at(city), u"Citt\u00E0 5\u20AC ^ c:\\dir"_qs);
+    }
+
+    // The Outlook Express and Palm Desktop files have no place for an S65
+    // contact's second fax, second e-mail address, group and birthday, nor
+    // for an S45 contact's VIP mark (Palm's none for the web address
+    // either): the message after the export names each with the contact.
+    // The file, read back by Python's csv module, holds the fields it has
+    // a place for, and none of those it names.
+    void exportsNameTheFieldsTheyHaveNoPlaceFor_data()
+    {
+        QTest::addColumn<quint8>("model");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("named");  // the fields named after "Rossi Mario: "
+        const QString s65 = u"Fax (2): 0622222; e-mail (2): m2@example.org; Group: %1; Birthday: 1980-04-15"_qs;
+        QTest::newRow("Outlook Express, S65") << S65 << 0 << s65;
+        QTest::newRow("Palm Desktop, S65") << S65 << 3 << u"URL: http://example.org; "_qs + s65;
+        QTest::newRow("Outlook Express, S45") << S45 << 0 << u"VIP"_qs;
+        QTest::newRow("Palm Desktop, S45") << S45 << 3 << u"URL: http://example.org; VIP"_qs;
+    }
+    void exportsNameTheFieldsTheyHaveNoPlaceFor()
+    {
+        QFETCH(quint8, model);
+        QFETCH(int, format);
+        QFETCH(QString, named);
+        load(model);
+        const bool irmc = model == S65;
+        AddressBookEntry c = rossi(1);
+        if (irmc) {
+            c.NumFax2 = QStringLiteral("0622222");
+            c.Email2 = QStringLiteral("m2@example.org");
+            c.Gruppo = 2;
+            c.NomeGruppo = CallerGroups[2].Nome;
+            c.Compleanno = QStringLiteral("1980-04-15");
+            named = named.arg(CallerGroups[2].Nome);
+        } else {
+            c.VIP = true;
+        }
+        // A contact that holds nothing the file leaves out (but, in Palm's,
+        // its web address) is not named.
+        AddressBookEntry plain = rossi(2);
+        plain.Cognome = QStringLiteral("Verdi");
+        plain.URL.clear();
+        AddressBook = {FreeAddressBookEntry(), c, plain};
+        AddressBookLoaded = true;
+        const QString file = format == 0 ? u"oe.csv"_qs : u"palm.csv"_qs;
+        exportAddressBook(format, file);
+        QCOMPARE(prompts->messages().last(), Txt(128) + u"\r\n\r\nContacts with fields this file has no place for, not "
+                                                        "written (1):\r\nRossi Mario: "_qs + named);
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Warning);
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const auto rows = FilesTest::pythonCsvRows(python, path(file), format == 0 ? ';' : ',');
+        QVERIFY(rows);
+        const QList<QStringList> contacts = rows->mid(format == 0 ? 1 : 0);
+        QCOMPARE(contacts.size(), 2);
+        const QStringList rossiRow = contacts.first();
+        QCOMPARE(rossiRow.size(), format == 0 ? 13 : 21);
+        QVERIFY(rossiRow.contains(u"mario@example.org"_qs));
+        QVERIFY(rossiRow.contains(u"+393331234567"_qs));
+        QCOMPARE(rossiRow.contains(u"http://example.org"_qs), format == 0);
+        const QString written = QString::fromLatin1(bytesOf(path(file)));
+        for (const QString &gone : {u"0622222"_qs, u"m2@example.org"_qs, u"1980"_qs, u"VIP"_qs, u"True"_qs})
+            QVERIFY2(!written.contains(gone), qPrintable(gone));
     }
 
     // The Outlook Express file holds a ";" as a blank: the message after the

@@ -440,11 +440,17 @@ void frmIE::pGo_Click(int index)
     const QString losses = done ? CodePageLosses::Notice() : QString();
     const QString semicolons =
         done && cmbEspRub->currentIndex() == 0 ? ImportExport::outlookExpressSemicolonsNotice() : QString();
+    // The contacts' fields the file has no place for are named.
+    QString notWritten;
+    if (done && cmbEspRub->currentIndex() == 0)
+        notWritten = ImportExport::outlookExpressFieldsNotWritten(exportRequest());
+    else if (done && cmbEspRub->currentIndex() == 3)
+        notWritten = ImportExport::palmDesktopFieldsNotWritten(exportRequest());
     // A file not written says why, as an error.
     QString text = Txt(done ? 128 : 129);
     if (!done && !exportError_.isEmpty())
         text += QStringLiteral("\r\n\r\n") + exportError_;
-    for (const QString &notice : {losses, semicolons})
+    for (const QString &notice : {losses, semicolons, notWritten})
         if (!notice.isEmpty())
             text += QStringLiteral("\r\n\r\n") + notice;
     if (!unwritten_.isEmpty()) {
@@ -453,9 +459,9 @@ void frmIE::pGo_Click(int index)
             shown << QStringLiteral("...");
         text += QStringLiteral("\r\n\r\n") + Txt(765) + QStringLiteral("\r\n") + shown.join(QStringLiteral("\r\n"));
     }
-    const Prompts::Icon icon = !done                                   ? Prompts::Icon::Critical
-                             : losses.isEmpty() && semicolons.isEmpty() ? Prompts::Icon::Information
-                                                                        : Prompts::Icon::Warning;
+    const Prompts::Icon icon = !done ? Prompts::Icon::Critical
+                             : losses.isEmpty() && semicolons.isEmpty() && notWritten.isEmpty() ? Prompts::Icon::Information
+                                                                                                : Prompts::Icon::Warning;
     Prompts::MsgBox(text, Prompts::Buttons::Ok, icon, Modulo1::AppNameOf(PhoneModel));
 }
 
