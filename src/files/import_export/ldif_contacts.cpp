@@ -24,9 +24,10 @@
 // "birthyear", "birthmonth" and "birthday"), which the IrMC models keep.
 // Every value of a number attribute is read, also with options
 // ("telephoneNumber;lang-en"), as the CSV import places a row's numbers
-// (placeContactNumbers): the first of a kind in its field; a further one
-// (Evolution writes a second office number as a second
-// "telephoneNumber"), and a number of no kind of its own (Evolution's
+// (placeContactNumbers): the first of a kind in its field, but the mobile
+// field takes the record's last mobile number (of "cellphone" and "mobile",
+// the later line); a further one (Evolution writes a second office number
+// as a second "telephoneNumber"), and a number of no kind of its own (Evolution's
 // "otherPhone", "primaryPhone" ...), in the first free field of its kind,
 // told where it went, or named when none is free; a number that rings a
 // line of the contact's already ("mobile" beside the same
@@ -188,6 +189,18 @@ const QSet<QString> SilentAttributes{
     QStringLiteral("displayname"), QStringLiteral("fileas"),             QStringLiteral("mozillausehtmlmail"),
     QStringLiteral("xmozillausehtmlmail"), QStringLiteral("version")};
 
+// The last mobile number of a record first, the others after it in the
+// record's order: a record with both "cellphone" and "mobile" has always
+// filled the mobile field from the later of the two lines.
+void lastMobileFirst(QList<QPair<CardFields::NumberKind, QString>> &numbers)
+{
+    const auto isMobile = [](const QPair<CardFields::NumberKind, QString> &n) { return n.first == CardFields::NumberKind::Cell; };
+    const auto first = std::find_if(numbers.begin(), numbers.end(), isMobile);
+    const auto last = std::find_if(numbers.rbegin(), numbers.rend(), isMobile);
+    if (first != numbers.end())
+        std::rotate(first, std::prev(last.base()), last.base());
+}
+
 } // namespace
 
 ContactRows readAddressBookLdif(const QString &path, bool irmc)
@@ -278,11 +291,13 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
         // The department with the company, as a card's ORG unit.
         if (!departments.isEmpty())
             c.Ditta = c.Ditta.trimmed().isEmpty() ? departments.join(u';') : c.Ditta + u';' + departments.join(u';');
-        // Each number in the field of its kind, the first of a kind first;
+        // Each number in the field of its kind, the first of a kind first
+        // but the last mobile number ("cellphone" then "mobile": the later);
         // a further one (Evolution's second "telephoneNumber"), and one of
         // no kind of its own ("otherPhone"), in the first free field of its
         // kind; one that repeats a number of the contact ("mobile" beside
         // the same "telephoneNumber") is no other number.
+        lastMobileFirst(numbers);
         const PlacedNumbers placed = placeContactNumbers(std::move(numbers), c);
         // The first "mail" is the e-mail address, the second e-mail
         // address Mozilla's "mozillaSecondEmail", else the next "mail";

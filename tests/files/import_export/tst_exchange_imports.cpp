@@ -324,11 +324,12 @@ private slots:
         QCOMPARE(mario.Nome, QStringLiteral("Mario"));
         QCOMPARE(mario.Cognome, QStringLiteral("Rossi"));
         QCOMPARE(mario.Email, QStringLiteral("m@x.org"));
-        // Both mobile numbers are kept: the first in its field, the other
-        // in the first free one, told where it went.
-        QCOMPARE(mario.NumCell, QStringLiteral("111"));
-        QCOMPARE(mario.NumCasa, QStringLiteral("222"));
-        QVERIFY(rows.skipped.contains(CardFields::storedAsAnotherKind(QStringLiteral("Rossi Mario"), {"222", Txt(136), Txt(134)})));
+        // Both mobile numbers are kept: the later line in its field, as a
+        // later line has always won, the earlier in the first free one,
+        // told where it went.
+        QCOMPARE(mario.NumCell, QStringLiteral("222"));
+        QCOMPARE(mario.NumCasa, QStringLiteral("111"));
+        QVERIFY(rows.skipped.contains(CardFields::storedAsAnotherKind(QStringLiteral("Rossi Mario"), {"111", Txt(136), Txt(134)})));
         QVERIFY(mario.VIP);
         QCOMPARE(mario.Gruppo, quint8(UnknownGroup));
         QCOMPARE(rows.contacts[1].Nome, QStringLiteral("Solo"));
@@ -2099,11 +2100,13 @@ private slots:
         const QString anna = QStringLiteral("Alfa Anna");
         const QStringList names{"Cognome=Alfa", "Nome=Anna"};
         const QStringList voice{Txt(134), Txt(135), Txt(136)};
+        // The first of each kind in its field, but the later mobile number,
+        // as a later mobile line has always filled the mobile field.
         QTest::newRow("two of each kind")
             << QByteArray("telephoneNumber: 02 1111111\r\ntelephoneNumber: 02 2222222\r\nhomePhone: 06 3333333\r\n"
                           "homePhone: 06 4444444\r\nmobile: 333 5555555\r\nmobile: 333 6666666\r\n")
-            << true << names + QStringList{"NumCasa=06 3333333", "NumLavoro=02 1111111", "NumCell=333 5555555"}
-            << CardFields::notTakenNumbers(anna, {{"02 2222222", voice}, {"06 4444444", voice}, {"333 6666666", voice}})
+            << true << names + QStringList{"NumCasa=06 3333333", "NumLavoro=02 1111111", "NumCell=333 6666666"}
+            << CardFields::notTakenNumbers(anna, {{"02 2222222", voice}, {"06 4444444", voice}, {"333 5555555", voice}})
             << QStringList{"Anna Alfa=021111111", "Anna Alfa (2)=022222222",
                            "Anna Alfa (3)=063333333", "Anna Alfa (4)=064444444", "Anna Alfa (5)=3335555555",
                            "Anna Alfa (6)=3336666666"};
