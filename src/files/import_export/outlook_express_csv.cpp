@@ -132,6 +132,10 @@ CsvTable readAddressBookCsv(const QString &path)
         for (const CsvColumn &column : std::as_const(table.layout.columns))
             table.titles << column.title;
     }
+    // Every column a row holds, beyond the titles too, is offered.
+    widenToRows(table.layout, records);
+    for (qsizetype i = table.titles.size(); i < table.layout.columns.size(); ++i)
+        table.titles << table.layout.columns[i].title;
     takeColumnsByValues(table.layout, records);
     decideDateOrder(table.layout, records);
     table.rows = records;
