@@ -31,7 +31,31 @@ std::optional<QByteArray> readBytes(const QString &path, qint64 maxSize, QString
     return std::nullopt;
 }
 
-TextFile readText(const QString &path, qint64 maxSize, qsizetype maxLineLength)
+namespace {
+
+// The first line of `text` (from 1) longer than `maxLength`, 0 for none.
+int firstLineLongerThan(const QString &text, qsizetype maxLength)
+{
+    int line = 1;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        if (i - start > maxLength)
+            return line;
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+        ++line;
+    }
+    return n - start > maxLength ? line : 0;
+}
+
+} // namespace
+
+TextFile readText(const QString &path, qint64 maxSize, qsizetype maxLineLength, Lines lines)
 {
     TextFile out;
     const std::optional<QByteArray> bytes = readBytes(path, maxSize, &out.problem);
@@ -42,17 +66,15 @@ TextFile readText(const QString &path, qint64 maxSize, qsizetype maxLineLength)
         return out;
     }
     out.text = decode(*bytes);
-    out.lines = splitLines(out.text);
     if (maxLineLength > 0) {
-        for (qsizetype i = 0; i < out.lines.size(); ++i) {
-            if (out.lines.at(i).size() > maxLineLength) {
-                out.problem = lineTooLong(path, int(i + 1), maxLineLength);
-                out.text.clear();
-                out.lines.clear();
-                return out;
-            }
+        if (const int line = firstLineLongerThan(out.text, maxLineLength)) {
+            out.problem = lineTooLong(path, line, maxLineLength);
+            out.text.clear();
+            return out;
         }
     }
+    if (lines == Lines::Kept)
+        out.lines = splitLines(out.text);
     out.ok = true;
     return out;
 }

@@ -782,6 +782,21 @@ enum class ValueKind { None, Phone, Email, Date, Other };
 // "0800-FLOWERS" are numbers; "123 Main Street" is a street).
 bool cleanedAsPhoneNumber(const QString &v)
 {
+    // A number written plainly ("+39 333 123 4567", "(030) 1234-567"): the
+    // cleaning takes it as it is, its digits and nothing else, so it need
+    // not be asked (a column of thousands of them is told apart in a blink).
+    constexpr qsizetype PlainlyWritten = 40;
+    qsizetype plainDigits = 0;
+    bool plain = v.size() <= PlainlyWritten;
+    for (qsizetype i = 0; plain && i < v.size(); ++i) {
+        const QChar c = v[i];
+        if (c.isDigit() && c.unicode() < 0x80)
+            ++plainDigits;
+        else
+            plain = (c == u'+' && i == 0) || c == u' ' || c == u'-' || c == u'.' || c == u'/' || c == u'(' || c == u')';
+    }
+    if (plain)
+        return plainDigits >= 3;
     const Modulo1::NumberForPhone n = Modulo1::CleanNumberForPhone(v);
     if (n.refused())
         return false;

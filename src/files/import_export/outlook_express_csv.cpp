@@ -105,16 +105,16 @@ bool ExportOutlookExpressCsv(const ExportRequest &request, QString *error)
 CsvTable readAddressBookCsv(const QString &path)
 {
     CsvTable table;
-    const ImportFiles::TextFile file = ImportFiles::read(path);
+    const ImportFiles::TextFile file = ImportFiles::read(path, ImportFiles::MaxImportFileSize, FileIo::Lines::NotKept);
     if (!file.ok) {
         table.problem = file.problem;
         return table;
     }
-    if (file.lines.isEmpty() || file.lines.first().contains(QStringLiteral("File generato da Marenta")))
-        return table;
-    const QString &header = file.lines.first();
-    const QString separator = !header.contains(u';') && header.contains(u',') ? QStringLiteral(",") : Sep;
     Csv::Reader reader(file.text);
+    const QStringView header = reader.peekLine();
+    if (file.text.isEmpty() || header.contains(QStringLiteral("File generato da Marenta")))
+        return table;
+    const QString separator = !header.contains(u';') && header.contains(u',') ? QStringLiteral(",") : Sep;
     QList<QStringList> records;
     while (!reader.atEnd())
         records << reader.next(separator);

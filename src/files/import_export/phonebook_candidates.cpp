@@ -176,14 +176,13 @@ bool holdsNothing(const QStringList &fields)
 PhonebookCandidates readPhonebookCsv(const QString &path)
 {
     PhonebookCandidates out;
-    const ImportFiles::TextFile file = ImportFiles::read(path);
+    const ImportFiles::TextFile file = ImportFiles::read(path, ImportFiles::MaxImportFileSize, FileIo::Lines::NotKept);
     if (!file.ok) {
         out.problem = file.problem;
         return out;
     }
-    if (file.lines.isEmpty())
-        return out;
-    const QString &header = file.lines.first();
+    Csv::Reader reader(file.text);
+    const QStringView header = reader.peekLine();
     QString sep;
     if (header.contains(u','))
         sep = QStringLiteral(",");
@@ -191,7 +190,6 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
         sep = QStringLiteral(";");
     else
         return out;
-    Csv::Reader reader(file.text);
     const QStringList headerFields = reader.next(sep);
     // A contact program's file is read by its columns' roles; any other by
     // its name (its name columns, else its first column) and its number

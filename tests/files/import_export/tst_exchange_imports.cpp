@@ -1975,9 +1975,9 @@ private slots:
         QTest::addColumn<int>("titles");   // of the smaller file
         QTest::addColumn<int>("rows");
         QTest::addColumn<QByteArray>("row");
-        QTest::newRow("many titles, rows of two fields") << 600 << 3000 << QByteArray("Anna Rossi,0301234567\\r\\n");
-        QTest::newRow("empty records") << 2 << 60000 << QByteArray(",\\r\\n");
-        QTest::newRow("blank lines") << 2 << 60000 << QByteArray("\\r\\n");
+        QTest::newRow("many titles, rows of two fields") << 250 << 8000 << QByteArray("Anna Rossi,0301234567\r\n");
+        QTest::newRow("empty records") << 2 << 60000 << QByteArray(",\r\n");
+        QTest::newRow("blank lines") << 2 << 60000 << QByteArray("\r\n");
     }
     void csvReadInTimeLinearInItsSize()
     {
@@ -1987,8 +1987,8 @@ private slots:
         constexpr int Times = 8;
         QString paths[2];
         for (const int times : {1, Times}) {
-            QByteArray bytes = "Name,Phone";
-            bytes += QByteArray(titles * times - 2, ',') + "\\r\\n";
+            // "Name" and empty titles, as a spreadsheet pads its first row.
+            QByteArray bytes = "Name" + QByteArray(titles * times - 1, ',') + "\r\n";
             bytes += row.repeated(rows * times);
             paths[times > 1] = file(QStringLiteral("linear%1.csv").arg(times), bytes);
         }
