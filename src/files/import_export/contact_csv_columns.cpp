@@ -551,8 +551,9 @@ namespace {
 // "Telegram" name none. A word of a mobile ("Mobile", "Cell", "Handy",
 // "Portable", "Natel") makes it a mobile number, of a fax a fax; else a
 // word of the home or of work its kind ("Phone (Work)"); else it is of no
-// kind.
-std::optional<CsvKind> phoneKindOfTitle(const QString &key)
+// kind. Of a column known to hold numbers (`numbers`: by its values), the
+// title need name no phone: "Home", "Work" and "Ufficio" name their kinds.
+std::optional<CsvKind> phoneKindOfTitle(const QString &key, bool numbers = false)
 {
     const auto words = [](std::initializer_list<const char16_t *> list) {
         QSet<QString> set;
@@ -566,10 +567,10 @@ std::optional<CsvKind> phoneKindOfTitle(const QString &key)
                                                 u"natel", u"gsm", u"cellphone", u"mobilephone", u"mobiltelefon", u"handynummer",
                                                 u"mobilnummer", u"smartphone"});
     static const QSet<QString> faxes = words({u"fax", u"telefax", u"faxnummer"});
-    static const QSet<QString> homes = words({u"home", u"casa", u"privat", u"private", u"domicile", u"abitazione", u"zuhause",
-                                              u"maison", u"personnel"});
+    static const QSet<QString> homes = words({u"home", u"casa", u"privat", u"private", u"privato", u"domicile", u"abitazione",
+                                              u"zuhause", u"maison", u"personnel"});
     static const QSet<QString> works = words({u"work", u"office", u"business", u"ufficio", u"lavoro", u"bureau", u"b\u00fcro",
-                                              u"gesch\u00e4ftlich", u"dienstlich", u"arbeit", u"professionnel"});
+                                              u"gesch\u00e4ftlich", u"dienstlich", u"arbeit", u"travail", u"professionnel"});
     static const QStringList compoundEnds = {QStringLiteral("phone"), QStringLiteral("telefon"), QStringLiteral("telefono"),
                                              QStringLiteral("t\u00e9l\u00e9phone")};
     static const QStringList numberEnds = {QStringLiteral("nummer"), QStringLiteral("nr")};
@@ -608,7 +609,7 @@ std::optional<CsvKind> phoneKindOfTitle(const QString &key)
         return CsvKind::Cell;
     if (fax)
         return home ? CsvKind::HomeFax : CsvKind::Fax;
-    if (!phone)
+    if (!phone && !numbers)
         return std::nullopt;
     if (home != work)
         return home ? CsvKind::Home : CsvKind::Work;
@@ -889,8 +890,10 @@ void takeColumnsByValues(ContactCsvLayout &layout, const QList<QStringList> &row
         if (column.role == CsvRole::Phone && t.values && !t.digits) {
             column.role = CsvRole::Other;
         } else if (byValues(i)) {
-            if (t.phones > t.emails + t.dates + t.others)
+            if (t.phones > t.emails + t.dates + t.others) {
                 column.role = CsvRole::Phone;
+                column.kind = phoneKindOfTitle(csvTitleKey(column.title), true).value_or(CsvKind::Voice);
+            }
             else if (t.emails > t.phones + t.dates + t.others)
                 column.role = CsvRole::Email;
             else if (t.dates > t.phones + t.emails + t.others) {

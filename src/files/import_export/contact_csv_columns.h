@@ -4,9 +4,10 @@
 // "Family Name", ..., "Phone 1 - Type", "Phone 1 - Value"; its newer
 // export "First Name", "Last Name", "Organization Name", "Phone 1 -
 // Label"), Outlook's export in English, Italian, French and German ("First
-// Name", "Mobile Phone", "Business Phone"; "Cellulare", "Telefono (uff.)";
-// "Tél. mobile", "Téléphone (bureau)"; "Mobiltelefon", "Telefon
-// geschäftlich", "Postleitzahl privat" ...), Thunderbird's in the same
+// Name", "Mobile Phone", "Business Phone"; "Cellulare", "Abitazione",
+// "Ufficio", "Notes"; "Tél. mobile", "Téléphone (bureau)", its older "Pays
+// (bureau)"; "Mobiltelefon", "Telefon geschäftlich", "Weiteres Telefon",
+// "Postleitzahl privat" ...), Thunderbird's in the same
 // four languages ("Display Name", "Mobile Number", "Work Phone"; "Numero
 // cellulare"; "Portable"; "Mobil-Tel.-Nr.", "Privat: PLZ" ...), the
 // program's own "Outlook Express (CSV)" export ("Nome", "Cognome", ...,

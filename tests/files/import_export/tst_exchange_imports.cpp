@@ -1935,6 +1935,16 @@ private slots:
             << QStringList{u"Cognome=Lef\u00e8vre"_qs, u"Nome=Am\u00e9lie"_qs, "NumLavoro=+33 1 44 55 66 77", "Via=12 rue de la Paix",
                            "Citta=Paris", "CAP=75002", "Stato=France"}
             << QStringList();
+        // A plain file's columns of numbers named by their kind alone.
+        QTest::newRow("Home, Work and Mobile")
+            << "utf-8" << QStringList{"Name", "Home", "Work", "Mobile"}
+            << QStringList{"Anna Rossi", "06 1234 5678", "02 8765 4321", "+39 333 1234567"} << QList<int>{-1, 2, 3, 4}
+            << QStringList{"Cognome=Anna Rossi", "NumCasa=06 1234 5678", "NumLavoro=02 8765 4321", "NumCell=+39 333 1234567"}
+            << QStringList();
+        QTest::newRow("two phones of no kind: the second for the user to place")
+            << "utf-8" << QStringList{"Name", "Phone 1", "Phone 2"} << QStringList{"Anna Rossi", "06 1234 5678", "02 8765 4321"}
+            << QList<int>{-1, 2, -1} << QStringList{"Cognome=Anna Rossi", "NumCasa=06 1234 5678"}
+            << QStringList{notTickedColumns(QStringLiteral("Anna Rossi"), {"Phone 2: 02 8765 4321"})};
         for (const char *mobile : {"Mobile", "Cell", "Handy", "Mobile Phone 2"})
             QTest::addRow("a title of a mobile: %s", mobile)
                 << "utf-8" << QStringList{"Name", QString::fromLatin1(mobile)} << QStringList{"Anna Rossi", "+39 333 1234567"}
