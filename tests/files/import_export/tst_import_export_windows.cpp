@@ -112,6 +112,27 @@ QStringList rowsOf(QTreeWidget *list, int numberColumn = 1)
     return rows;
 }
 
+// Clicks `button` of `window` as a user does, through the window system.
+void click(QWidget *window, QWidget *button)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
+}
+
+// Once the mapping window of an address-book import comes up: `look` at it,
+// click its OK, and click Import in the import window that follows; how
+// many rows that window listed.
+QPointer<QTimer> mapAndImport(std::function<void(frmPreImpRubInd *)> look, int &listed)
+{
+    return whenShown<frmPreImpRubInd>([look, &listed](frmPreImpRubInd *mapping) {
+        look(mapping);
+        whenShown<frmImpRubInd>([&listed](frmImpRubInd *window) {
+            listed = window->Lista->topLevelItemCount();
+            click(window, window->pImporta);
+        });
+        click(mapping, mapping->pOK);
+    });
+}
+
 bool saveShot(QWidget *window, const QString &name)
 {
     QString folder = qEnvironmentVariable("MARENTIX_SHOT_DIR");
@@ -625,23 +646,15 @@ private slots:
         ie->cmbImpRub->setCurrentIndex(0);
         ie->txtFile[0]->setText(path("plain.csv"));
         ie->opt1[4]->setChecked(true);
-        const auto click = [](QWidget *window, QWidget *button) {
-            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
-        };
         QStringList offered;
         QList<int> preselected;
         int listed = 0;
-        whenShown<frmPreImpRubInd>([&](frmPreImpRubInd *mapping) {
+        mapAndImport([&](frmPreImpRubInd *mapping) {
             for (int i = 0; i < mapping->labCampo.size(); ++i) {
                 offered << mapping->labCampo[i]->text();
                 preselected << mapping->cmbCampo[i]->currentIndex();
             }
-            whenShown<frmImpRubInd>([&](frmImpRubInd *window) {
-                listed = window->Lista->topLevelItemCount();
-                click(window, window->pImporta);
-            });
-            click(mapping, mapping->pOK);
-        });
+        }, listed);
         QTRY_VERIFY(ie->pGo[0]->isEnabled());
         click(ie, ie->pGo[0]);
         QCOMPARE(offered, (QStringList{"Spalte 1", "Spalte 2"}));
@@ -675,30 +688,25 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(ie));
         choose(ie->cmbImpRub, 0);
         type(ie->txtFile[0], file);
-        const auto click = [](QWidget *window, QWidget *button) {
-            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
-        };
         click(ie, ie->opt1[4]);
         QVERIFY(ie->opt1[4]->isChecked());
         QStringList offered, fields;
+        int offeredFields = 0;
         int listed = 0;
-        whenShown<frmPreImpRubInd>([&](frmPreImpRubInd *mapping) {
+        mapAndImport([&](frmPreImpRubInd *mapping) {
             for (int i = 0; i < mapping->labCampo.size(); ++i) {
                 offered << mapping->labCampo[i]->text();
                 fields << (mapping->chkCampo[i]->isChecked() ? mapping->cmbCampo[i]->currentText() : QStringLiteral("-"));
             }
-            QCOMPARE(mapping->cmbCampo[2]->count(), 15);
-            QVERIFY(saveShot(mapping, QStringLiteral("frmPreImpRubInd-untitled-s65.png")));
-            whenShown<frmImpRubInd>([&](frmImpRubInd *window) {
-                listed = window->Lista->topLevelItemCount();
-                click(window, window->pImporta);
-            });
-            click(mapping, mapping->pOK);
-        });
+            offeredFields = mapping->cmbCampo[2]->count();
+            saveShot(mapping, QStringLiteral("frmPreImpRubInd-untitled-s65.png"));
+        }, listed);
         QTRY_VERIFY(ie->pGo[0]->isEnabled());
         click(ie, ie->pGo[0]);
         QCOMPARE(offered, (QStringList{"Column 1", "Column 2", "Column 3", "Column 4"}));
         QCOMPARE(fields, (QStringList{"Last name", "Tel.", "Birthday", "-"}));
+        // The fields of the address book, and the birthday.
+        QCOMPARE(offeredFields, 15);
         QCOMPARE(listed, 2);
         QStringList book;
         for (const AddressBookEntry &c : std::as_const(AddressBook))
