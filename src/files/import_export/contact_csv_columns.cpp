@@ -893,10 +893,9 @@ void takeColumnsByValues(ContactCsvLayout &layout, const QList<QStringList> &row
             if (t.phones > t.emails + t.dates + t.others) {
                 column.role = CsvRole::Phone;
                 column.kind = phoneKindOfTitle(csvTitleKey(column.title), true).value_or(CsvKind::Voice);
-            }
-            else if (t.emails > t.phones + t.dates + t.others)
+            } else if (t.emails > t.phones + t.dates + t.others) {
                 column.role = CsvRole::Email;
-            else if (t.dates > t.phones + t.emails + t.others) {
+            } else if (t.dates > t.phones + t.emails + t.others) {
                 dateColumn = i;
                 ++dateColumns;
             }
@@ -1146,7 +1145,6 @@ UnplacedOfRow unplacedOfRow(const ContactCsvLayout &layout, const QStringList &f
         case CsvRole::GivenName:
         case CsvRole::FamilyName:
         case CsvRole::Company:
-        case CsvRole::Web:
         case CsvRole::Vip:
         case CsvRole::Birthday:
         case CsvRole::BirthYear:

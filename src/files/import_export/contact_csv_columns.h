@@ -221,8 +221,8 @@ QString streetMoreOfRow(const ContactCsvLayout &layout, const QStringList &field
 // value whose row the mapping left unticked, by its title ("Column 4:
 // 00187", "Birthday: 4/15/1980", "Company: ACME"), a field could have
 // taken. `columnFields` is the field each column feeds (-1 for none); the
-// phone and e-mail columns, the address and the name are told by the
-// import itself. Not named: a bookkeeping column, and the values a program
+// phone and e-mail columns, the address, the name and the web pages are
+// told by the import itself. Not named: a bookkeeping column, and the values a program
 // writes for "none" (Outlook's "0/0/00", "Unspecified" gender, "Normal"
 // sensitivity and priority, "False" private; Google's "* myContacts"
 // group, which every contact of its export is in).
