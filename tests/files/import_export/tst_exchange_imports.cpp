@@ -2082,38 +2082,50 @@ private slots:
 
     // A birthday that is no day of the calendar, or of a year of two
     // digits, is told as what it is, from every kind of file; one without
-    // its year as one without its year. Thunderbird's year, month and day
-    // apart (its LDIF written without leading zeros) are told as one date.
+    // its year as one without its year, one either order reads with the
+    // file that does not tell. Thunderbird's year, month and day apart (its
+    // LDIF written without leading zeros) are told as one date. A card's or
+    // a record's date that only one order reads is taken.
     void birthdaysThatAreNoDate_data()
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("read");  // the date taken, for the forms that are one
         const QString noSuchDay = QStringLiteral("there is no such day.");
         const QString twoDigits = QStringLiteral("its year has only two digits, which do not tell the century.");
-        QTest::newRow("CSV, 30 February") << "csv" << "2/30/1980" << noSuchDay;
-        QTest::newRow("CSV, 31 April") << "csv" << "31/04/1990" << noSuchDay;
-        QTest::newRow("CSV, a two-digit year") << "csv" << "4/15/80" << twoDigits;
-        QTest::newRow("CSV, no date") << "csv" << "soon" << "it is not a date.";
-        QTest::newRow("LDIF, birthDate") << "ldif" << "1980-02-30" << noSuchDay;
-        QTest::newRow("LDIF, Thunderbird's three") << "thunderbird" << "1980-02-30" << noSuchDay;
-        QTest::newRow("LDIF, Thunderbird's two-digit year") << "thunderbird" << "80-04-15" << twoDigits;
-        QTest::newRow("LDIF, Thunderbird's two-digit year, one-digit month and day") << "thunderbird" << "80-04-05" << twoDigits;
-        QTest::newRow("LDIF, Thunderbird's two-digit year, no such day") << "thunderbird" << "80-02-30" << noSuchDay;
-        QTest::newRow("LDIF, birthDate of a two-digit year") << "ldif" << "80-04-15" << twoDigits;
-        QTest::newRow("CSV, Thunderbird's two-digit year") << "thunderbird csv" << "80-04-15" << twoDigits;
-        QTest::newRow("vCard BDAY") << "vcard" << "1980-02-30" << noSuchDay;
-        QTest::newRow("vCard BDAY without its year") << "vcard" << "--0621" << "the contact keeps a birthday only with its year.";
+        QTest::newRow("CSV, 30 February") << "csv" << "2/30/1980" << noSuchDay << QString();
+        QTest::newRow("CSV, 31 April") << "csv" << "31/04/1990" << noSuchDay << QString();
+        QTest::newRow("CSV, a two-digit year") << "csv" << "4/15/80" << twoDigits << QString();
+        QTest::newRow("CSV, no date") << "csv" << "soon" << "it is not a date." << QString();
+        QTest::newRow("LDIF, birthDate") << "ldif" << "1980-02-30" << noSuchDay << QString();
+        QTest::newRow("LDIF, Thunderbird's three") << "thunderbird" << "1980-02-30" << noSuchDay << QString();
+        QTest::newRow("LDIF, Thunderbird's two-digit year") << "thunderbird" << "80-04-15" << twoDigits << QString();
+        QTest::newRow("LDIF, Thunderbird's two-digit year, one-digit month and day") << "thunderbird" << "80-04-05" << twoDigits << QString();
+        QTest::newRow("LDIF, Thunderbird's two-digit year, no such day") << "thunderbird" << "80-02-30" << noSuchDay << QString();
+        QTest::newRow("LDIF, birthDate of a two-digit year") << "ldif" << "80-04-15" << twoDigits << QString();
+        QTest::newRow("CSV, Thunderbird's two-digit year") << "thunderbird csv" << "80-04-15" << twoDigits << QString();
+        QTest::newRow("vCard BDAY") << "vcard" << "1980-02-30" << noSuchDay << QString();
+        QTest::newRow("vCard BDAY without its year") << "vcard" << "--0621" << "the contact keeps a birthday only with its year." << QString();
         // A date either order reads: the file that does not tell is named.
         const QString eitherOrder = QStringLiteral("%1 does not tell whether its dates write the day or the month first.");
-        QTest::newRow("vCard BDAY of either order") << "vcard" << "04/05/1980" << eitherOrder.arg(QStringLiteral("anna.vcf"));
-        QTest::newRow("LDIF birthDate of either order") << "ldif" << "04/05/1980" << eitherOrder.arg(QStringLiteral("no date.ldif"));
+        QTest::newRow("vCard BDAY of either order") << "vcard" << "04/05/1980" << eitherOrder.arg(QStringLiteral("anna.vcf")) << QString();
+        QTest::newRow("LDIF birthDate of either order") << "ldif" << "04/05/1980" << eitherOrder.arg(QStringLiteral("no date.ldif")) << QString();
+        // A form only one order of day and month reads is that date, not
+        // one without its year.
+        for (const char *format : {"vcard", "ldif"}) {
+            QTest::addRow("%s, a dotted date", format) << format << "15.04.1980" << QString() << "1980-04-15";
+            QTest::addRow("%s, a date only day first reads", format) << format << "25/12/1975" << QString() << "1975-12-25";
+            QTest::addRow("%s, year first with slashes", format) << format << "1980/04/15" << QString() << "1980-04-15";
+        }
     }
+
     void birthdaysThatAreNoDate()
     {
         QFETCH(QString, format);
         QFETCH(QString, written);
         QFETCH(QString, told);
+        QFETCH(QString, read);
         PhoneModel = 11;  // an IrMC model: its contacts keep a birthday
         QList<AddressBookEntry> contacts;
         QStringList notTaken;
@@ -2151,8 +2163,9 @@ private slots:
             notTaken = rows.skipped;
         }
         QCOMPARE(contacts.size(), 1);
-        QVERIFY(contacts.first().Compleanno.isEmpty());
-        QCOMPARE(notTaken, QStringList{QStringLiteral("Alfa Anna: the birthday %1 was not taken: %2").arg(written, told)});
+        QCOMPARE(contacts.first().Compleanno, read);
+        QCOMPARE(notTaken, told.isEmpty() ? QStringList()
+                                          : QStringList{QStringLiteral("Alfa Anna: the birthday %1 was not taken: %2").arg(written, told)});
     }
 
     // A Thunderbird mailing list is no phonebook entry: passed over, and
