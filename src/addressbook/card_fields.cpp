@@ -1,10 +1,10 @@
 #include "addressbook/card_fields.h"
 
+#include "addressbook/written_birthdays.h"
 #include "codecs/content_lines.h"
 #include "core/string_table.h"
 #include "platform/user_prompts.h"
 
-#include <QDate>
 #include <QHash>
 #include <QSet>
 
@@ -211,16 +211,8 @@ bool isGroupKind(const QString &propertyName, const QString &value)
 
 QString birthdayOf(const QString &value, const QString &omittedYear)
 {
-    if (!omittedYear.trimmed().isEmpty() && value.trimmed().startsWith(omittedYear.trimmed()))
-        return QString();
-    const QString v = value.trimmed();
-    const QString day = v.left(v.indexOf(u'T') < 0 ? v.size() : v.indexOf(u'T'));
-    for (const QString &format : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyyMMdd")}) {
-        const QDate date = QDate::fromString(day, format);
-        if (date.isValid())
-            return date.toString(QStringLiteral("yyyy-MM-dd"));
-    }
-    return QString();
+    const WrittenBirthday read = readBirthday(value, DayMonthOrder::Unknown, omittedYear);
+    return read.kind == WrittenBirthday::Kind::Date ? read.date : QString();
 }
 
 QString *NumberPlacer::own(NumberKind kind) const

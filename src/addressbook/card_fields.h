@@ -84,9 +84,11 @@ bool namesVip(const QString &categories);
 bool isGroupKind(const QString &propertyName, const QString &value);
 
 // A birthday as a contact keeps it ("yyyy-mm-dd") from a BDAY value as
-// cards write it: "1970-01-15", "19700115", either with a time after it;
-// empty for a date without a year ("--0115", or the stand-in year that
-// Apple's X-APPLE-OMIT-YEAR names, `omittedYear`) or no date.
+// cards write it: "1970-01-15", "19700115", either with a time after it,
+// and a date only one order of day and month reads ("15.01.1970",
+// "01/15/1970": written_birthdays.h); empty for a date without a year
+// ("--0115", or the stand-in year that Apple's X-APPLE-OMIT-YEAR names,
+// `omittedYear`), one either order reads ("04/05/1980") or no date.
 QString birthdayOf(const QString &value, const QString &omittedYear = QString());
 
 // The number fields of one contact; `homeFax` may be null where the

@@ -88,6 +88,30 @@ WrittenBirthday dated(const QDate &date)
     return {Kind::Date, date.toString(QStringLiteral("yyyy-MM-dd"))};
 }
 
+// `v` read year first ("1980-04-15", "19800415"), none when it is not
+// written so (and "15041980", of no such day in the year 1504, is day first).
+std::optional<WrittenBirthday> readYearFirst(const QString &v)
+{
+    for (const QRegularExpression *re : {&yearFirst(), &basicDate()}) {
+        const QRegularExpressionMatch m = re->match(v);
+        if (!m.hasMatch())
+            continue;
+        const int year = m.captured(1).toInt();
+        const int month = m.captured(re == &yearFirst() ? 3 : 2).toInt();
+        const int day = m.captured(re == &yearFirst() ? 4 : 3).toInt();
+        // The program's own "0000-00-00": no birthday.
+        if (month == 0 && day == 0)
+            return WrittenBirthday{};
+        const QDate date(year, month, day);
+        if (date.isValid())
+            return dated(date);
+        if (re == &basicDate() && yearLastOf(v))
+            return std::nullopt;
+        return WrittenBirthday{Kind::NoSuchDay, {}};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 WrittenBirthday readBirthday(const QString &written, DayMonthOrder order, const QString &omittedYear)
@@ -99,24 +123,8 @@ WrittenBirthday readBirthday(const QString &written, DayMonthOrder order, const 
         return {Kind::Yearless, {}};
     if (withoutYear().match(v).hasMatch())
         return {Kind::Yearless, {}};
-    for (const QRegularExpression *re : {&yearFirst(), &basicDate()}) {
-        const QRegularExpressionMatch m = re->match(v);
-        if (!m.hasMatch())
-            continue;
-        const int year = m.captured(1).toInt();
-        const int month = m.captured(re == &yearFirst() ? 3 : 2).toInt();
-        const int day = m.captured(re == &yearFirst() ? 4 : 3).toInt();
-        // The program's own "0000-00-00": no birthday.
-        if (month == 0 && day == 0)
-            return {};
-        const QDate date(year, month, day);
-        if (date.isValid())
-            return dated(date);
-        // "15041980" is a day first, not the year 1504.
-        if (re == &basicDate() && yearLastOf(v))
-            break;
-        return {Kind::NoSuchDay, {}};
-    }
+    if (const std::optional<WrittenBirthday> read = readYearFirst(v))
+        return *read;
     const std::optional<YearLast> d = yearLastOf(v);
     if (!d)
         return {Kind::NoDate, {}};
@@ -175,7 +183,12 @@ ReadBirthday readBirthdayParts(const QString &year, const QString &month, const 
 
 DayMonthOrder onlyOrderOf(const QString &written)
 {
-    const std::optional<YearLast> d = yearLastOf(written.trimmed());
+    // A date read year first ("20100315") is read so, whatever the order
+    // of the dates written with the year last.
+    const QString v = written.trimmed();
+    if (readYearFirst(v))
+        return DayMonthOrder::Unknown;
+    const std::optional<YearLast> d = yearLastOf(v);
     if (!d || d->dotted)
         return DayMonthOrder::Unknown;
     const bool byDay = dayFirst(*d).isValid(), byMonth = monthFirst(*d).isValid();
@@ -199,12 +212,12 @@ QString birthdayNotTaken(const QString &contact, const QString &written, const W
     return QString();
 }
 
-QString birthdayNotTaken(const QString &contact, const QString &written)
+QString birthdayNotTaken(const QString &contact, const QString &written, const QString &file)
 {
     WrittenBirthday read = readBirthday(written);
     if (read.kind == Kind::Date || read.kind == Kind::None)
         read.kind = Kind::Yearless;
-    return birthdayNotTaken(contact, written, read);
+    return birthdayNotTaken(contact, written, read, file);
 }
 
 } // namespace CardFields

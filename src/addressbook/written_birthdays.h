@@ -55,7 +55,8 @@ ReadBirthday readBirthdayParts(const QString &year, const QString &month, const 
 // The only order of day and month in which `written` is a date that exists
 // ("25/12/1975" day first, "12/25/1975" month first); Unknown for a date
 // that either order reads, or neither, and for every form whose order is
-// fixed (ISO, dotted).
+// fixed (ISO, "20100315" among them, which readBirthday reads year first;
+// dotted).
 DayMonthOrder onlyOrderOf(const QString &written);
 
 // Why the birthday `written` of `contact`, read as `read`, was not taken,
@@ -66,9 +67,9 @@ DayMonthOrder onlyOrderOf(const QString &written);
 QString birthdayNotTaken(const QString &contact, const QString &written, const WrittenBirthday &read,
                          const QString &file = QString());
 // The same for a birthday a reader did not take (a vCard's BDAY, an LDIF
-// record's), read here on its own; one that reads as a date was written
-// with a stand-in year (Apple's X-APPLE-OMIT-YEAR) and is told as one
-// without its year.
-QString birthdayNotTaken(const QString &contact, const QString &written);
+// record's), read here on its own, in the file `file`; one that reads as a
+// date was written with a stand-in year (Apple's X-APPLE-OMIT-YEAR) and is
+// told as one without its year.
+QString birthdayNotTaken(const QString &contact, const QString &written, const QString &file = QString());
 
 } // namespace CardFields

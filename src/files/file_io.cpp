@@ -31,7 +31,46 @@ std::optional<QByteArray> readBytes(const QString &path, qint64 maxSize, QString
     return std::nullopt;
 }
 
-TextFile readText(const QString &path, qint64 maxSize, qsizetype maxLineLength)
+namespace {
+
+// Calls `each`(start, length) for every line of `text`, cut at CR LF, LF or
+// CR, until it returns false; a last line ended by a line break gives no
+// empty line after it.
+template <typename Each>
+void forEachLine(const QString &text, Each each)
+{
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        if (!each(start, i - start))
+            return;
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        each(start, n - start);
+}
+
+// The first line of `text` (from 1) longer than `maxLength`, 0 for none.
+int firstLineLongerThan(const QString &text, qsizetype maxLength)
+{
+    int line = 0, longer = 0;
+    forEachLine(text, [&](qsizetype, qsizetype length) {
+        ++line;
+        if (length > maxLength)
+            longer = line;
+        return longer == 0;
+    });
+    return longer;
+}
+
+} // namespace
+
+TextFile readText(const QString &path, qint64 maxSize, qsizetype maxLineLength, Lines lines)
 {
     TextFile out;
     const std::optional<QByteArray> bytes = readBytes(path, maxSize, &out.problem);
@@ -42,17 +81,15 @@ TextFile readText(const QString &path, qint64 maxSize, qsizetype maxLineLength)
         return out;
     }
     out.text = decode(*bytes);
-    out.lines = splitLines(out.text);
     if (maxLineLength > 0) {
-        for (qsizetype i = 0; i < out.lines.size(); ++i) {
-            if (out.lines.at(i).size() > maxLineLength) {
-                out.problem = lineTooLong(path, int(i + 1), maxLineLength);
-                out.text.clear();
-                out.lines.clear();
-                return out;
-            }
+        if (const int line = firstLineLongerThan(out.text, maxLineLength)) {
+            out.problem = lineTooLong(path, line, maxLineLength);
+            out.text.clear();
+            return out;
         }
     }
+    if (lines == Lines::Kept)
+        out.lines = splitLines(out.text);
     out.ok = true;
     return out;
 }
@@ -94,19 +131,10 @@ QList<QByteArray> splitLines(const QByteArray &bytes)
 QStringList splitLines(const QString &text)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
+    forEachLine(text, [&](qsizetype start, qsizetype length) {
+        lines.append(text.mid(start, length));
+        return true;
+    });
     return lines;
 }
 

@@ -35,15 +35,20 @@ constexpr qint64 MaxReadSize = 16 * 1024 * 1024;
 struct TextFile {
     bool ok = false;
     QString text;       // the whole file, decoded
-    QStringList lines;  // the same cut into lines, without their ends
+    QStringList lines;  // the same cut into lines, without their ends (Lines::Kept)
     QString problem;    // why it was refused, for the user (empty when ok)
 };
+
+// Whether a reader wants the text cut into lines as well (a reader that
+// reads records of its own, a CSV reader, keeps no copy of a file of
+// millions of lines).
+enum class Lines { Kept, NotKept };
 
 // Reads a text file whole. Refused, with the reason in the language in
 // use: a file that is missing or cannot be read, one larger than `maxSize`
 // octets, one with a line longer than `maxLineLength` characters (0: no
 // limit), and one that holds no text (see isText).
-TextFile readText(const QString &path, qint64 maxSize = MaxReadSize, qsizetype maxLineLength = 0);
+TextFile readText(const QString &path, qint64 maxSize = MaxReadSize, qsizetype maxLineLength = 0, Lines lines = Lines::Kept);
 
 // The octets of a file whole, for the loaders of the program's record
 // formats; none when it is missing, unreadable or larger than `maxSize`

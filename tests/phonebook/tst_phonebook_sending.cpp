@@ -945,7 +945,7 @@ private slots:
                 QVERIFY(PhonebookShots::save(window, QStringLiteral("frmImpRubInd-google-csv-en.png")));
         }));
         if (google)
-            QCOMPARE(mapped, (QStringList{"Given Name > First name", "Family Name > Last name",
+            QCOMPARE(mapped, (QStringList{"Given Name > First name", "Family Name > Last name", "Birthday > Birthday",
                                           "E-mail 1 - Value > e-mail", "E-mail 2 - Value > e-mail",
                                           "Phone 1 - Value > Tel. by the type in \u201cPhone 1 - Type\u201d",
                                           "Phone 2 - Value > Tel. by the type in \u201cPhone 2 - Type\u201d",

@@ -26,6 +26,8 @@ namespace {
 
 // "%1: %2 “%3” was not taken: the contact keeps one."
 constexpr int SecondValueNotTakenText = 289;
+// "%1: not taken, their columns were not ticked: %2"
+constexpr int NotTickedText = 1500;
 // "%1: the e-mail address %2 was not taken: no field was chosen for its column “%3”."
 constexpr int UnmappedEmailText = 1280;
 // "Fax" and "VIP", as the lists name the fields.
@@ -80,11 +82,10 @@ PlacedNumbers placeContactNumbers(QList<QPair<CardFields::NumberKind, QString>> 
     CardFields::NumberPlacer numbers({&c.NumCasa, &c.NumLavoro, &c.NumCell, &c.NumFax, &c.NumFax2});
     // A text no phone dials rings no line: placed, and refused with its
     // reason when the contact goes to the phone.
-    Modulo1::NewLines placed;
-    for (const auto &[kind, number] : std::as_const(found))
-        if (placed.take(number))
-            numbers.add(kind, number);
     PlacedNumbers out;
+    for (const auto &[kind, number] : std::as_const(found))
+        if (out.lines.take(number))
+            numbers.add(kind, number);
     out.lost = numbers.finish();
     out.pagers = numbers.pagers();
     out.moves = numbers.moves();
@@ -100,37 +101,54 @@ void NamesOnOneLine(AddressBookEntry &c)
 QList<int> preselectFields(const QStringList &titles, const QStringList &captions, const ContactCsvLayout &layout)
 {
     QList<int> chosen;
-    std::array<bool, MappedFieldCount> taken{};
+    std::array<bool, OfferedFieldCount> taken{};
+    // The phone columns of no kind ("Phone", "Other Phone", "Weiteres
+    // Telefon", a column of numbers by its values; not Google's, whose
+    // numbers each have the kind of the type beside them): none takes the
+    // field of another kind; the first takes "Tel." when no column of a
+    // kind did.
+    QList<qsizetype> ofNoKind;
+    const auto phoneOfNoKind = [](const CsvColumn &column) {
+        return column.role == CsvRole::Phone && column.kind == CardFields::NumberKind::Voice && column.typeColumn < 0;
+    };
     if (layout.contactProgram) {
         for (const CsvColumn &column : layout.columns) {
             int field = fieldOfColumn(column);
-            // A text field takes one column; numbers and e-mail addresses take each of theirs.
-            if (field >= 0 && !isMappedNumberField(field) && field != MappedEmailField && taken[field])
+            if (phoneOfNoKind(column)) {
+                ofNoKind.append(chosen.size());
+                field = -1;
+            }
+            // A text field takes one column; numbers, e-mail addresses and
+            // the parts of a birthday take each of theirs.
+            if (field >= 0 && !isMappedNumberField(field) && field != MappedEmailField && field != BirthdayField && taken[field])
                 field = -1;
             if (field >= 0)
                 taken[field] = true;
             chosen.append(field);
         }
-        return chosen;
-    }
-    for (int i = 0; i < titles.size(); ++i) {
-        const QString &title = titles[i];
-        int candidate = -1;
-        for (int k = 0; k < MappedFieldCount && k < captions.size(); ++k)
-            if (!taken[k] && title.contains(captions[k]))
-                candidate = k;
-        // A column of numbers no caption names: the field of its kind, else
-        // the first number field left.
-        if (const CsvColumn column = layout.columns.value(i); candidate < 0 && column.role == CsvRole::Phone) {
-            const int own = fieldOfColumn(column);
-            for (int k = FirstNumberField; candidate < 0 && k <= LastNumberField; ++k)
-                if (!taken[k])
-                    candidate = isMappedNumberField(own) && !taken[own] ? own : k;
+    } else {
+        for (int i = 0; i < titles.size(); ++i) {
+            const QString &title = titles[i];
+            int candidate = -1;
+            for (int k = 0; k < OfferedFieldCount && k < captions.size(); ++k)
+                if (!taken[k] && title.contains(captions[k]))
+                    candidate = k;
+            // A column no caption names that is of a kind (a number's, a
+            // birthday's): the field of its kind, while it is free.
+            if (const CsvColumn column = layout.columns.value(i); candidate < 0 && phoneOfNoKind(column)) {
+                ofNoKind.append(i);
+            } else if (candidate < 0 && (column.role == CsvRole::Phone || column.role == CsvRole::Birthday)) {
+                const int own = fieldOfColumn(column);
+                if (own >= 0 && !taken[own])
+                    candidate = own;
+            }
+            if (candidate >= 0)
+                taken[candidate] = true;
+            chosen.append(candidate);
         }
-        if (candidate >= 0)
-            taken[candidate] = true;
-        chosen.append(candidate);
     }
+    if (!ofNoKind.isEmpty() && !taken[FirstNumberField])
+        chosen[ofNoKind.first()] = FirstNumberField;
     return chosen;
 }
 
@@ -140,7 +158,7 @@ ColumnMap columnMapOf(const QList<bool> &ticked, const QList<int> &chosen)
     map.fill(-1);
     const QList<int> fields = columnFieldsOf(ticked, chosen);
     for (int i = 0; i < fields.size(); ++i)
-        if (fields[i] >= 0)
+        if (fields[i] >= 0 && fields[i] < MappedFieldCount)
             map[fields[i]] = qint16(i);
     return map;
 }
@@ -149,7 +167,7 @@ QList<int> columnFieldsOf(const QList<bool> &ticked, const QList<int> &chosen)
 {
     QList<int> fields;
     for (int i = 0; i < ticked.size() && i < chosen.size(); ++i)
-        fields.append(ticked[i] && chosen[i] >= 0 && chosen[i] < MappedFieldCount ? chosen[i] : -1);
+        fields.append(ticked[i] && chosen[i] >= 0 && chosen[i] < OfferedFieldCount ? chosen[i] : -1);
     return fields;
 }
 
@@ -232,20 +250,20 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
         for (const CardFields::Address &other : std::as_const(others))
             lost.append({LostKind::Address, -1, other.text()});
     }
-    // The birthday, the department with the company, and what no field
-    // takes (the note, the job title, the nickname, every other column of a
-    // value that feeds no field), named below.
-    CsvBirthday birthday;
-    QStringList unplaced;
+    // The birthday the mapping gives, the department with the company, and
+    // what the mapping gives no field (the note, the job title, the
+    // nickname, every other column of a value), named below.
+    const CsvBirthday birthday = birthdayOfRow(layout, fields, columnFields);
+    c.Compleanno = birthday.read.date;
     if (layout.contactProgram) {
-        birthday = birthdayOfRow(layout, fields);
-        c.Compleanno = birthday.read.date;
         if (const QString department = departmentOfRow(layout, fields); !department.isEmpty())
             c.Ditta = c.Ditta.trimmed().isEmpty() ? department : c.Ditta + u';' + department;
-        unplaced = unplacedOfRow(layout, fields, columnFields);
     }
-    // Numbers and e-mail addresses: every column that feeds one.
+    UnplacedOfRow unplaced = unplacedOfRow(layout, fields, columnFields);
+    // Numbers and e-mail addresses: every column that feeds one; the
+    // numbers of the phone columns left unticked, to tell.
     QList<QPair<CardFields::NumberKind, QString>> found;
+    QStringList unticked;
     QStringList emails;
     QSet<QString> emailsSeen;
     for (int i = 0; i < columnFields.size() && i < fields.size(); ++i) {
@@ -255,11 +273,8 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
         const std::optional<CardFields::NumberKind> typed =
             column.typeColumn >= 0 ? kindOfType(fields.value(column.typeColumn)) : std::nullopt;
         if (isMappedNumberField(field)) {
-            // A contact program's column of no kind ("Primary Phone",
-            // "Other Phone") left at its field takes the first free field.
-            const bool ofNoKind = column.role == CsvRole::Phone && column.kind == CardFields::NumberKind::Voice
-                               && field == fieldOfColumn(column);
-            const CardFields::NumberKind kind = typed.value_or(ofNoKind ? column.kind : kindOfMappedField(field));
+            // The kind of the field the column feeds, unless the type beside it says.
+            const CardFields::NumberKind kind = typed.value_or(kindOfMappedField(field));
             for (const QString &number : listedValues(fields[i]))
                 found.append({kind, number});
         } else if (field == MappedEmailField) {
@@ -268,25 +283,30 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
                     emailsSeen.insert(email);
                     emails.append(email);
                 }
-        } else if (field < 0 && layout.contactProgram && (column.role == CsvRole::Phone || column.role == CsvRole::Email)) {
-            // A contact program's number or e-mail column that feeds no
-            // field (the user chose none for it): a number named by its
-            // column, as every column the user gives no field, an e-mail
-            // address with its column, as given no field.
+        } else if (field < 0 && (column.role == CsvRole::Phone || column.role == CsvRole::Email)) {
+            // A number or e-mail column that feeds no field (none was
+            // chosen for it): a number told by its column as not ticked,
+            // once the numbers placed are known, an e-mail address with its
+            // column, as given no field.
             const bool pager = typed.value_or(column.kind) == CardFields::NumberKind::Pager;
             for (const QString &left : listedValues(fields[i])) {
                 if (column.role == CsvRole::Email)
                     lost.append({LostKind::UnmappedEmail, i, left.trimmed()});
                 else if (pager)
                     lost.append({LostKind::Pager, -1, left.trimmed()});
-                else if (const QString v = CardFields::shortValue(left); !v.isEmpty())
-                    unplaced << column.title + QStringLiteral(": ") + v;
+                else if (!left.trimmed().isEmpty())
+                    unticked << column.title << left;
             }
         }
     }
     // ("Primary Phone" beside "Mobile Phone", in any notation that dials
     // the same, is placed once.)
-    const PlacedNumbers numbers = placeContactNumbers(std::move(found), c);
+    PlacedNumbers numbers = placeContactNumbers(std::move(found), c);
+    // A number of an unticked column is told unless its line is placed
+    // already (Outlook's "Primary Phone" beside its "Mobile Phone").
+    for (qsizetype u = 0; u + 1 < unticked.size(); u += 2)
+        if (numbers.lines.take(unticked[u + 1]))
+            unplaced.notTicked << unticked[u] + QStringLiteral(": ") + CardFields::shortValue(unticked[u + 1]);
     // (Told in their place among what was not taken.)
     const qsizetype numbersAt = lost.size();
     for (const QString &pager : numbers.pagers)
@@ -327,10 +347,26 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
         if (const QString told = CardFields::birthdayNotTaken(name, birthday.written, birthday.read, layout.file);
             !told.isEmpty())
             notTaken->append(told);
-        if (!unplaced.isEmpty())
-            notTaken->append(CardFields::notTakenFields(name, unplaced));
+        if (!unplaced.noField.isEmpty())
+            notTaken->append(CardFields::notTakenFields(name, unplaced.noField));
+        if (!unplaced.notTicked.isEmpty())
+            notTaken->append(notTickedColumns(name, unplaced.notTicked));
     }
     return c;
+}
+
+QString notTickedColumns(const QString &contact, const QStringList &namesAndValues)
+{
+    return Txt(NotTickedText).arg(contact, namesAndValues.join(QStringLiteral("; ")));
+}
+
+QStringList offeredFieldCaptions()
+{
+    QStringList captions;
+    for (int k = 0; k < MappedFieldCount; ++k)
+        captions << Txt(FirstFieldCaption + k);
+    captions << Txt(BirthdayCaption);
+    return captions;
 }
 
 void keepWhatTheModelKeeps(AddressBookEntry &c, bool irmc, const QString &name, QStringList &skipped)
@@ -394,7 +430,7 @@ void takeCard(const ForeignCard &card, const QString &path, int ordinal, bool ir
         out.skipped.append(CardFields::notTakenFields(name, unplaced));
     keepWhatTheModelKeeps(c, irmc, name, out.skipped);
     if (!card.yearlessBirthday.isEmpty())
-        out.skipped.append(CardFields::birthdayNotTaken(name, card.yearlessBirthday));
+        out.skipped.append(CardFields::birthdayNotTaken(name, card.yearlessBirthday, QFileInfo(path).fileName()));
     for (const QString &charset : card.undecoded)
         out.skipped.append(CardFields::undecodedValue(name, charset));
     out.contacts.append(c);

@@ -7,6 +7,7 @@
 #include "addressbook/address_book.h"
 #include "files/import_export/contact_csv_columns.h"
 #include "files/import_export/outlook_express_csv.h"
+#include "phonebook/same_line.h"
 
 #include <QList>
 #include <QStringList>
@@ -18,20 +19,30 @@ namespace ImportExport {
 
 // Field numbers 0 to 13 of the column map: last name, first name, home,
 // office, mobile, fax, street, city, post code, country, company, e-mail,
-// web address, VIP. Their captions are the texts 132 to 145.
+// web address, VIP. Their captions are the texts 132 to 145. The mapping
+// offers one field more, the birthday (BirthdayField, caption 564), which
+// the map does not hold: the contacts of the IrMC models keep it.
 constexpr int MappedFieldCount = 14;
+constexpr int OfferedFieldCount = BirthdayField + 1;
 constexpr int FirstFieldCaption = 132;
+constexpr int BirthdayCaption = 564;
+// The captions of the offered fields, in the language in use.
+QStringList offeredFieldCaptions();
 // Entry k: the 0-based column that feeds field k, -1 for none.
 using ColumnMap = std::array<qint16, MappedFieldCount>;
 
 // The field preselected for each column title: the last field whose
 // caption occurs in the title (case-sensitive), among the fields no earlier
-// column took, else, for a column of numbers (`layout`: by its title or
-// its values), the first number field no earlier column took; -1 for
-// none. A contact program's file (`layout`) is
-// preselected by its columns' roles instead: each name, address, company
-// and web column its field (the first of each), every phone and e-mail
-// column the field of its kind (a pager none).
+// column took, else, for a column of numbers of a kind or of birthdays
+// (`layout`: by its title or its values), the field of its kind while no
+// earlier column took it; -1 for none. A contact program's file
+// (`layout`) is preselected by its columns' roles instead: each name,
+// address, company and web column its field (the first of each), every
+// phone and e-mail column of a kind the field of its kind (a pager none),
+// the parts of a birthday the birthday. A phone column of no kind ("Phone",
+// "Other Phone", "Weiteres Telefon", numbers by their values) never takes
+// the field of another kind: the first takes "Tel." when no column of a
+// kind took it, the others none, for the user to choose.
 QList<int> preselectFields(const QStringList &titles, const QStringList &captions,
                            const ContactCsvLayout &layout = {});
 // The map from the rows of the mapping window: a ticked row with a chosen
@@ -55,6 +66,7 @@ struct PlacedNumbers {
     QList<CardFields::LostNumber> lost;
     QStringList pagers;
     QList<CardFields::NumberMove> moves;
+    Modulo1::NewLines lines;  // the lines of the numbers placed
 };
 PlacedNumbers placeContactNumbers(QList<QPair<CardFields::NumberKind, QString>> found, AddressBookEntry &c);
 
@@ -86,9 +98,15 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map)
 // department with the company ("ACME;Sales"), and the note, the job title
 // and the nickname, which no field takes, named. A line that lists only
 // the first of many numbers gives its whole form into `details`
-// (CardFields::notTakenNumbers).
+// (CardFields::notTakenNumbers). What the mapping left unticked that a
+// field could take is told as not ticked (notTickedColumns): a number (but
+// one of a line placed from another column), a birthday, a column of an
+// untitled file.
 AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &columnFields,
                                 const ContactCsvLayout &layout, QStringList *notTaken, QStringList *details = nullptr);
+// The columns of a contact the mapping left unticked, named with their
+// values ("Column 4: 00187"), for the user.
+QString notTickedColumns(const QString &contact, const QStringList &namesAndValues);
 
 struct ContactRows {
     bool ok = false;

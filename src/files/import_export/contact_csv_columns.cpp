@@ -1,11 +1,14 @@
 #include "files/import_export/contact_csv_columns.h"
 
 #include "core/string_table.h"
+#include "phonebook/numbers_for_phone.h"
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
+#include <bit>
 #include <span>
 
 namespace ImportExport {
@@ -197,6 +200,14 @@ constexpr KnownCsvTitle ItalianTitles[] = {
     {"compleanno", CsvRole::Birthday},
     {"note", CsvRole::Note},
     {"pagina web", CsvRole::Web},
+    // Outlook's own Italian export names the home and business numbers
+    // without "Telefono", and keeps the English "Notes" and "ISDN".
+    {"abitazione", CsvRole::Phone, CsvKind::Home},
+    {"abitazione 2", CsvRole::Phone, CsvKind::Home},
+    {"ufficio", CsvRole::Phone, CsvKind::Work},
+    {"ufficio 2", CsvRole::Phone, CsvKind::Work},
+    {"notes", CsvRole::Note},
+    {"isdn", CsvRole::Phone},
     // Thunderbird's.
     {"nome visualizzato", CsvRole::FullName},
     {"soprannome", CsvRole::Nickname},
@@ -275,6 +286,10 @@ constexpr KnownCsvTitle FrenchTitles[] = {
     {"ville (autre)", CsvRole::City, CsvKind::Voice, OtherAddress},
     {"code postal (autre)", CsvRole::PostCode, CsvKind::Voice, OtherAddress},
     {"pays/r\xc3\xa9gion (autre)", CsvRole::Country, CsvKind::Voice, OtherAddress},
+    // Its older export's countries.
+    {"pays (bureau)", CsvRole::Country, CsvKind::Voice, WorkAddress},
+    {"pays (domicile)", CsvRole::Country, CsvKind::Voice, HomeAddress},
+    {"pays (autre)", CsvRole::Country, CsvKind::Voice, OtherAddress},
     {"anniversaire", CsvRole::Birthday},
     {"notes", CsvRole::Note},
     {"page web", CsvRole::Web},
@@ -527,15 +542,78 @@ QString firstOfRole(const ContactCsvLayout &layout, const QStringList &fields, C
 
 namespace {
 
-// Whether a title no table holds names a phone: a word of it begins as
-// "phone", "tel", "fax", "mobil", "cell", "handy" ... in one of the
-// program's languages ("Phone 2", "Tel. casa", "Telefon (Büro)",
-// "Mobilnummer"); not Outlook's "Telex".
-bool titleNamesPhone(const QString &key)
+// The kind of number a title no table holds names, by its words (runs of
+// letters: "Phone 2", "Tel. casa", "Telefon (Büro)", "Handynummer"), none
+// when no word of it names a phone: a word that is a phone's name in one
+// of the program's languages, or a compound that ends in one ("Homephone",
+// "Autotelefon", "Radiotelefono") or names one before "nummer" or "nr"
+// ("Telefonnummer", "Mobilnr"). So "Phonetic First Name", "Telex" and
+// "Telegram" name none. A word of a mobile ("Mobile", "Cell", "Handy",
+// "Portable", "Natel") makes it a mobile number, of a fax a fax; else a
+// word of the home or of work its kind ("Phone (Work)"); else it is of no
+// kind. Of a column known to hold numbers (`numbers`: by its values), the
+// title need name no phone: "Home", "Work" and "Ufficio" name their kinds.
+std::optional<CsvKind> phoneKindOfTitle(const QString &key, bool numbers = false)
 {
-    static const QRegularExpression re(
-        QStringLiteral("(^|[^\\p{L}])(phone|tel|t\u00e9l|fax|mobil|cell|handy|portable|gsm|natel|rufnummer)|phone"));
-    return !key.contains(u"telex") && re.match(key).hasMatch();
+    const auto words = [](std::initializer_list<const char16_t *> list) {
+        QSet<QString> set;
+        for (const char16_t *w : list)
+            set.insert(QString::fromUtf16(w));
+        return set;
+    };
+    static const QSet<QString> phones = words({u"phone", u"phones", u"telephone", u"tel", u"t\u00e9l", u"t\u00e9l\u00e9phone",
+                                               u"telefono", u"telefoni", u"tel\u00e9fono", u"telefone", u"telefon", u"rufnummer"});
+    static const QSet<QString> mobiles = words({u"mobile", u"mobil", u"cell", u"cellular", u"cellulare", u"handy", u"portable",
+                                                u"natel", u"gsm", u"cellphone", u"mobilephone", u"mobiltelefon", u"handynummer",
+                                                u"mobilnummer", u"smartphone"});
+    static const QSet<QString> faxes = words({u"fax", u"telefax", u"faxnummer"});
+    static const QSet<QString> homes = words({u"home", u"casa", u"privat", u"private", u"privato", u"domicile", u"abitazione",
+                                              u"zuhause", u"maison", u"personnel"});
+    static const QSet<QString> works = words({u"work", u"office", u"business", u"ufficio", u"lavoro", u"bureau", u"b\u00fcro",
+                                              u"gesch\u00e4ftlich", u"dienstlich", u"arbeit", u"travail", u"professionnel"});
+    static const QStringList compoundEnds = {QStringLiteral("phone"), QStringLiteral("telefon"), QStringLiteral("telefono"),
+                                             QStringLiteral("t\u00e9l\u00e9phone")};
+    static const QStringList numberEnds = {QStringLiteral("nummer"), QStringLiteral("nr")};
+    static const QStringList numberStems = {QStringLiteral("telefon"), QStringLiteral("handy"), QStringLiteral("mobil"),
+                                            QStringLiteral("fax"), QStringLiteral("ruf")};
+    bool phone = false, mobile = false, fax = false, home = false, work = false;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= key.size(); ++i) {
+        if (i < key.size() && key[i].isLetter()) {
+            if (start < 0)
+                start = i;
+            continue;
+        }
+        if (start < 0)
+            continue;
+        const QString word = key.mid(start, i - start);
+        start = -1;
+        if (mobiles.contains(word)) {
+            mobile = true;
+        } else if (faxes.contains(word)) {
+            fax = true;
+        } else if (phones.contains(word) || std::any_of(compoundEnds.cbegin(), compoundEnds.cend(), [&word](const QString &end) {
+                       return word.size() > end.size() && word.endsWith(end);
+                   })) {
+            phone = true;
+        } else if (std::any_of(numberStems.cbegin(), numberStems.cend(), [&word](const QString &stem) {
+                       return std::any_of(numberEnds.cbegin(), numberEnds.cend(),
+                                          [&](const QString &end) { return word == stem + end; });
+                   })) {
+            phone = true;
+        }
+        home = home || homes.contains(word);
+        work = work || works.contains(word);
+    }
+    if (mobile)
+        return CsvKind::Cell;
+    if (fax)
+        return home ? CsvKind::HomeFax : CsvKind::Fax;
+    if (!phone && !numbers)
+        return std::nullopt;
+    if (home != work)
+        return home ? CsvKind::Home : CsvKind::Work;
+    return CsvKind::Voice;
 }
 
 // The order of day and month of dates written in `languages` (a set of
@@ -576,8 +654,17 @@ ContactCsvLayout contactCsvLayout(const QStringList &titles)
         return known.value(csvTitleKey(t)).title.role == CsvRole::BirthYear;
     });
     bool named = false, phoned = false;
-    unsigned languages = InEveryLanguage;
-    QStringList addresses;  // the key of each address met: "home", "address 1" ...
+    // The languages of the titles: those every title of one language only
+    // is written in, else those of every known title. A title of several
+    // ("Notes", "ISDN", as Outlook's Italian export keeps them in English)
+    // tells no language against the others.
+    unsigned languages = InEveryLanguage, ofOneLanguage = InEveryLanguage;
+    const auto written = [&languages, &ofOneLanguage](unsigned in) {
+        languages &= in;
+        if (std::popcount(in) == 1)
+            ofOneLanguage &= in;
+    };
+    QHash<QString, int> addresses;  // the number of each address met, by its key: "home", "address 1" ...
     QString lastAddress = QString::fromLatin1(HomeAddress);
     for (const QString &title : titles) {
         CsvColumn column;
@@ -587,14 +674,14 @@ ContactCsvLayout contactCsvLayout(const QStringList &titles)
         if (thunderbird && (k == u"home address" || k == u"work address" || k == u"home address 2" || k == u"work address 2")) {
             column.role = k.endsWith(u" 2") ? CsvRole::StreetMore : CsvRole::Street;
             address = k.section(u' ', 0, 0);
-            languages &= InEnglish;
+            written(InEnglish);
         } else if (const auto t = known.constFind(k); t != known.cend()) {
             column.role = t->title.role == CsvRole::Birthday && birthYear ? CsvRole::BirthDay : t->title.role;
             column.kind = t->title.kind;
             address = t->title.address == ByFirstWord     ? k.section(u' ', 0, 0)
                     : *t->title.address == '\0'          ? lastAddress
                                                           : QString::fromLatin1(t->title.address);
-            languages &= t->languages;
+            written(t->languages);
         } else if (k == u"home address" || k == u"business address" || k == u"other address") {
             column.bookkeeping = true;  // Outlook's whole address, of the columns beside it
         } else if (const QRegularExpressionMatch m = googleColumn().match(k); m.hasMatch()) {
@@ -604,13 +691,15 @@ ContactCsvLayout contactCsvLayout(const QStringList &titles)
             if (column.role == CsvRole::Phone)
                 column.typeColumn = typeColumns.value(m.captured(1) + u' ' + m.captured(2), -1);
             address = m.captured(1) + u' ' + m.captured(2);
-        } else if (titleNamesPhone(k)) {
+        } else if (const std::optional<CsvKind> kind = phoneKindOfTitle(k)) {
             column.role = CsvRole::Phone;
+            column.kind = *kind;
         }
         if (isAddressRole(column.role)) {
-            if (!addresses.contains(address))
-                addresses.append(address);
-            column.address = int(addresses.indexOf(address));
+            auto number = addresses.constFind(address);
+            if (number == addresses.cend())
+                number = addresses.insert(address, int(addresses.size()));
+            column.address = *number;
             lastAddress = address;
         }
         named = named || isNameRole(column.role);
@@ -619,6 +708,8 @@ ContactCsvLayout contactCsvLayout(const QStringList &titles)
     }
     layout.byRoles = named && phoned;
     layout.contactProgram = layout.byRoles;
+    if (ofOneLanguage != InEveryLanguage)
+        languages = ofOneLanguage;
     layout.titlesOrder = orderOfLanguages(languages == InEveryLanguage ? 0 : languages);
     return layout;
 }
@@ -639,12 +730,36 @@ ContactCsvLayout csvLayoutOfFirstRow(const QStringList &firstRow)
     return layout;
 }
 
-void decideDateOrder(ContactCsvLayout &layout, const QList<QStringList> &rows)
+void widenToRows(ContactCsvLayout &layout, const QList<QStringList> &rows)
+{
+    qsizetype widest = layout.columns.size();
+    for (const QStringList &fields : rows)
+        widest = std::max(widest, fields.size());
+    for (qsizetype i = 0; i < widest; ++i) {
+        if (i == layout.columns.size())
+            layout.columns.append(CsvColumn{});
+        if (layout.columns[i].title.isEmpty())
+            layout.columns[i].title = Txt(UntitledColumnText).arg(i + 1);
+    }
+}
+
+std::optional<CsvRole> birthdayPartOf(const ContactCsvLayout &layout, qsizetype column, const QList<int> &columnFields)
+{
+    const CsvRole role = layout.columns.value(column).role;
+    const bool part = role == CsvRole::BirthYear || role == CsvRole::BirthMonth || role == CsvRole::BirthDay;
+    if (columnFields.isEmpty())
+        return part || role == CsvRole::Birthday ? std::optional<CsvRole>(role) : std::nullopt;
+    if (columnFields.value(column, -1) != BirthdayField)
+        return std::nullopt;
+    return part ? role : CsvRole::Birthday;
+}
+
+void decideDateOrder(ContactCsvLayout &layout, const QList<QStringList> &rows, const QList<int> &columnFields)
 {
     bool dayFirst = false, monthFirst = false;
     for (const QStringList &fields : rows)
         for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i)
-            if (layout.columns[i].role == CsvRole::Birthday)
+            if (birthdayPartOf(layout, i, columnFields) == CsvRole::Birthday)
                 switch (CardFields::onlyOrderOf(listedValues(fields[i]).value(0))) {
                 case DayMonthOrder::DayFirst: dayFirst = true; break;
                 case DayMonthOrder::MonthFirst: monthFirst = true; break;
@@ -656,50 +771,153 @@ void decideDateOrder(ContactCsvLayout &layout, const QList<QStringList> &rows)
         layout.dateOrder = dayFirst ? DayMonthOrder::Unknown : layout.titlesOrder;
 }
 
-void takeColumnsByValues(ContactCsvLayout &layout, const QList<QStringList> &rows)
+namespace {
+
+// What one value of a column is, as the whole file's columns are told apart.
+enum class ValueKind { None, Phone, Email, Date, Other };
+
+// Whether the cleaning reads a phone number in `v`: one the phone can
+// take, dialling three digits or more before any pause, that is most of
+// what the text holds (no fewer digits than the text has letters: "+39
+// 333 1234567 CELL", "0301234567 ext. 89", "tel:+39-333-1234567",
+// "0800-FLOWERS" are numbers; "123 Main Street" is a street).
+bool cleanedAsPhoneNumber(const QString &v)
+{
+    // A number written plainly ("+39 333 123 4567", "(030) 1234-567"): the
+    // cleaning takes it as it is, its digits and nothing else, so it need
+    // not be asked (a column of thousands of them is told apart in a blink).
+    constexpr qsizetype PlainlyWritten = 40;
+    qsizetype plainDigits = 0;
+    bool plain = v.size() <= PlainlyWritten;
+    for (qsizetype i = 0; plain && i < v.size(); ++i) {
+        const QChar c = v[i];
+        if (c.isDigit() && c.unicode() < 0x80)
+            ++plainDigits;
+        else
+            plain = (c == u'+' && i == 0) || c == u' ' || c == u'-' || c == u'.' || c == u'/' || c == u'(' || c == u')';
+    }
+    if (plain)
+        return plainDigits >= 3;
+    const Modulo1::NumberForPhone n = Modulo1::CleanNumberForPhone(v);
+    if (n.refused())
+        return false;
+    qsizetype digits = 0, dialledFirst = 0;
+    bool paused = false;
+    for (const QChar c : n.number) {
+        paused = paused || c == u'P' || c == u'W';
+        if (c.isDigit()) {
+            ++digits;
+            dialledFirst += paused ? 0 : 1;
+        }
+    }
+    const auto letters = std::count_if(v.cbegin(), v.cend(), [](QChar c) { return c.isLetter(); });
+    return dialledFirst >= 3 && digits >= letters;
+}
+
+ValueKind kindOfValue(const QString &value)
 {
     static const QRegularExpression email(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+    static const QRegularExpression postcode(QStringLiteral("^(\\d{5}|[1-9]\\d{3})$"));
+    const QString v = value.trimmed();
+    if (v.isEmpty())
+        return ValueKind::None;
+    // A date, a date of no such day written with its separators
+    // ("31/04/1990"); not eight digits that are no date. Outlook's
+    // "0/0/00" and "0.0.00" are no value.
+    using Kind = CardFields::WrittenBirthday::Kind;
+    const Kind date = CardFields::readBirthday(v).kind;
+    if (date == Kind::None)
+        return ValueKind::None;
+    const bool digitsOnly = std::all_of(v.cbegin(), v.cend(), [](QChar c) { return c.isDigit(); });
+    if (date != Kind::NoDate && !(digitsOnly && date != Kind::Date))
+        return ValueKind::Date;
+    if (email.match(v).hasMatch())
+        return ValueKind::Email;
+    if (!postcode.match(v).hasMatch() && cleanedAsPhoneNumber(v))
+        return ValueKind::Phone;
+    return ValueKind::Other;
+}
+
+} // namespace
+
+void takeColumnsByValues(ContactCsvLayout &layout, const QList<QStringList> &rows)
+{
+    // What each column's values are, every field looked at once.
+    struct Tally {
+        qsizetype phones = 0, emails = 0, dates = 0, others = 0;
+        bool digits = false;  // a value holds a digit
+        bool values = false;  // the column holds a value
+    };
+    QList<Tally> tallies(layout.columns.size());
+    const auto byValues = [&layout](qsizetype i) {
+        const CsvColumn &column = layout.columns[i];
+        return i > 0 && column.role == CsvRole::Other && !column.bookkeeping;
+    };
+    for (const QStringList &fields : rows) {
+        const qsizetype n = std::min(fields.size(), layout.columns.size());
+        for (qsizetype i = 0; i < n; ++i) {
+            if (fields[i].isEmpty())
+                continue;
+            const bool phone = layout.columns[i].role == CsvRole::Phone;
+            if (!phone && !byValues(i))
+                continue;
+            Tally &t = tallies[i];
+            for (const QString &value : listedValues(fields[i])) {
+                t.values = true;
+                if (phone) {
+                    t.digits = t.digits || std::any_of(value.cbegin(), value.cend(), [](QChar c) { return c.isDigit(); });
+                    continue;
+                }
+                switch (kindOfValue(value)) {
+                case ValueKind::None: break;
+                case ValueKind::Phone: ++t.phones; break;
+                case ValueKind::Email: ++t.emails; break;
+                case ValueKind::Date: ++t.dates; break;
+                case ValueKind::Other: ++t.others; break;
+                }
+            }
+        }
+    }
+    // One column of dates is the birthday of a file that has none by its titles.
+    const bool birthdayTitled = std::any_of(layout.columns.cbegin(), layout.columns.cend(), [](const CsvColumn &c) {
+        return c.role == CsvRole::Birthday || c.role == CsvRole::BirthYear;
+    });
+    qsizetype dateColumn = -1, dateColumns = 0;
     bool named = false, phoned = false;
-    for (int i = 0; i < layout.columns.size(); ++i) {
+    for (qsizetype i = 0; i < layout.columns.size(); ++i) {
         CsvColumn &column = layout.columns[i];
-        if (i > 0 && column.role == CsvRole::Other && !column.bookkeeping) {
-            qsizetype phones = 0, emails = 0, others = 0;
-            for (const QStringList &fields : rows)
-                for (const QString &value : listedValues(fields.value(i)))
-                    ++(writtenAsPhoneNumber(value) ? phones : email.match(value.trimmed()).hasMatch() ? emails : others);
-            if (phones > emails + others)
+        const Tally &t = tallies[i];
+        if (column.role == CsvRole::Phone && t.values && !t.digits) {
+            column.role = CsvRole::Other;
+        } else if (byValues(i)) {
+            if (t.phones > t.emails + t.dates + t.others) {
                 column.role = CsvRole::Phone;
-            else if (emails > phones + others)
+                column.kind = phoneKindOfTitle(csvTitleKey(column.title), true).value_or(CsvKind::Voice);
+            } else if (t.emails > t.phones + t.dates + t.others) {
                 column.role = CsvRole::Email;
+            } else if (t.dates > t.phones + t.emails + t.others) {
+                dateColumn = i;
+                ++dateColumns;
+            }
         }
         named = named || isNameRole(column.role);
         phoned = phoned || column.role == CsvRole::Phone;
     }
+    if (!birthdayTitled && dateColumns == 1)
+        layout.columns[dateColumn].role = CsvRole::Birthday;
     layout.byRoles = named && phoned;
     layout.contactProgram = layout.byRoles;
 }
 
-bool writtenAsPhoneNumber(const QString &value)
+bool readsAsPhoneNumber(const QString &value)
 {
-    static const QRegularExpression phone(QStringLiteral("^\\+?[\\d\\s().\\-/]+$"));
-    static const QRegularExpression postcode(QStringLiteral("^(\\d{5}|[1-9]\\d{3})$"));
-    const QString v = value.trimmed();
-    if (!phone.match(v).hasMatch() || postcode.match(v).hasMatch())
-        return false;
-    const auto digits = std::count_if(v.cbegin(), v.cend(), [](QChar c) { return c.isDigit(); });
-    if (digits < 3)
-        return false;
-    // A date, a date of no such day written with its separators
-    // ("31/04/1990"), Outlook's "0.0.00"; not eight digits that are no date.
-    using Kind = CardFields::WrittenBirthday::Kind;
-    const Kind date = CardFields::readBirthday(v).kind;
-    return date == Kind::NoDate || (digits == v.size() && date != Kind::Date);
+    return kindOfValue(value) == ValueKind::Phone;
 }
 
 bool isTitleRow(const QStringList &fields)
 {
     return std::none_of(fields.cbegin() + std::min<qsizetype>(1, fields.size()), fields.cend(),
-                        [](const QString &f) { return writtenAsPhoneNumber(f); });
+                        [](const QString &f) { return readsAsPhoneNumber(f); });
 }
 
 QString joinedByComma(const QString &a, const QString &b)
@@ -852,15 +1070,24 @@ QString streetMoreOfRow(const ContactCsvLayout &layout, const QStringList &field
     return addressPartsOfRow(layout, fields, address, CsvRole::StreetMore);
 }
 
-CsvBirthday birthdayOfRow(const ContactCsvLayout &layout, const QStringList &fields)
+CsvBirthday birthdayOfRow(const ContactCsvLayout &layout, const QStringList &fields, const QList<int> &columnFields)
 {
+    // The first value of each part the row holds: the whole birthday, its
+    // year, its month, its day.
+    const CsvRole order[] = {CsvRole::Birthday, CsvRole::BirthYear, CsvRole::BirthMonth, CsvRole::BirthDay};
+    QString parts[std::size(order)];
+    for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i) {
+        if (const std::optional<CsvRole> part = birthdayPartOf(layout, i, columnFields)) {
+            QString &value = parts[std::find(std::begin(order), std::end(order), *part) - std::begin(order)];
+            if (value.isEmpty())
+                value = listedValues(fields[i]).value(0).trimmed();
+        }
+    }
     CsvBirthday b;
-    b.written = firstOfRole(layout, fields, CsvRole::Birthday);
+    b.written = parts[0];
     // Else Thunderbird's three columns.
     if (b.written.isEmpty())
-        return CardFields::readBirthdayParts(firstOfRole(layout, fields, CsvRole::BirthYear),
-                                             firstOfRole(layout, fields, CsvRole::BirthMonth),
-                                             firstOfRole(layout, fields, CsvRole::BirthDay));
+        return CardFields::readBirthdayParts(parts[1], parts[2], parts[3]);
     b.read = CardFields::readBirthday(b.written, layout.dateOrder);
     return b;
 }
@@ -894,26 +1121,44 @@ bool meansNone(const QString &title, const QString &value)
 
 } // namespace
 
-QStringList unplacedOfRow(const ContactCsvLayout &layout, const QStringList &fields, const QList<int> &columnFields)
+UnplacedOfRow unplacedOfRow(const ContactCsvLayout &layout, const QStringList &fields, const QList<int> &columnFields)
 {
-    QStringList named;
+    UnplacedOfRow out;
     for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i) {
         const CsvColumn &column = layout.columns[i];
+        if (column.bookkeeping || columnFields.value(i, -1) >= 0)
+            continue;
         QString caption;
+        bool field = false;  // a field of the contact could take the value
         switch (column.role) {
         case CsvRole::Note: caption = CardFields::fieldCaption(CardFields::UnplacedField::Note); break;
         case CsvRole::JobTitle: caption = CardFields::fieldCaption(CardFields::UnplacedField::Title); break;
         case CsvRole::Nickname: caption = CardFields::fieldCaption(CardFields::UnplacedField::Nickname); break;
+        case CsvRole::MiddleName: caption = column.title; break;
         case CsvRole::Other:
-        case CsvRole::MiddleName:
-        // A name, the company or a web page the map gives no field (a
-        // second web page: Thunderbird's "Web Page 2").
+            // A contact program's own columns of nothing the contact keeps
+            // ("Title", "Gender", "Anniversary"); any other column may be
+            // what a field takes.
+            caption = column.title;
+            field = !(layout.titled && layout.contactProgram);
+            break;
         case CsvRole::GivenName:
         case CsvRole::FamilyName:
         case CsvRole::Company:
+        case CsvRole::Vip:
+        case CsvRole::Birthday:
+        case CsvRole::BirthYear:
+        case CsvRole::BirthMonth:
+        case CsvRole::BirthDay:
+            caption = column.title;
+            field = true;
+            break;
+        // A web page the map gives no field: a field could take it, unless
+        // another column fills the one web field (a second web page,
+        // Thunderbird's "Web Page 2").
         case CsvRole::Web:
-            if (!column.bookkeeping && columnFields.value(i, -1) < 0)
-                caption = column.title;
+            caption = column.title;
+            field = !columnFields.contains(fieldOfColumn(column));
             break;
         default: break;
         }
@@ -921,9 +1166,9 @@ QStringList unplacedOfRow(const ContactCsvLayout &layout, const QStringList &fie
             continue;
         for (const QString &value : listedValues(fields[i]))
             if (const QString v = CardFields::shortValue(value); !v.isEmpty() && !meansNone(column.title, value))
-                named << caption + QStringLiteral(": ") + v;
+                (field ? out.notTicked : out.noField) << caption + QStringLiteral(": ") + v;
     }
-    return named;
+    return out;
 }
 
 int fieldOfColumn(const CsvColumn &column)
@@ -950,15 +1195,15 @@ int fieldOfColumn(const CsvColumn &column)
     case CsvRole::Email: return 11;
     case CsvRole::Web: return 12;
     case CsvRole::Vip: return 13;
+    case CsvRole::Birthday:
+    case CsvRole::BirthYear:
+    case CsvRole::BirthMonth:
+    case CsvRole::BirthDay: return BirthdayField;
     case CsvRole::Other:
     case CsvRole::FullName:
     case CsvRole::MiddleName:
     case CsvRole::Region:
     case CsvRole::StreetMore:
-    case CsvRole::Birthday:
-    case CsvRole::BirthYear:
-    case CsvRole::BirthMonth:
-    case CsvRole::BirthDay:
     case CsvRole::Department:
     case CsvRole::Note:
     case CsvRole::JobTitle:

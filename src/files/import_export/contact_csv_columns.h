@@ -4,18 +4,21 @@
 // "Family Name", ..., "Phone 1 - Type", "Phone 1 - Value"; its newer
 // export "First Name", "Last Name", "Organization Name", "Phone 1 -
 // Label"), Outlook's export in English, Italian, French and German ("First
-// Name", "Mobile Phone", "Business Phone"; "Cellulare", "Telefono (uff.)";
-// "Tél. mobile", "Téléphone (bureau)"; "Mobiltelefon", "Telefon
-// geschäftlich", "Postleitzahl privat" ...), Thunderbird's in the same
+// Name", "Mobile Phone", "Business Phone"; "Cellulare", "Abitazione",
+// "Ufficio", "Notes"; "Tél. mobile", "Téléphone (bureau)", its older "Pays
+// (bureau)"; "Mobiltelefon", "Telefon geschäftlich", "Weiteres Telefon",
+// "Postleitzahl privat" ...), Thunderbird's in the same
 // four languages ("Display Name", "Mobile Number", "Work Phone"; "Numero
 // cellulare"; "Portable"; "Mobil-Tel.-Nr.", "Privat: PLZ" ...), the
 // program's own "Outlook Express (CSV)" export ("Nome", "Cognome", ...,
 // "Cellulare", "Telefono (ab.)", "CAP (ab.)") and the captions of the
 // address book's fields in every language of the program ("Last name",
 // "Tel. Office"; "Cognome", "Tel. ufficio"; "Nom"; "Nachname" ...). A title
-// that no table holds but that names a phone ("Phone", "Telefon", "Tel
-// 2", "Handy") is a phone column too. Titles are compared without regard
-// to case or surrounding blanks.
+// that no table holds but one of whose words names a phone ("Phone",
+// "Telefon", "Tel 2", "Handy", "Fax privat"; not "Phonetic First Name") is
+// a phone column too, of the kind its words name ("Mobile", "Cell" and
+// "Handy" a mobile number). Titles are compared without regard to case or
+// surrounding blanks.
 //
 // Such a file is read by these roles: the name from the name columns (or
 // the company), the numbers from the phone columns, each with the kind its
@@ -105,13 +108,17 @@ struct ContactCsvLayout {
 
 ContactCsvLayout contactCsvLayout(const QStringList &titles);
 // The layout of a CSV file by its first row, for both CSV imports: that of
-// its titles when it is a title row (a contact program's titles, or
-// isTitleRow); else that of a file of names and numbers, which has no
+// its titles when it is a title row (a contact program's titles, or a row
+// that does not read as a contact: isTitleRow); else that of a file of names and numbers, which has no
 // title row: not `titled`, its first column the name (which the address
 // book keeps as a last name, as a contact named by its full name), every
 // other column of no role yet, each titled "Column N" in the user's
 // language.
 ContactCsvLayout csvLayoutOfFirstRow(const QStringList &firstRow);
+// The columns of a file as many as its widest row holds: a column beyond
+// its titles, and one of an empty title, is named by its number ("Column
+// 5"), so that no row's field is left out without a word.
+void widenToRows(ContactCsvLayout &layout, const QList<QStringList> &rows);
 // Whether a column of `role` names the contact: its full, given or family name.
 bool isNameRole(CsvRole role);
 
@@ -119,24 +126,41 @@ bool isNameRole(CsvRole role);
 // the one order its rows' birthdays allow ("25/12/1975" can only be day
 // first) when they agree; else, when no row decides, the titles'
 // language's; Unknown when rows disagree or nothing decides. Dotted dates
-// are day first and decide nothing.
-void decideDateOrder(ContactCsvLayout &layout, const QList<QStringList> &rows);
+// are day first and decide nothing; an ISO date ("1980-05-04", "19800504")
+// is year first and decides nothing either. The birthday columns are those
+// of the file's birthday by their role, or, with `columnFields` (the field
+// each column feeds), those the mapping gives the birthday.
+void decideDateOrder(ContactCsvLayout &layout, const QList<QStringList> &rows, const QList<int> &columnFields = {});
+// Which part of a birthday column `column` gives (CsvRole::Birthday, or
+// Thunderbird's BirthYear, BirthMonth, BirthDay), none for none: by its role,
+// or, with `columnFields`, when the mapping gives it the birthday (a
+// column of no birthday role then gives the whole birthday).
+std::optional<CsvRole> birthdayPartOf(const ContactCsvLayout &layout, qsizetype column, const QList<int> &columnFields = {});
 
-// The columns after the first whose titles no table holds and whose values
-// are mostly written as phone numbers (writtenAsPhoneNumber) become phone
-// columns of no kind, those mostly of e-mail addresses ("anna@example.org")
-// e-mail columns, and the file is read by its roles when it now names a
+// What the whole file shows of its columns, in one look at each of its
+// fields (in time linear in the fields the rows hold, however many columns
+// the titles name). The columns after the first whose titles no table
+// holds and whose values are mostly phone numbers (readsAsPhoneNumber)
+// become phone columns of no kind, those mostly of e-mail addresses
+// ("anna@example.org") e-mail columns; in a file that has no birthday
+// column by its title, the one such column whose values are mostly dates
+// ("04/05/1980", "1980-05-04") its birthday column. A phone column by its
+// title whose values hold no digit at all ("Stanza 12") holds no number,
+// and is of no role. The file is read by its roles when it now names a
 // name and a phone column.
 void takeColumnsByValues(ContactCsvLayout &layout, const QList<QStringList> &rows);
 
-// Whether the first row of a file is a title row: not when a field after
-// its first is written as a phone number (a file of names and numbers only).
+// Whether the first row of a file is a title row: not when it reads as a
+// contact, a field after its first being a phone number as the program's
+// own cleaning reads it (readsAsPhoneNumber): a file of names and numbers
+// only, whatever its numbers carry.
 bool isTitleRow(const QStringList &fields);
-// Whether a value is written as a phone number: a "+", digits, blanks and
-// the separators "()-./" with three digits or more, and not a date
-// ("15.04.1980", "15041980", Outlook's "0.0.00") nor a postcode ("80331",
-// "00100", "1010").
-bool writtenAsPhoneNumber(const QString &value);
+// Whether a value is a phone number: one the program's own cleaning reads
+// for the phone (Modulo1::CleanNumberForPhone: an extension, a pause, a
+// label, "tel:", blanks of any kind are its own), dialling three digits or
+// more before any pause, and not a date ("15.04.1980", "15041980",
+// Outlook's "0.0.00") nor a postcode ("80331", "00100", "1010").
+bool readsAsPhoneNumber(const QString &value);
 
 // Two parts of one field of an address, as a card's joins them ("Milano,
 // MI"; "Via Roma 1, Scala B"): either alone when the other is empty.
@@ -178,7 +202,7 @@ QList<CardFields::Address> addressesOfRow(const ContactCsvLayout &layout, const 
 // file writes it, `read` what it is (None for none, as Outlook's
 // "0/0/00").
 using CsvBirthday = CardFields::ReadBirthday;
-CsvBirthday birthdayOfRow(const ContactCsvLayout &layout, const QStringList &fields);
+CsvBirthday birthdayOfRow(const ContactCsvLayout &layout, const QStringList &fields, const QList<int> &columnFields = {});
 
 // The department of a contact program's row (Outlook's "Department",
 // Google's "Organization 1 - Department"), empty for none.
@@ -188,23 +212,35 @@ QString departmentOfRow(const ContactCsvLayout &layout, const QStringList &field
 QString regionOfRow(const ContactCsvLayout &layout, const QStringList &fields, int address);
 QString streetMoreOfRow(const ContactCsvLayout &layout, const QStringList &fields, int address);
 
-// What of a contact program's row no field of a contact takes, each named
-// with its value: the notes, the job title and the nickname as the lists
-// name them ("Note: ...", "Job title: ..."); every other column with a
-// value that `columnFields` (the field each column feeds, -1 for none)
-// gives no field, by its title ("Title: Dott.", "Anniversary: 6/21/2005",
-// "Categories: Clienti", "Middle Name: Maria"), a name, company or web
-// page column too (a text field takes one column: a second web page,
-// Thunderbird's "Web Page 2: ..."; not the addresses, numbers and e-mail
-// addresses, which are told as such, nor a full name beside the names).
-// Not named: a bookkeeping
-// column, and the values a program writes for "none" (Outlook's "0/0/00",
-// "Unspecified" gender, "Normal" sensitivity and priority, "False" private;
-// Google's "* myContacts" group, which every contact of its export is in).
-QStringList unplacedOfRow(const ContactCsvLayout &layout, const QStringList &fields, const QList<int> &columnFields);
+// What of a row the mapping gives no field, each named with its value:
+// in `noField` what no field of a contact takes, the notes, the job title
+// and the nickname as the lists name them ("Note: ...", "Job title: ..."),
+// a middle name and the other columns of a contact program's titles by
+// their titles ("Title: Dott.", "Anniversary: 6/21/2005", "Categories:
+// Clienti", "Middle Name: Maria"); in `notTicked` every other column of a
+// value whose row the mapping left unticked, by its title ("Column 4:
+// 00187", "Birthday: 4/15/1980", "Company: ACME"), a field could have
+// taken; a web page column in `notTicked`, or in `noField` when another
+// column fills the one web field (Thunderbird's "Web Page 2: ...").
+// `columnFields` is the field each column feeds (-1 for none); the phone
+// and e-mail columns, the address and the name are told by the import
+// itself. Not named: a bookkeeping column, and the values a program
+// writes for "none" (Outlook's "0/0/00", "Unspecified" gender, "Normal"
+// sensitivity and priority, "False" private; Google's "* myContacts"
+// group, which every contact of its export is in).
+struct UnplacedOfRow {
+    QStringList noField;
+    QStringList notTicked;
+};
+UnplacedOfRow unplacedOfRow(const ContactCsvLayout &layout, const QStringList &fields, const QList<int> &columnFields);
 
-// The address-book field (0 to 12, the column map's numbers) a recognised
-// column feeds, -1 for none (a pager: no contact has a field for one).
+// The field the mapping offers beyond the column map's 14 (0 to 13): the
+// birthday, which the contacts of the IrMC models keep.
+constexpr int BirthdayField = 14;
+
+// The address-book field (0 to 12, the column map's numbers, or
+// BirthdayField) a recognised column feeds, -1 for none (a pager: no
+// contact has a field for one).
 int fieldOfColumn(const CsvColumn &column);
 
 } // namespace ImportExport

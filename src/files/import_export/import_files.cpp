@@ -15,9 +15,9 @@ QString withFile(QString text, const QString &path)
 
 } // namespace
 
-TextFile read(const QString &path, qint64 maxSize)
+TextFile read(const QString &path, qint64 maxSize, FileIo::Lines lines)
 {
-    return FileIo::readText(path, maxSize, MaxImportLineLength);
+    return FileIo::readText(path, maxSize, MaxImportLineLength, lines);
 }
 
 QString badBase64(const QString &path, int line)

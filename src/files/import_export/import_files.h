@@ -20,8 +20,8 @@ constexpr qsizetype MaxImportLineLength = 64 * 1024;
 using TextFile = FileIo::TextFile;
 
 // Reads `path` for an import; `maxSize` bounds the file, MaxImportLineLength
-// every line.
-TextFile read(const QString &path, qint64 maxSize = MaxImportFileSize);
+// every line; `lines` whether its lines are kept apart too.
+TextFile read(const QString &path, qint64 maxSize = MaxImportFileSize, FileIo::Lines lines = FileIo::Lines::Kept);
 
 // The reasons, in the language in use, with the file's name, beside those
 // of every text file (FileIo).

@@ -54,6 +54,7 @@
 #include "files/import_export/contact_csv_columns.h"
 #include "files/import_export/netscape_ldif.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QLatin1String>
 #include <QRegularExpression>
@@ -374,12 +375,12 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
         }
         if (!parts.written.isEmpty()) {
             c.Compleanno = parts.read.date;
-            if (const QString told = CardFields::birthdayNotTaken(name, parts.written, parts.read); !told.isEmpty())
+            if (const QString told = CardFields::birthdayNotTaken(name, parts.written, parts.read, QFileInfo(path).fileName()); !told.isEmpty())
                 out.skipped << told;
         } else {
             c.Compleanno = CardFields::birthdayOf(birthDate);
             if (!birthDate.isEmpty() && c.Compleanno.isEmpty())
-                out.skipped << CardFields::birthdayNotTaken(name, birthDate);
+                out.skipped << CardFields::birthdayNotTaken(name, birthDate, QFileInfo(path).fileName());
         }
         keepWhatTheModelKeeps(c, irmc, name, out.skipped);
         out.contacts.append(c);

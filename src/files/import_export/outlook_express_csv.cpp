@@ -115,16 +115,16 @@ QString outlookExpressFieldsNotWritten(const ExportRequest &request)
 CsvTable readAddressBookCsv(const QString &path)
 {
     CsvTable table;
-    const ImportFiles::TextFile file = ImportFiles::read(path);
+    const ImportFiles::TextFile file = ImportFiles::read(path, ImportFiles::MaxImportFileSize, FileIo::Lines::NotKept);
     if (!file.ok) {
         table.problem = file.problem;
         return table;
     }
-    if (file.lines.isEmpty() || file.lines.first().contains(QStringLiteral("File generato da Marenta")))
-        return table;
-    const QString &header = file.lines.first();
-    const QString separator = !header.contains(u';') && header.contains(u',') ? QStringLiteral(",") : Sep;
     Csv::Reader reader(file.text);
+    const QStringView header = reader.peekLine();
+    if (file.text.isEmpty() || header.contains(QStringLiteral("File generato da Marenta")))
+        return table;
+    const QString separator = !header.contains(u';') && header.contains(u',') ? QStringLiteral(",") : Sep;
     QList<QStringList> records;
     while (!reader.atEnd())
         records << reader.next(separator);
@@ -142,6 +142,10 @@ CsvTable readAddressBookCsv(const QString &path)
         for (const CsvColumn &column : std::as_const(table.layout.columns))
             table.titles << column.title;
     }
+    // Every column a row holds, beyond the titles too, is offered.
+    widenToRows(table.layout, records);
+    for (qsizetype i = table.titles.size(); i < table.layout.columns.size(); ++i)
+        table.titles << table.layout.columns[i].title;
     takeColumnsByValues(table.layout, records);
     decideDateOrder(table.layout, records);
     table.rows = records;

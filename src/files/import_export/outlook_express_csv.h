@@ -49,7 +49,8 @@ struct CsvTable {
     bool ok = false;
     QString problem;            // a reason beyond the fixed refusal, or empty
     // The header's columns, the first included; of a file without a title
-    // row, "Column 1", "Column 2" ... (one per field of its first row).
+    // row, "Column 1", "Column 2" ... (one per field of its first row); then
+    // "Column N" for each column a row holds beyond them.
     QStringList titles;
     ContactCsvLayout layout;    // what the titles are, when they are a contact program's
     QList<QStringList> rows;    // every further line (every line, without a title row), blank ones included

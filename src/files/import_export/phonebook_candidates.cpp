@@ -141,40 +141,34 @@ namespace {
 // "%1: the columns %2 hold no phone numbers: their values were not listed."
 constexpr int ColumnsNotListedText = 1000;
 
-// The column titles after the first (a separator that ends the header adds
-// no column after it).
-QStringList fieldsAfterFirst(const QStringList &record)
-{
-    QStringList fields = record.mid(1);
-    if (fields.size() > 1 && fields.last().isEmpty())
-        fields.removeLast();
-    return fields;
-}
-
-struct CsvRow {
-    QStringList fields;
-    int line = 0;
-};
-
 // Of a file whose titles are no contact program's, or that has no title
 // row, the columns after the first (1 for the second) that hold numbers:
 // its phone columns, by their titles or their values (takeColumnsByValues).
 // The other columns that hold anything, but for its name columns, are
 // added to `unlisted`, by their titles ("Column 3" without a title row).
-QList<int> plainNumberColumns(const ContactCsvLayout &layout, const QStringList &titles, const QList<CsvRow> &rows,
-                              QStringList &unlisted)
+// One look at each field of the rows.
+QList<int> plainNumberColumns(const ContactCsvLayout &layout, const QList<QStringList> &rows, QStringList &unlisted)
 {
+    QList<bool> holds(layout.columns.size());
+    for (const QStringList &fields : rows)
+        for (qsizetype c = 1; c < std::min(fields.size(), layout.columns.size()); ++c)
+            if (!holds[c] && !fields[c].isEmpty() && !listedValues(fields[c]).isEmpty())
+                holds[c] = true;
     QList<int> numbers;
-    for (int c = 1; c <= titles.size(); ++c) {
-        const CsvRole role = layout.columns.value(c).role;
+    for (int c = 1; c < layout.columns.size(); ++c) {
+        const CsvRole role = layout.columns[c].role;
         if (role == CsvRole::Phone)
             numbers.append(c);
-        else if (!isNameRole(role) && std::any_of(rows.cbegin(), rows.cend(), [c](const CsvRow &row) {
-                     return !listedValues(row.fields.value(c)).isEmpty();
-                 }))
-            unlisted.append(u'\u201c' + layout.columns.value(c).title.trimmed() + u'\u201d');
+        else if (!isNameRole(role) && holds[c])
+            unlisted.append(u'\u201c' + layout.columns[c].title + u'\u201d');
     }
     return numbers;
+}
+
+// Whether a record holds nothing: a blank line, a row of empty fields.
+bool holdsNothing(const QStringList &fields)
+{
+    return std::all_of(fields.cbegin(), fields.cend(), [](const QString &f) { return f.isEmpty(); });
 }
 
 } // namespace
@@ -182,14 +176,13 @@ QList<int> plainNumberColumns(const ContactCsvLayout &layout, const QStringList 
 PhonebookCandidates readPhonebookCsv(const QString &path)
 {
     PhonebookCandidates out;
-    const ImportFiles::TextFile file = ImportFiles::read(path);
+    const ImportFiles::TextFile file = ImportFiles::read(path, ImportFiles::MaxImportFileSize, FileIo::Lines::NotKept);
     if (!file.ok) {
         out.problem = file.problem;
         return out;
     }
-    if (file.lines.isEmpty())
-        return out;
-    const QString &header = file.lines.first();
+    Csv::Reader reader(file.text);
+    const QStringView header = reader.peekLine();
     QString sep;
     if (header.contains(u','))
         sep = QStringLiteral(",");
@@ -197,37 +190,43 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
         sep = QStringLiteral(";");
     else
         return out;
-    Csv::Reader reader(file.text);
     const QStringList headerFields = reader.next(sep);
-    const QStringList titles = fieldsAfterFirst(headerFields);
     // A contact program's file is read by its columns' roles; any other by
     // its name (its name columns, else its first column) and its number
-    // columns. A first row of names and numbers is no title row: it is
+    // columns. A first row that reads as a contact is no title row: it is
     // read as every row after it.
     ContactCsvLayout layout = csvLayoutOfFirstRow(headerFields);
     const bool titled = layout.titled;
-    QList<CsvRow> rows;
-    QList<QStringList> records;
+    // The rows that hold anything, each with its line (a blank line, or a
+    // row of empty fields, holds nothing, and is not kept).
+    QList<QStringList> rows;
+    QList<int> lines;
     if (!titled) {
-        records.append(headerFields);
-        rows.append({headerFields, reader.lineOfRecord()});
+        rows.append(headerFields);
+        lines.append(reader.lineOfRecord());
     }
     while (!reader.atEnd()) {
-        records.append(reader.next(sep));
-        rows.append({records.last(), reader.lineOfRecord()});
+        QStringList fields = reader.next(sep);
+        if (holdsNothing(fields))
+            continue;
+        rows.append(std::move(fields));
+        lines.append(reader.lineOfRecord());
     }
+    // Every column a row holds, beyond the titles too; a title that ends
+    // the header with a separator is a column only where a row fills it.
+    widenToRows(layout, rows);
+    takeColumnsByValues(layout, rows);
+    const bool byRoles = titled && layout.byRoles;
     QStringList unlisted;
     QList<int> numberColumns;
-    takeColumnsByValues(layout, records);
-    const bool byRoles = titled && layout.byRoles;
     if (!byRoles)
-        numberColumns = plainNumberColumns(layout, titles, rows, unlisted);
+        numberColumns = plainNumberColumns(layout, rows, unlisted);
     if (!unlisted.isEmpty())
         out.notes.append(Txt(ColumnsNotListedText).arg(QFileInfo(path).fileName(), unlisted.join(QStringLiteral(", "))));
     const bool nameColumns = titled && std::any_of(layout.columns.cbegin(), layout.columns.cend(),
                                                    [](const CsvColumn &c) { return isNameRole(c.role); });
     for (qsizetype r = 0; r < rows.size(); ++r) {
-        const QStringList &record = rows[r].fields;
+        const QStringList &record = rows[r];
         // (A quote never closed swallows the rest of the file into the last row.)
         const bool unclosed = r == rows.size() - 1 && reader.incomplete();
         QString name;
@@ -245,22 +244,26 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
             name = nameColumns ? nameOfRow(layout, record) : record.first();
         }
         // Every field of a row is its own, an empty one at its end too
-        // ("Anna,333,,": RFC 4180); a row shorter than the header has no
-        // number in the columns it lacks.
-        for (const int c : numberColumns)
-            for (const QString &value : listedValues(record.value(c)))
-                numbers.append({value, titled ? titles[c - 1] : QString()});
+        // ("Anna,333,,": RFC 4180); a row shorter than the others has no
+        // number in the columns it lacks. (The columns in order: those of
+        // the row, in time linear in its fields.)
+        for (const int c : numberColumns) {
+            if (c >= record.size())
+                break;
+            for (const QString &value : listedValues(record[c]))
+                numbers.append({value, titled ? layout.columns[c].title : QString()});
+        }
         // A pager number is named, never listed (as a vCard's).
         for (const QString &pager : std::as_const(pagers))
             out.notes.append(CardFields::notTakenPager(ModuloConv::ControlsAsBlanks(name).trimmed(), pager));
-        // A blank line, or a row of empty fields, holds nothing; a row
-        // with a name and no number (nor a pager, named above) is named.
+        // A row of empty fields holds nothing; a row with a name and no
+        // number (nor a pager, named above) is named.
         const bool anyNumber = std::any_of(numbers.cbegin(), numbers.cend(),
                                            [](const auto &n) { return !n.first.trimmed().isEmpty(); });
         if (!anyNumber) {
             // (A quote never closed is told below.)
             if (!name.trimmed().isEmpty() && pagers.isEmpty() && !unclosed)
-                out.notes.append(ImportFiles::rowWithoutNumber(ModuloConv::ControlsAsBlanks(name).trimmed(), rows[r].line));
+                out.notes.append(ImportFiles::rowWithoutNumber(ModuloConv::ControlsAsBlanks(name).trimmed(), lines[r]));
             continue;
         }
         addRecord(out, name, numbers);

@@ -53,15 +53,17 @@ void fitToMemory(PhonebookCandidates &candidates, int memory);
 // first column) and the numbers of the columns after it whose titles name
 // a phone or whose values are mostly written as phone numbers, never a
 // birthday or a postcode; the other columns that hold anything are named
-// once, by their titles. A file without a title row (a phone number among
-// the fields of its first row) is a name and numbers in every row, its
-// first too: the numbers of its columns whose values are mostly phone
-// numbers, each other column named by its number ("Column 3"). In any
-// file, a column of a title no table holds whose values are mostly phone
-// numbers is listed too. A value list (" ::: ") gives
-// each value its own row. A row that names someone without a number, and a
-// double quote never closed, are told in `notes`; a blank line holds
-// nothing. A pager number, of a vCard ("TEL;PAGER") or of an LDIF record
+// once, by their titles. A file without a title row (its first row reads
+// as a contact: a phone number among its fields, as the cleaning reads one,
+// whatever it carries) is a name and numbers in every row, its first too:
+// the numbers of its columns whose values are mostly phone numbers, each
+// other column named by its number ("Column 3"). In any file, a column of
+// a title no table holds whose values are mostly phone numbers is listed
+// too; every column a row holds is read, beyond the titles too (a header
+// that ends with a separator takes no column away). A value list (" ::: ")
+// gives each value its own row. A row that names someone without a number,
+// and a double quote never closed, are told in `notes`; a blank line holds
+// nothing, and is not kept. In time linear in the fields of the file. A pager number, of a vCard ("TEL;PAGER") or of an LDIF record
 // ("pager"), is named in `notes` and never listed: as on every way to the
 // phone, no entry takes one.
 PhonebookCandidates readPhonebookCsv(const QString &path);

@@ -159,6 +159,25 @@ ReadExport readExport(const QString &reader, const QString &folder)
 // Qt, and less than seven times the export of 74 MB they read.
 constexpr qint64 MemoryLimit = qint64(512) * 1024 * 1024;
 
+// Writes `rows` (rows of fields, as JSON) to `p` as Python's csv module
+// writes them, in `encoding`; true when it did.
+bool pythonWritesCsv(const QString &python, const QString &p, const QString &rows, const QString &encoding = QStringLiteral("utf-8"))
+{
+    const auto out = runPython(python, QStringLiteral("import csv,json,sys\n"
+                                                      "with open(sys.argv[1], 'w', newline='', encoding=sys.argv[3]) as f:\n"
+                                                      "    csv.writer(f).writerows(json.loads(sys.argv[2]))\n"),
+                               {p, rows, encoding});
+    if (!out || out->startsWith("FAILED"))
+        qWarning() << (out ? *out : QByteArray("python did not end"));
+    return out && !out->startsWith("FAILED");
+}
+
+// `list` as a JSON array of strings.
+QString json(const QStringList &list)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(list)).toJson(QJsonDocument::Compact));
+}
+
 void fillBook(int contacts)
 {
     AddressBookTable::resetForTests();
@@ -291,7 +310,8 @@ private slots:
         const CsvTable t = readAddressBookCsv(
             file(QStringLiteral("q.csv"), "Nome;\"Cognome\";Via\r\nMario;\"Rossi; jr\";\r\n\r\nAnna;Bianchi;x;extra\r\n"));
         QVERIFY(t.ok);
-        QCOMPARE(t.titles, (QStringList{"Nome", "Cognome", "Via"}));
+        // A row longer than the header offers its further column by its number.
+        QCOMPARE(t.titles, (QStringList{"Nome", "Cognome", "Via", "Column 4"}));
         QCOMPARE(t.rows.size(), 3);
         // A field in quotes keeps its separator.
         QCOMPARE(t.rows[0], (QStringList{"Mario", "Rossi; jr", ""}));
@@ -1308,7 +1328,7 @@ private slots:
             << QStringList{QStringLiteral("Alfa Anna: URL \u201chttp://b.it\u201d was not taken: the contact keeps one.")};
         QTest::newRow("a phone column left out")
             << "Anna,Alfa,Mobile,333,Work,0699,," << 2 << -1 << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCell=333"}
-            << QStringList{CardFields::notTakenFields(anna, {"Phone 2 - Value: 0699"})};
+            << QStringList{notTickedColumns(anna, {"Phone 2 - Value: 0699"})};
     }
     void addressBookCsvRules()
     {
@@ -1687,17 +1707,20 @@ private slots:
     }
 
     // The address book's mapping of a file of titles no table holds: a
-    // column of numbers is preselected for a number field, the dates and
-    // postcodes for none; with a name column the file is read by its roles.
+    // column of numbers is preselected for a number field, the one column
+    // of dates for the birthday, the postcodes for none; with a name column
+    // the file is read by its roles.
     void addressBookCsvOfUnknownTitles_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QList<int>>("fields");
         QTest::addColumn<QStringList>("contact");
         QTest::newRow("no name column") << QByteArray("Wer;A;Geb.;PLZ-Ort\r\nHerr Weber;0171 2345678;15041980;80331 M\xc3\xbcnchen\r\n")
-                                        << QList<int>{-1, 2, -1, -1} << QStringList{"NumCasa=0171 2345678"};
+                                        << QList<int>{-1, 2, BirthdayField, -1}
+                                        << QStringList{"NumCasa=0171 2345678", "Compleanno=1980-04-15"};
         QTest::newRow("a name column") << QByteArray("Nome;Numero;Nato il;CAP\r\nAnna;0612 345678;15/04/1980;00100\r\n")
-                                       << QList<int>{1, 2, -1, 8} << QStringList{"Nome=Anna", "NumCasa=0612 345678", "CAP=00100"};
+                                       << QList<int>{1, 2, BirthdayField, 8}
+                                       << QStringList{"Nome=Anna", "NumCasa=0612 345678", "CAP=00100", "Compleanno=1980-04-15"};
     }
     void addressBookCsvOfUnknownTitles()
     {
@@ -1714,11 +1737,15 @@ private slots:
 
     // A file without a title row, as Python's csv module writes it: its
     // first row is a contact as every row after it, in the address book
-    // as in the phonebook; the columns are offered by their number, the
-    // first for the name (kept as the last name) and those of phone
-    // numbers and e-mail addresses for their fields, and what feeds no
-    // field (a postcode) is named by its column, in both imports. A title
-    // row stays titles.
+    // as in the phonebook, whatever its first number carries (a label, an
+    // extension, "tel:", a no-break space); the columns are offered by
+    // their number, the first for the name (kept as the last name), the
+    // first of phone numbers for "Tel." (a second, of no kind, for none:
+    // never the field of another kind) and e-mail addresses for theirs,
+    // and what the mapping leaves unticked (a postcode, a second number) is
+    // named by its column as not ticked, in both imports. Every column a
+    // row holds is read, when the first row ends with an empty field too.
+    // A title row stays titles.
     void addressBookCsvWithoutTitles_data()
     {
         QTest::addColumn<QString>("rows");           // as JSON, for Python
@@ -1735,21 +1762,58 @@ private slots:
             << QStringList() << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=+393331234567"} << QString();
         QTest::newRow("a quoted name, two numbers and an e-mail address")
             << R"([["Rossi, Anna", "030 1234567", "+39 333 1234567", "anna@example.org"]])"
-            << QStringList{"Column 1", "Column 2", "Column 3", "Column 4"} << QList<int>{0, 2, 2, 11}
-            << QStringList{"Cognome=Rossi, Anna NumCasa=030 1234567 NumLavoro=+39 333 1234567 Email=anna@example.org"}
-            << QStringList() << QStringList{"Rossi, Anna=0301234567", "Rossi, Anna (2)=+393331234567"}
-            << u"\u201cColumn 4\u201d"_qs;
+            << QStringList{"Column 1", "Column 2", "Column 3", "Column 4"} << QList<int>{0, 2, -1, 11}
+            << QStringList{"Cognome=Rossi, Anna NumCasa=030 1234567 Email=anna@example.org"}
+            << QStringList{notTickedColumns(QStringLiteral("Rossi, Anna"), {"Column 3: +39 333 1234567"})}
+            << QStringList{"Rossi, Anna=0301234567", "Rossi, Anna (2)=+393331234567"} << u"\u201cColumn 4\u201d"_qs;
         QTest::newRow("a postcode is named by its column")
             << R"([["Anna Rossi", "0301234567", "80331"], ["Bruno Verdi", "0612345678", "00100"]])"
             << QStringList{"Column 1", "Column 2", "Column 3"} << QList<int>{0, 2, -1}
             << QStringList{"Cognome=Anna Rossi NumCasa=0301234567", "Cognome=Bruno Verdi NumCasa=0612345678"}
-            << QStringList{CardFields::notTakenFields(QStringLiteral("Anna Rossi"), {"Column 3: 80331"}),
-                           CardFields::notTakenFields(QStringLiteral("Bruno Verdi"), {"Column 3: 00100"})}
+            << QStringList{notTickedColumns(QStringLiteral("Anna Rossi"), {"Column 3: 80331"}),
+                           notTickedColumns(QStringLiteral("Bruno Verdi"), {"Column 3: 00100"})}
             << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678"} << u"\u201cColumn 3\u201d"_qs;
+        // The first number as people write it: the first row is a contact all the same.
+        const struct {
+            const char *row;
+            const char *written;
+            const char *listed;
+        } carried[] = {
+            {"a label", "+39 333 1234567 CELL", "+393331234567"},
+            {"a bracketed label", "+44 20 7946 0000 (Home)", "+442079460000"},
+            {"an extension", "030 1234567 ext. 89", "0301234567P89"},
+            {"a pause", "0301234567p89", "0301234567P89"},
+            {"Android's extension", "0301234567,89", "0301234567P89"},
+            {"tel:", "tel:+39-333-1234567", "+393331234567"},
+            {"no-break spaces", "+39\u00a0333\u00a01234567", "+393331234567"},
+        };
+        for (const auto &c : carried) {
+            const QString written = QString::fromUtf8(c.written);
+            QTest::addRow("the first number with %s", c.row)
+                << QStringLiteral(R"([["Anna Rossi", "%1"], ["Bruno Verdi", "0612345678"]])").arg(written)
+                << QStringList{"Column 1", "Column 2"} << QList<int>{0, 2}
+                << QStringList{"Cognome=Anna Rossi NumCasa=" + written, "Cognome=Bruno Verdi NumCasa=0612345678"}
+                << QStringList() << QStringList{"Anna Rossi=" + QString::fromUtf8(c.listed), "Bruno Verdi=0612345678"}
+                << QString();
+        }
+        QTest::newRow("a first row ending with an empty field")
+            << R"([["Anna Rossi", "0301234567", ""], ["Bruno Verdi", "0612345678", "+39 333 1234567"]])"
+            << QStringList{"Column 1", "Column 2", "Column 3"} << QList<int>{0, 2, -1}
+            << QStringList{"Cognome=Anna Rossi NumCasa=0301234567", "Cognome=Bruno Verdi NumCasa=0612345678"}
+            << QStringList{notTickedColumns(QStringLiteral("Bruno Verdi"), {"Column 3: +39 333 1234567"})}
+            << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678", "Bruno Verdi (2)=+393331234567"} << QString();
         QTest::newRow("a title row") << R"([["Name", "Phone"], ["Anna Rossi", "0301234567"]])"
                                      << QStringList{"Name", "Phone"} << QList<int>{-1, 2}
                                      << QStringList{"Cognome=Anna Rossi NumCasa=0301234567"} << QStringList()
                                      << QStringList{"Anna Rossi=0301234567"} << QString();
+        // A title row that ends with an empty title: the numbers a row
+        // holds in that column are its own, never "no number".
+        QTest::newRow("a title row ending with an empty title")
+            << R"([["Name", "Phone", ""], ["Anna Rossi", "", "0301234567"], ["Bruno Verdi", "0612345678", ""]])"
+            << QStringList{"Name", "Phone", ""} << QList<int>{-1, 2, -1}
+            << QStringList{"Cognome=Anna Rossi", "Cognome=Bruno Verdi NumCasa=0612345678"}
+            << QStringList{notTickedColumns(QStringLiteral("Anna Rossi"), {"Column 3: 0301234567"})}
+            << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678"} << QString();
     }
     void addressBookCsvWithoutTitles()
     {
@@ -1762,12 +1826,7 @@ private slots:
         QFETCH(QString, unlisted);
         const QString p = path("without titles.csv");
         PYTHON_WITH_OR_SKIP(python, "csv");
-        const auto out = runPython(python, QStringLiteral("import csv,json,sys\n"
-                                                          "with open(sys.argv[1], 'w', newline='') as f:\n"
-                                                          "    csv.writer(f).writerows(json.loads(sys.argv[2]))\n"),
-                                   {p, rows});
-        QVERIFY(out);
-        QVERIFY2(!out->startsWith("FAILED"), out->constData());
+        QVERIFY(pythonWritesCsv(python, p, rows));
         const CsvTable table = readAddressBookCsv(p);
         QVERIFY(table.ok);
         QCOMPARE(table.titles, titles);
@@ -1784,6 +1843,238 @@ private slots:
         QCOMPARE(listed.notes, unlisted.isEmpty() ? QStringList()
                                                   : QStringList{QStringLiteral("without titles.csv: the columns %1 hold no phone "
                                                                                "numbers: their values were not listed.").arg(unlisted)});
+    }
+
+    // A column of phone numbers whose title no table holds is taken by its
+    // values, whatever the numbers carry (an extension, a pause, a label,
+    // "tel:", no-break spaces), in both imports: a value is a number when
+    // the program's own cleaning reads one. A column of streets whose house
+    // numbers the cleaning would read before a label stays a street.
+    void numbersAreTakenWhateverTheyCarry_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("values");  // of Anna, Bruno and Carla
+        QTest::addColumn<bool>("numbers");
+        QTest::newRow("extensions") << "Number" << QStringList{"030 1234567 ext. 89", "0612345678 x12", "+39 02 1234567 ext 5"} << true;
+        QTest::newRow("pauses") << "Numero" << QStringList{"0301234567p89", "0612345678,,12", "0612345678w1"} << true;
+        QTest::newRow("labels") << u"Num\u00e9ro"_qs << QStringList{"+39 333 1234567 CELL", "0612345678 (Home)", "+44 20 7946 0000 Work"}
+                                << true;
+        QTest::newRow("tel: URIs") << "Number" << QStringList{"tel:+39-333-1234567", "tel:+44-20-7946-0000", "tel:+1-212-555-0100"} << true;
+        QTest::newRow("no-break spaces") << "Numero" << QStringList{u"+39\u00a0333\u00a01234567"_qs, u"06\u00a01234\u00a05678"_qs,
+                                                                    u"+44\u00a020\u00a07946\u00a00000"_qs}
+                                         << true;
+        QTest::newRow("plain numbers") << "Number" << QStringList{"030 1234567", "(06) 1234-5678", "+39 333 123 4567"} << true;
+        QTest::newRow("streets") << "Indirizzo" << QStringList{"123 Main Street", "45 Oak Avenue", "7 Via Roma"} << false;
+    }
+    void numbersAreTakenWhateverTheyCarry()
+    {
+        QFETCH(QString, title);
+        QFETCH(QStringList, values);
+        QFETCH(bool, numbers);
+        const QStringList names{"Anna Rossi", "Bruno Verdi", "Carla Neri"};
+        QString rows = u"["_qs + json({QStringLiteral("Name"), title});
+        for (int i = 0; i < 3; ++i)
+            rows += u',' + json({names[i], values[i]});
+        rows += u']';
+        const QString p = path("numbers.csv");
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        QVERIFY(pythonWritesCsv(python, p, rows));
+        // The phonebook lists each as the cleaning has it, and names no column.
+        const PhonebookCandidates listed = readPhonebookCsv(p);
+        QVERIFY(listed.ok);
+        QStringList expected, notes;
+        for (int i = 0; i < 3; ++i) {
+            if (numbers)
+                expected << names[i] + u'=' + Modulo1::CleanNumberForPhone(values[i]).number;
+            else
+                notes << ImportFiles::rowWithoutNumber(names[i], i + 2);
+        }
+        if (!numbers)
+            notes.prepend(QStringLiteral("numbers.csv: the columns \u201c%1\u201d hold no phone numbers: their values were not listed.").arg(title));
+        QCOMPARE(namesOf(listed), expected);
+        QCOMPARE(listed.notes, notes);
+        // The address book offers the column for "Tel.", and keeps the numbers as written.
+        const CsvTable table = readAddressBookCsv(p);
+        QVERIFY(table.ok);
+        const QList<int> chosen = preselectFields(table.titles, captions(), table.layout);
+        QCOMPARE(chosen, (QList<int>{-1, numbers ? 2 : -1}));
+        for (int i = 0; i < 3; ++i) {
+            QStringList notTaken;
+            const AddressBookEntry c =
+                contactFromCsv(table.rows.value(i), columnFieldsOf({true, true}, chosen), table.layout, &notTaken);
+            QCOMPARE(c.NumCasa, numbers ? values[i] : QString());
+            QCOMPARE(notTaken, numbers ? QStringList()
+                                       : QStringList{notTickedColumns(Modulo1::DisplayNameOf(c), {title + QStringLiteral(": ") + values[i]})});
+        }
+    }
+
+    // Titles are matched as words: Google's export names its phonetic
+    // names ("Phonetic First Name"), which are no phone columns; each
+    // phone column of its own is read by its type.
+    void googlePhoneticNamesAreNoNumbers()
+    {
+        const QStringList titles{"First Name", "Middle Name", "Last Name", "Phonetic First Name", "Phonetic Middle Name",
+                                 "Phonetic Last Name", "Name Prefix", "Name Suffix", "Nickname", "File As",
+                                 "Organization Name", "Organization Title", "Organization Department", "Birthday", "Notes",
+                                 "Photo", "Labels", "E-mail 1 - Label", "E-mail 1 - Value", "Phone 1 - Label",
+                                 "Phone 1 - Value", "Phone 2 - Label", "Phone 2 - Value"};
+        const QStringList siobhan{"Siobhan", "", "O'Brien", "Shivawn", "", "Oh Bry-en", "", "", "", "", "", "", "", "", "", "",
+                                  "* myContacts", "* Home", "siobhan@example.ie", "Mobile", "+353 87 123 4567", "Work",
+                                  "+353 1 234 5678"};
+        const QString p = path("google phonetic.csv");
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        QVERIFY(pythonWritesCsv(python, p, u"["_qs + json(titles) + u',' + json(siobhan) + u']'));
+        const PhonebookCandidates listed = readPhonebookCsv(p);
+        QCOMPARE(namesOf(listed), (QStringList{"Siobhan O'Brien=+353871234567", "Siobhan O'Brien (2)=+35312345678"}));
+        QVERIFY(listed.notes.isEmpty());
+        PhoneModel = 22;  // S65
+        const CsvTable table = readAddressBookCsv(p);
+        QVERIFY(table.layout.contactProgram);
+        const QList<int> chosen = preselectFields(table.titles, captions(), table.layout);
+        for (const int phonetic : {3, 4, 5})
+            QCOMPARE(chosen[phonetic], -1);
+        QStringList notTaken;
+        AddressBookEntry c = contactFromCsv(table.rows.value(0), columnFieldsOf(QList<bool>(chosen.size(), true), chosen),
+                                            table.layout, &notTaken);
+        QCOMPARE(fieldsOf(c), (QStringList{"Cognome=O'Brien", "Nome=Siobhan", "NumLavoro=+353 1 234 5678",
+                                           "NumCell=+353 87 123 4567", "Email=siobhan@example.ie"}));
+        // Nothing no phone dials: the contact starts ticked.
+        QVERIFY(CardNumbers::clean(c, false).refusals.isEmpty());
+        QCOMPARE(notTaken, QStringList{CardFields::notTakenFields(QStringLiteral("O'Brien Siobhan"),
+                                                                  {"Phonetic First Name: Shivawn", "Phonetic Last Name: Oh Bry-en"})});
+    }
+
+    // The titles of Outlook's exports in Italian (its home and business
+    // numbers "Abitazione" and "Ufficio", its English "Notes" and "ISDN"),
+    // German ("Weiteres Telefon", "Autotelefon") and older French ("Pays
+    // (bureau)"), and the titles of a mobile ("Mobile", "Cell", "Handy"),
+    // into an S65: each number to the field of its kind, a number of no kind
+    // never to the field of another kind (it is told as not ticked, unless
+    // "Tel." is free), the country to its field, the birthday in the
+    // titles' order of day and month.
+    void titlesOfEachLanguage_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("row");
+        QTest::addColumn<QList<int>>("fields");
+        QTest::addColumn<QStringList>("contact");
+        QTest::addColumn<QStringList>("told");
+        const int B = BirthdayField;
+        QTest::newRow("Outlook in Italian")
+            << "cp1252"
+            << QStringList{"Nome", "Cognome", "Fax (uff.)", "Ufficio", "Ufficio 2", "Telefono auto", "Abitazione", "ISDN",
+                           "Cellulare", "Altro telefono", "Compleanno", "Notes"}
+            << QStringList{"Giulia", "Conti", "02 8765 4322", "02 8765 4321", "", "", "06 1234 5678", "", "+39 345 678 9012",
+                           "+39 06 5555 4444", "04/05/1980", "Cliente storica"}
+            << QList<int>{1, 0, 5, 3, 3, -1, 2, -1, 4, -1, B, -1}
+            << QStringList{"Cognome=Conti", "Nome=Giulia", "NumCasa=06 1234 5678", "NumLavoro=02 8765 4321",
+                           "NumCell=+39 345 678 9012", "NumFax=02 8765 4322", "Compleanno=1980-05-04"}
+            << QStringList{CardFields::notTakenFields(QStringLiteral("Conti Giulia"), {"Note: Cliente storica"}),
+                           notTickedColumns(QStringLiteral("Conti Giulia"), {"Altro telefono: +39 06 5555 4444"})};
+        QTest::newRow("Outlook in German")
+            << "cp1252"
+            << QStringList{"Vorname", "Nachname", u"Telefon gesch\u00e4ftlich"_qs, "Autotelefon", "Telefon privat",
+                           "Mobiltelefon", "Weiteres Telefon", "Geburtstag"}
+            << QStringList{"Hans", u"M\u00fcller"_qs, "+49 89 1234567", "+49 171 7654321", "089 7654321", "", "+49 89 5555555",
+                           "15.04.1980"}
+            << QList<int>{1, 0, 3, -1, 2, 4, -1, B}
+            << QStringList{u"Cognome=M\u00fcller"_qs, "Nome=Hans", "NumCasa=089 7654321", "NumLavoro=+49 89 1234567",
+                           "Compleanno=1980-04-15"}
+            << QStringList{notTickedColumns(u"M\u00fcller Hans"_qs,
+                                            {"Autotelefon: +49 171 7654321", "Weiteres Telefon: +49 89 5555555"})};
+        QTest::newRow("Outlook in German, no home number column: the other phone takes Tel.")
+            << "cp1252" << QStringList{"Vorname", "Nachname", "Weiteres Telefon", "Autotelefon"}
+            << QStringList{"Hans", u"M\u00fcller"_qs, "+49 89 5555555", "+49 171 7654321"} << QList<int>{1, 0, 2, -1}
+            << QStringList{u"Cognome=M\u00fcller"_qs, "Nome=Hans", "NumCasa=+49 89 5555555"}
+            << QStringList{notTickedColumns(u"M\u00fcller Hans"_qs, {"Autotelefon: +49 171 7654321"})};
+        QTest::newRow("Outlook's older French export")
+            << "cp1252"
+            << QStringList{u"Pr\u00e9nom"_qs, "Nom", "Rue (bureau)", "Ville (bureau)", "Code postal (bureau)", "Pays (bureau)",
+                           u"T\u00e9l\u00e9phone (bureau)"_qs}
+            << QStringList{u"Am\u00e9lie"_qs, u"Lef\u00e8vre"_qs, "12 rue de la Paix", "Paris", "75002", "France", "+33 1 44 55 66 77"}
+            << QList<int>{1, 0, 6, 7, 8, 9, 3}
+            << QStringList{u"Cognome=Lef\u00e8vre"_qs, u"Nome=Am\u00e9lie"_qs, "NumLavoro=+33 1 44 55 66 77", "Via=12 rue de la Paix",
+                           "Citta=Paris", "CAP=75002", "Stato=France"}
+            << QStringList();
+        // A plain file's columns of numbers named by their kind alone.
+        QTest::newRow("Home, Work and Mobile")
+            << "utf-8" << QStringList{"Name", "Home", "Work", "Mobile"}
+            << QStringList{"Anna Rossi", "06 1234 5678", "02 8765 4321", "+39 333 1234567"} << QList<int>{-1, 2, 3, 4}
+            << QStringList{"Cognome=Anna Rossi", "NumCasa=06 1234 5678", "NumLavoro=02 8765 4321", "NumCell=+39 333 1234567"}
+            << QStringList();
+        QTest::newRow("two phones of no kind: the second for the user to place")
+            << "utf-8" << QStringList{"Name", "Phone 1", "Phone 2"} << QStringList{"Anna Rossi", "06 1234 5678", "02 8765 4321"}
+            << QList<int>{-1, 2, -1} << QStringList{"Cognome=Anna Rossi", "NumCasa=06 1234 5678"}
+            << QStringList{notTickedColumns(QStringLiteral("Anna Rossi"), {"Phone 2: 02 8765 4321"})};
+        for (const char *mobile : {"Mobile", "Cell", "Handy", "Mobile Phone 2"})
+            QTest::addRow("a title of a mobile: %s", mobile)
+                << "utf-8" << QStringList{"Name", QString::fromLatin1(mobile)} << QStringList{"Anna Rossi", "+39 333 1234567"}
+                << QList<int>{-1, 4} << QStringList{"Cognome=Anna Rossi", "NumCell=+39 333 1234567"} << QStringList();
+    }
+    void titlesOfEachLanguage()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, row);
+        QFETCH(QList<int>, fields);
+        QFETCH(QStringList, contact);
+        QFETCH(QStringList, told);
+        const QString p = path("titles.csv");
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        QVERIFY(pythonWritesCsv(python, p, u"["_qs + json(titles) + u',' + json(row) + u']', encoding));
+        PhoneModel = 22;  // S65: its contacts keep a birthday
+        const CsvTable table = readAddressBookCsv(p);
+        QVERIFY(table.ok);
+        QCOMPARE(table.titles, titles);
+        const QList<int> chosen = preselectFields(table.titles, offeredFieldCaptions(), table.layout);
+        QCOMPARE(chosen, fields);
+        QStringList notTaken;
+        AddressBookEntry c = contactFromCsv(table.rows.value(0), columnFieldsOf(QList<bool>(chosen.size(), true), chosen),
+                                            table.layout, &notTaken);
+        keepWhatTheModelKeeps(c, true, Modulo1::DisplayNameOf(c), notTaken);
+        QCOMPARE(fieldsOf(c), contact);
+        QCOMPARE(notTaken, told);
+    }
+
+    // A CSV file is read in time linear in its size, in both imports:
+    // many titles over short rows (each row's fields are looked at, not
+    // every title for every row), and a file of empty records (kept
+    // nowhere). Eight times the file may cost at most 8^1.5 = 22.6 times as
+    // much; a reader that looks at every column of every row costs 64.
+    void csvReadInTimeLinearInItsSize_data()
+    {
+        QTest::addColumn<int>("titles");   // of the smaller file
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QByteArray>("row");
+        QTest::newRow("many titles, rows of two fields") << 250 << 8000 << QByteArray("Anna Rossi,0301234567\r\n");
+        QTest::newRow("empty records") << 2 << 60000 << QByteArray(",\r\n");
+        QTest::newRow("blank lines") << 2 << 60000 << QByteArray("\r\n");
+    }
+    void csvReadInTimeLinearInItsSize()
+    {
+        QFETCH(int, titles);
+        QFETCH(int, rows);
+        QFETCH(QByteArray, row);
+        constexpr int Times = 8;
+        QString paths[2];
+        for (const int times : {1, Times}) {
+            // "Name" and empty titles, as a spreadsheet pads its first row.
+            QByteArray bytes = "Name" + QByteArray(titles * times - 1, ',') + "\r\n";
+            bytes += row.repeated(rows * times);
+            paths[times > 1] = file(QStringLiteral("linear%1.csv").arg(times), bytes);
+        }
+        qsizetype listed[2] = {};
+        const auto read = [&paths, &listed](int k) {
+            const PhonebookCandidates c = readPhonebookCsv(paths[k]);
+            const CsvTable t = readAddressBookCsv(paths[k]);
+            listed[k] = c.rows.size() + t.rows.size();
+        };
+        const LinearTime::Costs costs = LinearTime::measure(Times, [&] { read(0); }, [&] { read(1); });
+        QVERIFY2(costs.linear(), qPrintable(costs.figures()));
+        qInfo().noquote() << costs.figures();
+        // Every row was read.
+        QCOMPARE(listed[1], Times * listed[0]);
     }
 
     // The birthdays of one CSV file are read in one order of day and month:
@@ -1811,6 +2102,14 @@ private slots:
                                                     << QStringList{"1980-04-05", "1980-04-15"} << QStringList();
         QTest::newRow("titles of no one language") << QStringLiteral("Name,Telefon,Birthday") << QStringList{"04/05/1980", "07/07/1977"}
                                                    << QStringList{QString(), "1977-07-07"} << QStringList{"04/05/1980"};
+        // An ISO date is read year first, and tells nothing of the others.
+        QTest::newRow("an ISO basic date decides nothing") << english << QStringList{"20100315", "04/05/1980", "07/08/1977"}
+                                                         << QStringList{"2010-03-15", "1980-04-05", "1977-07-08"} << QStringList();
+        // Outlook's Italian export keeps "Notes" and "ISDN" in English:
+        // the titles are still Italian ones, day first.
+        QTest::newRow("Italian titles with the English Notes and ISDN")
+            << QStringLiteral("Nome,Cellulare,Compleanno,Notes,ISDN") << QStringList{"04/05/1980", "07/08/1977"}
+            << QStringList{"1980-05-04", "1977-08-07"} << QStringList();
         QTest::newRow("rows that disagree") << english << QStringList{"25/12/1975", "12/25/1975", "04/05/1980"}
                                             << QStringList{"1975-12-25", "1975-12-25", QString()} << QStringList{"04/05/1980"};
     }
@@ -1845,34 +2144,50 @@ private slots:
 
     // A birthday that is no day of the calendar, or of a year of two
     // digits, is told as what it is, from every kind of file; one without
-    // its year as one without its year. Thunderbird's year, month and day
-    // apart (its LDIF written without leading zeros) are told as one date.
+    // its year as one without its year, one either order reads with the
+    // file that does not tell. Thunderbird's year, month and day apart (its
+    // LDIF written without leading zeros) are told as one date. A card's or
+    // a record's date that only one order reads is taken.
     void birthdaysThatAreNoDate_data()
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("read");  // the date taken, for the forms that are one
         const QString noSuchDay = QStringLiteral("there is no such day.");
         const QString twoDigits = QStringLiteral("its year has only two digits, which do not tell the century.");
-        QTest::newRow("CSV, 30 February") << "csv" << "2/30/1980" << noSuchDay;
-        QTest::newRow("CSV, 31 April") << "csv" << "31/04/1990" << noSuchDay;
-        QTest::newRow("CSV, a two-digit year") << "csv" << "4/15/80" << twoDigits;
-        QTest::newRow("CSV, no date") << "csv" << "soon" << "it is not a date.";
-        QTest::newRow("LDIF, birthDate") << "ldif" << "1980-02-30" << noSuchDay;
-        QTest::newRow("LDIF, Thunderbird's three") << "thunderbird" << "1980-02-30" << noSuchDay;
-        QTest::newRow("LDIF, Thunderbird's two-digit year") << "thunderbird" << "80-04-15" << twoDigits;
-        QTest::newRow("LDIF, Thunderbird's two-digit year, one-digit month and day") << "thunderbird" << "80-04-05" << twoDigits;
-        QTest::newRow("LDIF, Thunderbird's two-digit year, no such day") << "thunderbird" << "80-02-30" << noSuchDay;
-        QTest::newRow("LDIF, birthDate of a two-digit year") << "ldif" << "80-04-15" << twoDigits;
-        QTest::newRow("CSV, Thunderbird's two-digit year") << "thunderbird csv" << "80-04-15" << twoDigits;
-        QTest::newRow("vCard BDAY") << "vcard" << "1980-02-30" << noSuchDay;
-        QTest::newRow("vCard BDAY without its year") << "vcard" << "--0621" << "the contact keeps a birthday only with its year.";
+        QTest::newRow("CSV, 30 February") << "csv" << "2/30/1980" << noSuchDay << QString();
+        QTest::newRow("CSV, 31 April") << "csv" << "31/04/1990" << noSuchDay << QString();
+        QTest::newRow("CSV, a two-digit year") << "csv" << "4/15/80" << twoDigits << QString();
+        QTest::newRow("CSV, no date") << "csv" << "soon" << "it is not a date." << QString();
+        QTest::newRow("LDIF, birthDate") << "ldif" << "1980-02-30" << noSuchDay << QString();
+        QTest::newRow("LDIF, Thunderbird's three") << "thunderbird" << "1980-02-30" << noSuchDay << QString();
+        QTest::newRow("LDIF, Thunderbird's two-digit year") << "thunderbird" << "80-04-15" << twoDigits << QString();
+        QTest::newRow("LDIF, Thunderbird's two-digit year, one-digit month and day") << "thunderbird" << "80-04-05" << twoDigits << QString();
+        QTest::newRow("LDIF, Thunderbird's two-digit year, no such day") << "thunderbird" << "80-02-30" << noSuchDay << QString();
+        QTest::newRow("LDIF, birthDate of a two-digit year") << "ldif" << "80-04-15" << twoDigits << QString();
+        QTest::newRow("CSV, Thunderbird's two-digit year") << "thunderbird csv" << "80-04-15" << twoDigits << QString();
+        QTest::newRow("vCard BDAY") << "vcard" << "1980-02-30" << noSuchDay << QString();
+        QTest::newRow("vCard BDAY without its year") << "vcard" << "--0621" << "the contact keeps a birthday only with its year." << QString();
+        // A date either order reads: the file that does not tell is named.
+        const QString eitherOrder = QStringLiteral("%1 does not tell whether its dates write the day or the month first.");
+        QTest::newRow("vCard BDAY of either order") << "vcard" << "04/05/1980" << eitherOrder.arg(QStringLiteral("anna.vcf")) << QString();
+        QTest::newRow("LDIF birthDate of either order") << "ldif" << "04/05/1980" << eitherOrder.arg(QStringLiteral("no date.ldif")) << QString();
+        // A form only one order of day and month reads is that date, not
+        // one without its year.
+        for (const char *format : {"vcard", "ldif"}) {
+            QTest::addRow("%s, a dotted date", format) << format << "15.04.1980" << QString() << "1980-04-15";
+            QTest::addRow("%s, a date only day first reads", format) << format << "25/12/1975" << QString() << "1975-12-25";
+            QTest::addRow("%s, year first with slashes", format) << format << "1980/04/15" << QString() << "1980-04-15";
+        }
     }
+
     void birthdaysThatAreNoDate()
     {
         QFETCH(QString, format);
         QFETCH(QString, written);
         QFETCH(QString, told);
+        QFETCH(QString, read);
         PhoneModel = 11;  // an IrMC model: its contacts keep a birthday
         QList<AddressBookEntry> contacts;
         QStringList notTaken;
@@ -1910,8 +2225,9 @@ private slots:
             notTaken = rows.skipped;
         }
         QCOMPARE(contacts.size(), 1);
-        QVERIFY(contacts.first().Compleanno.isEmpty());
-        QCOMPARE(notTaken, QStringList{QStringLiteral("Alfa Anna: the birthday %1 was not taken: %2").arg(written, told)});
+        QCOMPARE(contacts.first().Compleanno, read);
+        QCOMPARE(notTaken, told.isEmpty() ? QStringList()
+                                          : QStringList{QStringLiteral("Alfa Anna: the birthday %1 was not taken: %2").arg(written, told)});
     }
 
     // A Thunderbird mailing list is no phonebook entry: passed over, and

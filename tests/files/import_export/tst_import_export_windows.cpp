@@ -112,6 +112,27 @@ QStringList rowsOf(QTreeWidget *list, int numberColumn = 1)
     return rows;
 }
 
+// Clicks `button` of `window` as a user does, through the window system.
+void click(QWidget *window, QWidget *button)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
+}
+
+// Once the mapping window of an address-book import comes up: `look` at it,
+// click its OK, and click Import in the import window that follows; how
+// many rows that window listed.
+QPointer<QTimer> mapAndImport(std::function<void(frmPreImpRubInd *)> look, int &listed)
+{
+    return whenShown<frmPreImpRubInd>([look, &listed](frmPreImpRubInd *mapping) {
+        look(mapping);
+        whenShown<frmImpRubInd>([&listed](frmImpRubInd *window) {
+            listed = window->Lista->topLevelItemCount();
+            click(window, window->pImporta);
+        });
+        click(mapping, mapping->pOK);
+    });
+}
+
 bool saveShot(QWidget *window, const QString &name)
 {
     QString folder = qEnvironmentVariable("MARENTIX_SHOT_DIR");
@@ -696,23 +717,15 @@ private slots:
         ie->cmbImpRub->setCurrentIndex(0);
         ie->txtFile[0]->setText(path("plain.csv"));
         ie->opt1[4]->setChecked(true);
-        const auto click = [](QWidget *window, QWidget *button) {
-            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
-        };
         QStringList offered;
         QList<int> preselected;
         int listed = 0;
-        whenShown<frmPreImpRubInd>([&](frmPreImpRubInd *mapping) {
+        mapAndImport([&](frmPreImpRubInd *mapping) {
             for (int i = 0; i < mapping->labCampo.size(); ++i) {
                 offered << mapping->labCampo[i]->text();
                 preselected << mapping->cmbCampo[i]->currentIndex();
             }
-            whenShown<frmImpRubInd>([&](frmImpRubInd *window) {
-                listed = window->Lista->topLevelItemCount();
-                click(window, window->pImporta);
-            });
-            click(mapping, mapping->pOK);
-        });
+        }, listed);
         QTRY_VERIFY(ie->pGo[0]->isEnabled());
         click(ie, ie->pGo[0]);
         QCOMPARE(offered, (QStringList{"Spalte 1", "Spalte 2"}));
@@ -723,6 +736,63 @@ private slots:
             if (c.Pos > 0)
                 book << c.Cognome + u'=' + c.NumCasa;
         QCOMPARE(book, (QStringList{"Anna Rossi=0301234567", "Bruno Verdi=+393331234567"}));
+    }
+
+    // A file without a title row into the S65's address book, chosen and
+    // clicked as a user does: the column of dates is offered for the
+    // birthday, which this phone's contacts keep, and read in the one order
+    // the file allows; the column of postcodes, which the mapping leaves
+    // unticked, is told as not ticked, never as a field the contact lacks.
+    void s65FileWithoutTitlesKeepsItsBirthday()
+    {
+        load(S65);
+        const QString file = path("untitled.csv");
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const auto written = runPython(python, QStringLiteral("import csv,sys\n"
+                                                              "with open(sys.argv[1], 'w', newline='') as f:\n"
+                                                              "    csv.writer(f).writerows([['Anna Rossi', '0301234567', '04/05/1980', '00187'],\n"
+                                                              "                             ['Bruno Verdi', '+39 333 1234567', '25/12/1975', '20121']])\n"),
+                                       {file});
+        QVERIFY(written && !written->startsWith("FAILED"));
+        frmIE *ie = open();
+        ie->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ie));
+        choose(ie->cmbImpRub, 0);
+        type(ie->txtFile[0], file);
+        click(ie, ie->opt1[4]);
+        QVERIFY(ie->opt1[4]->isChecked());
+        QStringList offered, fields;
+        int offeredFields = 0;
+        int listed = 0;
+        mapAndImport([&](frmPreImpRubInd *mapping) {
+            for (int i = 0; i < mapping->labCampo.size(); ++i) {
+                offered << mapping->labCampo[i]->text();
+                fields << (mapping->chkCampo[i]->isChecked() ? mapping->cmbCampo[i]->currentText() : QStringLiteral("-"));
+            }
+            offeredFields = mapping->cmbCampo[2]->count();
+            saveShot(mapping, QStringLiteral("frmPreImpRubInd-untitled-s65.png"));
+        }, listed);
+        QTRY_VERIFY(ie->pGo[0]->isEnabled());
+        click(ie, ie->pGo[0]);
+        QCOMPARE(offered, (QStringList{"Column 1", "Column 2", "Column 3", "Column 4"}));
+        QCOMPARE(fields, (QStringList{"Last name", "Tel.", "Birthday", "-"}));
+        // The fields of the address book, and the birthday.
+        QCOMPARE(offeredFields, 15);
+        QCOMPARE(listed, 2);
+        QStringList book;
+        for (const AddressBookEntry &c : std::as_const(AddressBook))
+            if (c.Pos > 0)
+                book << c.Cognome + u'=' + c.NumCasa + u' ' + c.Compleanno;
+        QCOMPARE(book, (QStringList{"Anna Rossi=0301234567 1980-05-04", "Bruno Verdi=+393331234567 1975-12-25"}));
+        // What the mapping left out is told as such.
+        QStringList told;
+        for (const auto &shown : prompts->shown)
+            told << shown.text.split(u'\n');
+        QVERIFY2(told.contains(QStringLiteral("Anna Rossi: not taken, their columns were not ticked: Column 4: 00187")),
+                 qPrintable(told.join(u'\n')));
+        QVERIFY2(told.contains(QStringLiteral("Bruno Verdi: not taken, their columns were not ticked: Column 4: 20121")),
+                 qPrintable(told.join(u'\n')));
+        QVERIFY(!told.join(u'\n').contains(QStringLiteral("has no field")));
     }
 
     void mappingClosedWithoutOk()

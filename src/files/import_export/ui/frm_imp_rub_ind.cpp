@@ -212,8 +212,11 @@ bool frmImpRubInd::ImportaRubricaOutlookExpress()
         return false;
     skipped_ = table.notes;
     details_.clear();
+    // The birthdays in the order of the columns the mapping gave them.
+    ImportExport::ContactCsvLayout layout = table.layout;
+    ImportExport::decideDateOrder(layout, table.rows, columnFields_);
     for (const QStringList &fields : table.rows) {
-        working = ImportExport::contactFromCsv(fields, columnFields_, table.layout, &skipped_, &details_);
+        working = ImportExport::contactFromCsv(fields, columnFields_, layout, &skipped_, &details_);
         ImportExport::keepWhatTheModelKeeps(working, irmc_, Modulo1::DisplayNameOf(working), skipped_);
         AddToList();
     }

@@ -110,9 +110,7 @@ void frmPreImpRubInd::InitLang()
 
 void frmPreImpRubInd::InitCmb()
 {
-    QStringList captions;
-    for (int k = 0; k < ImportExport::MappedFieldCount; ++k)
-        captions << Txt(ImportExport::FirstFieldCaption + k);
+    const QStringList captions = ImportExport::offeredFieldCaptions();
     QStringList titles;
     for (const QLabel *title : std::as_const(labCampo))
         titles << title->text();

@@ -1,7 +1,8 @@
 #pragma once
 // The column mapping of a CSV import into the address book: one row per
 // column of the file's header (its title, an arrow, a box "import it" and
-// the address-book field it feeds). A field is preselected for each
+// the address-book field it feeds: the column map's 14, and the birthday,
+// which the IrMC models' contacts keep). A field is preselected for each
 // column whose title holds the field's caption, or, in a contact program's
 // file, by what the column is; a column whose numbers take their kind from
 // a type column beside it says so after its field. OK hands the map to the
