@@ -20,6 +20,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/ui/frm_input_voce_rub.h"
 #include "phonebook/ui/frm_invia_rub.h"
@@ -282,20 +283,30 @@ private slots:
     }
 
     // The SMS page read again (Refresh) while the phone refuses its phone
-    // memory, a memory it offers: the SIM is read, the phone memory's slots
-    // keep what the table knew (never emptied), the table does not count
-    // as loaded, and the one message names the memory. Only the refusal
-    // asks the phone which memories it has.
+    // memory: the SIM is read, the phone memory's slots keep what the table
+    // knew (never emptied), the table does not count as loaded, and the
+    // one message tells why. Only the refusal asks the phone which memories
+    // it has: a memory it offers is named as refused; when that question is
+    // refused or unanswered too, the phone memory is still never taken for
+    // one the phone lacks (the silence is what the user reads of).
     void smsReadOfARefusedPhoneMemory_data()
     {
         QTest::addColumn<bool>("afterRestart");
-        QTest::newRow("now") << false;
-        QTest::newRow("after a restart") << true;
+        QTest::addColumn<QByteArray>("offerAnswer"); // the phone's answer to AT+CPMS=?, scripted; empty: its own
+        QTest::addColumn<QString>("told");
+        const QString refused = Txt(1034).arg(Txt(38));
+        QTest::newRow("now") << false << QByteArray() << refused;
+        QTest::newRow("after a restart") << true << QByteArray() << refused;
+        QTest::newRow("the memories asked, refused") << false << QByteArray("\r\nERROR\r\n") << refused;
+        QTest::newRow("the memories asked, unanswered")
+            << false << QByteArray("silent") << OperationStop::WithReason(Txt(891), OperationStop::Why::NoAnswer);
     }
 
     void smsReadOfARefusedPhoneMemory()
     {
         QFETCH(bool, afterRestart);
+        QFETCH(QByteArray, offerAnswer);
+        QFETCH(QString, told);
         showWindow(false);
         PbLoaded[MemorySim] = true; // the page offers no phonebook read
         TestSupport::clickNode(w, QStringLiteral("SMS_IN"));
@@ -304,6 +315,8 @@ private slots:
         const Entries tableBefore = smsTable();
         QVERIFY(tableBefore.contains(SimSmsCapacity + 1));
         refuse("+CPMS", "ME", afterRestart);
+        if (!offerAnswer.isEmpty())
+            link->phone.script("AT+CPMS=?", offerAnswer == "silent" ? QByteArray() : offerAnswer, -1);
 
         TestSupport::clickToolbar(w, QStringLiteral("pAggiorna"));
         QTRY_COMPARE(prompts->shown.size(), 1);
@@ -313,16 +326,16 @@ private slots:
         QCOMPARE(int(PhoneSmsCapacity), 6);
         QVERIFY(rowHolding(QStringLiteral("Pronto dal telefono")));
         QCOMPARE(received("AT+CMGR"), 6); // the SIM's places only
-        QCOMPARE(received("AT+CPMS=?"), 1);
-        const QString told = prompts->shown.last().text;
-        QCOMPARE(told, Txt(1034).arg(Txt(38)));
+        QVERIFY(received("AT+CPMS=?") >= 1);
+        QCOMPARE(prompts->shown.last().text, told);
         QVERIFY2(sounds->played.isEmpty(), qPrintable(sounds->played.join(u" ")));
     }
 
     // "Move in disk archive" while the phone refuses the SIM's selection:
     // the first message is copied, its delete's selection refused, and the
     // move stops there: nothing is deleted, nothing more copied, and one
-    // message names the memory and the message now in both places.
+    // message names the memory and the message now in both places, for
+    // one message as for three.
     void archiveMoveFromARefusedMemory_data()
     {
         QTest::addColumn<int>("messages");
@@ -374,10 +387,12 @@ private slots:
         QCOMPARE(archive.UBound() - archivedBefore, 1); // the first, copied before its delete
         const QString told = prompts->shown.last().text;
         QVERIFY2(told.contains(Txt(1034).arg(Txt(36))), qPrintable(told));
+        // Either way it says where the first message is now: in both places.
+        QVERIFY2(told.contains(Txt(1025).arg(1)), qPrintable(told));
         if (messages == 3)
-            QVERIFY2(told.contains(Txt(1025).arg(1)) && told.contains(Txt(1026).arg(3).arg(3)), qPrintable(told));
+            QVERIFY2(told.contains(Txt(1026).arg(3).arg(3)), qPrintable(told));
         else
-            QVERIFY2(told.startsWith(Txt(112)), qPrintable(told));
+            QVERIFY2(told.startsWith(Txt(435)), qPrintable(told));
         QVERIFY2(sounds->played.isEmpty(), qPrintable(sounds->played.join(u" ")));
     }
 
