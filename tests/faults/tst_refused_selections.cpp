@@ -2,8 +2,9 @@
 // AT^SPBS), as a phone does for a while after switching on (its memories
 // back at the SIM) or at any time: what would act on the selection never
 // goes out. Driven through the main window of the simulated S45: an SMS
-// deleted and stored on either memory, the SMS page read again with its
-// phone memory refused, messages moved into the disk archive, "Add only new numbers" into the
+// deleted and stored on either memory, an unsent message changed and sent,
+// the SMS page read again with its phone memory refused, messages moved
+// into the disk archive, "Add only new numbers" into the
 // phone memory, a new phonebook entry, a deleted one, and a new contact in
 // the address book. Each cell checks what the phone's memories hold, what
 // the program's table shows, and the message, which names the memory the
@@ -279,6 +280,69 @@ private slots:
         QCOMPARE(received("AT+CMGW"), 0);
         const QString told = prompts->shown.last().text;
         QVERIFY2(told.contains(Txt(1034).arg(Txt(phoneMemory ? 38 : 36))), qPrintable(told));
+        QVERIFY2(sounds->played.isEmpty(), qPrintable(sounds->played.join(u" ")));
+    }
+
+    // "Change and send" of an unsent SIM message while the phone refuses
+    // the SIM's selection: the one selection goes out refused, and nothing
+    // is deleted, stored or sent; one message names the refusal, and the
+    // composer stays open with the text as the user changed it.
+    void changeAndSendOnARefusedMemory_data()
+    {
+        QTest::addColumn<bool>("afterRestart");
+        QTest::newRow("now") << false;
+        QTest::newRow("after a restart") << true;
+    }
+
+    void changeAndSendOnARefusedMemory()
+    {
+        QFETCH(bool, afterRestart);
+        showWindow(false);
+        sms("SM").messages.insert(2, {2, SmsBench::submitPdus(QStringLiteral("Arrivo alle")).first().toLatin1()});
+        PbLoaded[MemorySim] = true; // the composer asks nothing of the phonebook
+        TestSupport::clickNode(w, QStringLiteral("SMS_NOOUT"));
+        QTRY_VERIFY(SmsTableLoaded);
+        const Entries simBefore = smsOf("SM");
+        const Entries phoneBefore = smsOf("ME");
+        const Entries tableBefore = smsTable();
+        refuse("+CPMS", "SM", afterRestart);
+
+        clickRow(QStringLiteral("Arrivo alle"));
+        bool sent = false;
+        bool keptOpen = false;
+        QString keptText;
+        whenShown<frmSMS>([&](frmSMS *f) {
+            // The text's end, then " otto" typed.
+            clickThroughWindow(f->txtMess->viewport(), f->txtMess->viewport()->rect().center());
+            QTest::keyClick(f->windowHandle(), Qt::Key_End, Qt::ControlModifier);
+            for (const char c : QByteArray(" otto"))
+                QTest::keyClick(f->windowHandle(), c);
+            clickThroughWindow(f->pInvia, f->pInvia->rect().center());
+            sent = true;
+            if (QPointer<frmSMS> still = f; still && still->isVisible()) {
+                keptOpen = true;
+                keptText = still->messageText();
+                clickThroughWindow(still->pAnnulla, still->pAnnulla->rect().center());
+            }
+        });
+        w->menuItem(QStringLiteral("mnuSMSEdit"))->trigger();
+        QTRY_VERIFY(sent);
+
+        QVERIFY(keptOpen);
+        QCOMPARE(keptText, QStringLiteral("Arrivo alle otto"));
+        QCOMPARE(smsOf("SM"), simBefore);
+        QCOMPARE(smsOf("ME"), phoneBefore);
+        QCOMPARE(smsTable(), tableBefore);
+        QCOMPARE(received("AT+CPMS="), 1);
+        QCOMPARE(received("AT+CMGD"), 0);
+        QCOMPARE(received("AT+CMGW"), 0);
+        QCOMPARE(received("AT+CMGS"), 0);
+        QCOMPARE(received("AT+CMSS"), 0);
+        QCOMPARE(prompts->messages(),
+                 QStringList{QStringLiteral("Message not sent.\nThe stored message it was to replace was not deleted: "
+                                            "the phone keeps it as it was.\n\n")
+                             + Txt(1034).arg(Txt(36))});
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
         QVERIFY2(sounds->played.isEmpty(), qPrintable(sounds->played.join(u" ")));
     }
 

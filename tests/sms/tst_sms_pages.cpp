@@ -855,35 +855,58 @@ private slots:
         QVERIFY(!WaitWindow::IsShown());
     }
 
-    void deleteSeveralCancelledWhileOneIsOnItsWay_data()
+    void deleteCancelledWhileOneIsOnItsWay_data()
     {
+        QTest::addColumn<LinkFixture::Kind>("kind");
+        QTest::addColumn<QStringList>("rows");      // the rows selected; the delete of 002 is the one cancelled
         QTest::addColumn<QByteArray>("answer");     // the phone's late answer to the second delete
         QTest::addColumn<bool>("again");            // Cancel clicked again during the read back
         QTest::addColumn<QStringList>("sentAfter"); // what the phone takes after Cancel
         QTest::addColumn<QList<int>>("held");       // the SIM's messages afterwards, on the phone and in the table
         QTest::addColumn<QString>("told");          // the one message
-        QTest::newRow("deleted") << QByteArray("\r\nOK\r\n") << false << QStringList{select("SM"), "AT+CMGR=2"}
-                                 << QList<int>{3}
-                                 << QStringLiteral("1 of the 3 messages were not deleted: the phone keeps them.\n\n"
-                                                   "You cancelled it.");
-        QTest::newRow("kept") << QByteArray("\r\n+CMS ERROR: 321\r\n") << false
-                              << QStringList{select("SM"), "AT+CMGR=2"} << QList<int>{2, 3}
-                              << QStringLiteral("2 of the 3 messages were not deleted: the phone keeps them.\n\n"
-                                                "You cancelled it.");
+        const QString question3 = QStringLiteral("Delete 3 messages from SIM memory?");
+        const QStringList three{"001", "002", "003"};
+        const QByteArray ok("\r\nOK\r\n");
+        const QByteArray refused("\r\n+CMS ERROR: 321\r\n");
+        const QStringList readBack{select("SM"), "AT+CMGR=2"};
+        const auto serial = LinkFixture::Kind::Serial;
+        QTest::newRow("three, deleted") << serial << three << ok << false << readBack << QList<int>{3}
+                                        << QStringLiteral("1 of the 3 messages were not deleted: the phone keeps them.\n\n"
+                                                          "You cancelled it.");
+        QTest::newRow("three, kept") << serial << three << refused << false << readBack << QList<int>{2, 3}
+                                     << QStringLiteral("2 of the 3 messages were not deleted: the phone keeps them.\n\n"
+                                                       "You cancelled it.");
         // Whether the second went is not known, and said once to be the
         // user's Cancel; the memories are read again.
-        QTest::newRow("read back cancelled too")
-            << QByteArray("\r\nOK\r\n") << true << QStringList{select("SM")} << QList<int>{3}
+        QTest::newRow("three, read back cancelled too")
+            << serial << three << ok << true << QStringList{select("SM")} << QList<int>{3}
             << QStringLiteral("1 of the 3 messages were not deleted: the phone keeps them.\n") + Txt(64) + u' ' + Txt(964);
+        // One message: its place read back, and the one message says
+        // whether it went, on either link.
+        for (const LinkFixture::Kind kind : {serial, LinkFixture::Kind::Socket}) {
+            const char *link = LinkFixture::nameOf(kind);
+            QTest::addRow("one, deleted, %s", link) << kind << QStringList{"002"} << ok << false << readBack
+                                                    << QList<int>{1, 3} << Txt(1380);
+            QTest::addRow("one, kept, %s", link) << kind << QStringList{"002"} << refused << false << readBack
+                                                 << QList<int>{1, 2, 3}
+                                                 << QStringLiteral("Message has not been deleted.\n\nYou cancelled it.");
+            QTest::addRow("one, read back cancelled too, %s", link)
+                << kind << QStringList{"002"} << ok << true << QStringList{select("SM")} << QList<int>{1, 3}
+                << Txt(64) + u' ' + Txt(964);
+        }
     }
 
-    // Three messages deleted, every answer 0.7 s late (the watchdog at its
-    // real second); Cancel clicked in the wait window while the second
-    // delete's answer is on its way. Only that place is read back (the
-    // memories are not read again), nothing more is deleted, the user reads
-    // one message, and the table and the page hold what the phone holds.
-    void deleteSeveralCancelledWhileOneIsOnItsWay()
+    // Three messages, or one, deleted, every answer 0.7 s late (the
+    // watchdog at its real second); Cancel clicked in the wait window while
+    // the delete of 002 has its answer on its way. Only that place is read
+    // back (the memories are not read again), nothing more is deleted, the
+    // user reads one message (of no success when the phone kept the
+    // message, or could not be asked), no success sound plays, and the
+    // table and the page hold what the phone holds.
+    void deleteCancelledWhileOneIsOnItsWay()
     {
+        QFETCH(LinkFixture::Kind, kind);
+        QFETCH(QStringList, rows);
         QFETCH(QByteArray, answer);
         QFETCH(bool, again);
         QFETCH(QStringList, sentAfter);
@@ -891,7 +914,7 @@ private slots:
         QFETCH(QString, told);
         constexpr int LateMs = 700;
         load(S45);
-        Bench bench;
+        Bench bench(kind);
         QVERIFY(showSimMessages(bench, 3));
         Watchdog::setTickMsForTests(1000);
         if (answer.contains("ERROR"))
@@ -917,7 +940,7 @@ private slots:
             if (line == "AT+CMGD=2")
                 TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Mouse, [&cancelled] { cancelled = true; });
         });
-        selectOnly({"001", "002", "003"});
+        selectOnly(rows);
         prompts->answers = {Prompts::Yes};
         bench.link.phone.setReplyDelay(LateMs);
         w->menuItem(QStringLiteral("mnuSMSDel"))->trigger();
@@ -926,8 +949,9 @@ private slots:
         QVERIFY2(cancelled, "Cancel was never offered");
         QCOMPARE(afterCancel, sentAfter);
         QCOMPARE(bench.memory("SM").messages.keys(), held);
-        QCOMPARE(prompts->messages(), (QStringList{"Delete 3 messages from SIM memory?", told}));
-        QCOMPARE(prompts->shown.at(1).icon, Prompts::Icon::Critical);
+        QCOMPARE(prompts->messages().size(), 2);
+        QCOMPARE(prompts->messages().at(1), told);
+        QCOMPARE(prompts->shown.at(1).icon, told == Txt(1380) ? Prompts::Icon::Information : Prompts::Icon::Critical);
         QVERIFY(sounds->heard.isEmpty());
         QVERIFY(!WaitWindow::IsShown());
         // The table takes what the phone holds at the place read back (not
@@ -938,10 +962,10 @@ private slots:
             if (SmsTable[slot].inUse())
                 inTable << slot;
         QCOMPARE(inTable, held);
-        QStringList rows;
+        QStringList shownRows;
         for (int slot : std::as_const(held))
-            rows << QStringLiteral("%1").arg(slot, 3, 10, QLatin1Char('0'));
-        QCOMPARE(column(1), rows);
+            shownRows << QStringLiteral("%1").arg(slot, 3, 10, QLatin1Char('0'));
+        QCOMPARE(column(1), shownRows);
     }
 
     // "Move in disk archive" of five messages, every answer 0.7 s late (the
@@ -988,6 +1012,98 @@ private slots:
         QCOMPARE(archive.UBound() - archivedBefore, 2);
         QCOMPARE(prompts->messages(), (QStringList{prompts->messages().value(0),
                                                    QStringLiteral("3 of the 5 messages were not moved.\n\nYou cancelled it.")}));
+        QVERIFY(sounds->heard.isEmpty());
+        QVERIFY(!WaitWindow::IsShown());
+    }
+
+    void moveALongMessageCancelled_data()
+    {
+        QTest::addColumn<LinkFixture::Kind>("kind");
+        QTest::addColumn<QString>("cancelAt");      // the line in flight, after the phone memory's first selection
+        QTest::addColumn<QStringList>("sentAfter"); // what the phone takes after Cancel
+        QTest::addColumn<QList<int>>("kept");       // the phone memory's places afterwards
+        QTest::addColumn<QString>("told");          // the one message
+        const QString me = select("ME");
+        // Nothing of it deleted: whole on the phone, and in the archive too.
+        for (const LinkFixture::Kind kind : {LinkFixture::Kind::Serial, LinkFixture::Kind::Socket})
+            QTest::addRow("its memory selected, %s", LinkFixture::nameOf(kind))
+                << kind << me << QStringList() << QList<int>{1, 2}
+                << QStringLiteral("1 of the 5 messages were not moved.\nIn the archive and still on the phone: 21\n\n"
+                                  "You cancelled it.");
+        // Its first part gone: the second goes too, and nothing more.
+        QTest::newRow("its second part's memory selected")
+            << LinkFixture::Kind::Serial << QStringLiteral("second ") + me << QStringList{me, "AT+CMGD=2"} << QList<int>{}
+            << Txt(1384);
+        QTest::newRow("its first part's delete answered late")
+            << LinkFixture::Kind::Serial << QStringLiteral("AT+CMGD=1") << QStringList{me, "AT+CMGR=1", me, "AT+CMGD=2"}
+            << QList<int>{} << Txt(1384);
+    }
+
+    // "Move in disk archive" of five received messages, the last a message
+    // of two parts in the phone memory, every answer 0.4 s late (the
+    // watchdog at its real second); Cancel clicked in the wait window while
+    // a command of that last message is on its way. The long message ends
+    // whole in one place: nothing of it deleted after a Cancel that came
+    // before its first part's delete; once a part is gone, the other goes
+    // too. The phone, the table, the page and the archive agree with the one
+    // message, and no success sound plays.
+    void moveALongMessageCancelled()
+    {
+        QFETCH(LinkFixture::Kind, kind);
+        QFETCH(QString, cancelAt);
+        QFETCH(QStringList, sentAfter);
+        QFETCH(QList<int>, kept);
+        QFETCH(QString, told);
+        constexpr int LateMs = 400;
+        load(S45);
+        Bench bench(kind);
+        const QStringList parts = SmsBench::deliverPdus(SmsBench::alphabetText(200));
+        QCOMPARE(parts.size(), 2);
+        bench.memory("ME").messages.insert(1, PhoneSim::SimSms{1, parts.at(0).toLatin1()});
+        bench.memory("ME").messages.insert(2, PhoneSim::SimSms{1, parts.at(1).toLatin1()});
+        QVERIFY(showSimMessages(bench, 4));
+        QCOMPARE(column(1), (QStringList{"001", "002", "003", "004", "021"}));
+        SmsMove::LoadTarget(SmsMove::Target::DiskArchive);
+        const SmsArchiveList &archive = *ArchiveListOf(OriginDiskArchive);
+        const int archivedBefore = archive.UBound();
+        selectOnly(column(1));
+        Watchdog::setTickMsForTests(1000);
+        int phoneMemorySelections = 0;
+        bool cancelled = false;
+        QStringList afterCancel;
+        connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, this, [&](const QByteArray &line) {
+            const QString text = QString::fromLatin1(line);
+            if (AtEngine::IsLineProbe(text))
+                return;
+            if (cancelled) {
+                if (prompts->shown.size() < 2)
+                    afterCancel << text;
+                return;
+            }
+            const bool selectsPhoneMemory = text == select("ME");
+            if (selectsPhoneMemory)
+                ++phoneMemorySelections;
+            const QString inFlight = selectsPhoneMemory && phoneMemorySelections == 2 ? QStringLiteral("second ") + text : text;
+            if (phoneMemorySelections > 0 && inFlight == cancelAt)
+                TestSupport::giveCancelWhenOffered(&bench.link.phone, TestSupport::CancelBy::Mouse, [&cancelled] { cancelled = true; });
+        });
+        prompts->answers = {Prompts::Yes};
+        bench.link.phone.setReplyDelay(LateMs);
+        w->menuItem(QStringLiteral("mnuSMSSpostaA"))->trigger();
+        bench.link.phone.setReplyDelay(0);
+
+        QVERIFY2(cancelled, "Cancel was never offered");
+        QCOMPARE(afterCancel, sentAfter);
+        QCOMPARE(bench.memory("SM").messages.keys(), QList<int>());
+        QCOMPARE(bench.memory("ME").messages.keys(), kept);
+        // In the archive, each message whole: the four of the SIM, and both parts of the long one.
+        QCOMPARE(archive.UBound() - archivedBefore, 6);
+        QCOMPARE(SmsTable[21].inUse(), !kept.isEmpty());
+        QCOMPARE(SmsTable[22].inUse(), !kept.isEmpty());
+        QCOMPARE(column(1), kept.isEmpty() ? QStringList() : QStringList{"021"});
+        QCOMPARE(prompts->messages().size(), 2);
+        QCOMPARE(prompts->messages().at(1), told);
+        QCOMPARE(prompts->shown.at(1).icon, kept.isEmpty() ? Prompts::Icon::Information : Prompts::Icon::Critical);
         QVERIFY(sounds->heard.isEmpty());
         QVERIFY(!WaitWindow::IsShown());
     }
