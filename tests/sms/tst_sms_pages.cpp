@@ -200,6 +200,49 @@ private:
         return true;
     }
 
+    // Cancel clicked in the wait window, once it offers it, while the line
+    // that `at` picks (line probes aside) is in flight; once more during
+    // the first line after that when `again`. What the phone takes after
+    // the Cancel, up to the user's next message, goes to `after`.
+    struct CancelWatch {
+        QObject context;
+        bool cancelled = false;
+        QStringList after;
+    };
+    void cancelWhile(Bench &bench, CancelWatch &watch, const std::function<bool(const QString &)> &at, bool again = false)
+    {
+        auto clickAgain = std::make_shared<bool>(again);
+        connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &watch.context, [&, at, clickAgain](const QByteArray &bytes) {
+            const QString line = QString::fromLatin1(bytes);
+            if (AtEngine::IsLineProbe(line))
+                return;
+            if (!watch.cancelled) {
+                if (at(line))
+                    TestSupport::giveCancelWhenOffered(&watch.context, TestSupport::CancelBy::Mouse,
+                                                       [&watch] { watch.cancelled = true; });
+                return;
+            }
+            if (prompts->shown.size() < 2)
+                watch.after << line;
+            // (The lines after the last click are answered at once.)
+            if (*clickAgain) {
+                *clickAgain = false;
+                TestSupport::giveCancelWhenOffered(&watch.context, TestSupport::CancelBy::Mouse,
+                                                   [&bench] { bench.link.phone.setReplyDelay(0); });
+            }
+        });
+    }
+
+    // The menu item `name` triggered, Yes to its question, while the phone
+    // answers every command `lateMs` late.
+    void runAnsweredLate(Bench &bench, const QString &name, int lateMs)
+    {
+        prompts->answers = {Prompts::Yes};
+        bench.link.phone.setReplyDelay(lateMs);
+        w->menuItem(name)->trigger();
+        bench.link.phone.setReplyDelay(0);
+    }
+
     void shoot(const QString &name)
     {
         w->show();
@@ -919,35 +962,13 @@ private slots:
         Watchdog::setTickMsForTests(1000);
         if (answer.contains("ERROR"))
             bench.link.phone.script("AT+CMGD=2", QList<PhoneSim::Phone::Timed>{{answer, LateMs}});
-        QObject watching;
-        bool cancelled = false;
-        auto clickAgain = std::make_shared<bool>(again);
-        QStringList afterCancel;
-        connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &watching, [&, clickAgain](const QByteArray &line) {
-            if (cancelled) {
-                if (AtEngine::IsLineProbe(QString::fromLatin1(line)))
-                    return;
-                if (prompts->shown.size() < 2)
-                    afterCancel << QString::fromLatin1(line);
-                // (The lines after the last click are answered at once.)
-                if (*clickAgain) {
-                    *clickAgain = false;
-                    TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Mouse,
-                                                       [&bench] { bench.link.phone.setReplyDelay(0); });
-                }
-                return;
-            }
-            if (line == "AT+CMGD=2")
-                TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Mouse, [&cancelled] { cancelled = true; });
-        });
+        CancelWatch watch;
+        cancelWhile(bench, watch, [](const QString &line) { return line == u"AT+CMGD=2"; }, again);
         selectOnly(rows);
-        prompts->answers = {Prompts::Yes};
-        bench.link.phone.setReplyDelay(LateMs);
-        w->menuItem(QStringLiteral("mnuSMSDel"))->trigger();
-        bench.link.phone.setReplyDelay(0);
+        runAnsweredLate(bench, QStringLiteral("mnuSMSDel"), LateMs);
 
-        QVERIFY2(cancelled, "Cancel was never offered");
-        QCOMPARE(afterCancel, sentAfter);
+        QVERIFY2(watch.cancelled, "Cancel was never offered");
+        QCOMPARE(watch.after, sentAfter);
         QCOMPARE(bench.memory("SM").messages.keys(), held);
         QCOMPARE(prompts->messages().size(), 2);
         QCOMPARE(prompts->messages().at(1), told);
@@ -985,23 +1006,12 @@ private slots:
         const int archivedBefore = archive.UBound();
         selectOnly({"001", "002", "003", "004", "005"});
         Watchdog::setTickMsForTests(1000);
-        bool cancelled = false;
-        QStringList afterCancel;
-        connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, this, [&](const QByteArray &line) {
-            if (cancelled) {
-                if (prompts->shown.size() < 2 && !AtEngine::IsLineProbe(QString::fromLatin1(line)))
-                    afterCancel << QString::fromLatin1(line);
-                return;
-            }
-            if (line == "AT+CMGD=2")
-                TestSupport::giveCancelWhenOffered(&bench.link.phone, TestSupport::CancelBy::Mouse, [&cancelled] { cancelled = true; });
-        });
-        prompts->answers = {Prompts::Yes};
-        bench.link.phone.setReplyDelay(LateMs);
-        w->menuItem(QStringLiteral("mnuSMSSpostaA"))->trigger();
-        bench.link.phone.setReplyDelay(0);
+        CancelWatch watch;
+        cancelWhile(bench, watch, [](const QString &line) { return line == u"AT+CMGD=2"; });
+        runAnsweredLate(bench, QStringLiteral("mnuSMSSpostaA"), LateMs);
+        const QStringList &afterCancel = watch.after;
 
-        QVERIFY2(cancelled, "Cancel was never offered");
+        QVERIFY2(watch.cancelled, "Cancel was never offered");
         // No copy, no delete after the Cancel: only the second's place read back.
         QVERIFY2(std::none_of(afterCancel.cbegin(), afterCancel.cend(), [](const QString &l) { return l.startsWith(u"AT+CMGD"); }),
                  qPrintable(afterCancel.join(u' ')));
@@ -1068,32 +1078,20 @@ private slots:
         const int archivedBefore = archive.UBound();
         selectOnly(column(1));
         Watchdog::setTickMsForTests(1000);
+        // The lines of the long message count from the phone memory's first
+        // selection on; its second is "second AT+CPMS=...".
         int phoneMemorySelections = 0;
-        bool cancelled = false;
-        QStringList afterCancel;
-        connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, this, [&](const QByteArray &line) {
-            const QString text = QString::fromLatin1(line);
-            if (AtEngine::IsLineProbe(text))
-                return;
-            if (cancelled) {
-                if (prompts->shown.size() < 2)
-                    afterCancel << text;
-                return;
-            }
-            const bool selectsPhoneMemory = text == select("ME");
-            if (selectsPhoneMemory)
+        CancelWatch watch;
+        cancelWhile(bench, watch, [&](const QString &line) {
+            if (line == select("ME"))
                 ++phoneMemorySelections;
-            const QString inFlight = selectsPhoneMemory && phoneMemorySelections == 2 ? QStringLiteral("second ") + text : text;
-            if (phoneMemorySelections > 0 && inFlight == cancelAt)
-                TestSupport::giveCancelWhenOffered(&bench.link.phone, TestSupport::CancelBy::Mouse, [&cancelled] { cancelled = true; });
+            const bool second = line == select("ME") && phoneMemorySelections == 2;
+            return phoneMemorySelections > 0 && (second ? QStringLiteral("second ") + line : line) == cancelAt;
         });
-        prompts->answers = {Prompts::Yes};
-        bench.link.phone.setReplyDelay(LateMs);
-        w->menuItem(QStringLiteral("mnuSMSSpostaA"))->trigger();
-        bench.link.phone.setReplyDelay(0);
+        runAnsweredLate(bench, QStringLiteral("mnuSMSSpostaA"), LateMs);
 
-        QVERIFY2(cancelled, "Cancel was never offered");
-        QCOMPARE(afterCancel, sentAfter);
+        QVERIFY2(watch.cancelled, "Cancel was never offered");
+        QCOMPARE(watch.after, sentAfter);
         QCOMPARE(bench.memory("SM").messages.keys(), QList<int>());
         QCOMPARE(bench.memory("ME").messages.keys(), kept);
         // In the archive, each message whole: the four of the SIM, and both parts of the long one.
