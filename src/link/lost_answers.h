@@ -121,6 +121,10 @@ constexpr int AllDeletedDespiteCancelText = 1383;
 // The one of them that applies, in an information box under the program's name.
 void TellDeletedDespiteCancel(bool several);
 
+// A HeldTelling lives: a change whose wait the user cancelled is read
+// back, so its caller goes on with one more exchange after the Cancel.
+bool ReadBackAfterCancel();
+
 // Tests: nothing settled.
 void resetForTests();
 

@@ -115,12 +115,16 @@ bool deleteStored(int slot, SmsLink::Ending &ending)
 }
 
 // Deletes one part of a message. Once another part of it is gone
-// (`finishing`), a Cancel pressed before is set aside for this part, and
-// one pressed while it went (its place read back still holding it) lets it
-// go once more, set aside: a message is never left on the phone in part
-// by the user's Cancel. A Cancel pressed while a part goes set aside stops it.
-bool deletePart(int slot, bool finishing, SmsLink::Ending &ending)
+// (`begun`), for a caller that reads back what a Cancel left
+// (LostAnswers::ReadBackAfterCancel), a Cancel pressed before is set aside
+// for this part, and one pressed while it went (its place still holding it,
+// or its memory's selection cut short) lets it go once more, set aside: the
+// user's Cancel never leaves a message on the phone in part. A Cancel
+// pressed while a part goes set aside stops it. Any other caller stops at
+// the Cancel at once.
+bool deletePart(int slot, bool begun, SmsLink::Ending &ending)
 {
+    const bool finishing = begun && LostAnswers::ReadBackAfterCancel();
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::optional<WaitWindow::CancelSetAside> despiteCancel;
         if (finishing && WaitWindow::CancelPressed())

@@ -46,11 +46,12 @@ enum class SmsDeleted {
 
 // Deletes the message in a slot, then the other parts of its long message
 // (with the wait window when `showWait`); each deleted slot becomes an empty
-// slot, and the long message's object is removed once a part went. A long
-// message goes whole: once one of its parts is gone, a Cancel pressed
-// before or while a part goes does not leave the others behind (only one
-// pressed again while they go stops them); the caller stops before its
-// next message. The first part not deleted: nothing more is tried.
+// slot, and the long message's object is removed once a part went. The
+// first part not deleted: nothing more is tried. For a caller that reads
+// back what a Cancel left (a LostAnswers::HeldTelling lives) a long message
+// goes whole: once one of its parts is gone, a Cancel pressed before or
+// while a part goes does not leave the others behind (only one pressed
+// again while they go stops them); the caller stops before its next message.
 SmsDeleted DeleteStoredSms(int slot, bool showWait);
 // The same, true when every part went.
 bool DeleteSmsOnPhone(int slot, bool showWait);
