@@ -162,6 +162,17 @@ void TellNotDone(const QString &text, OperationStop::Why why)
                     Modulo1::AppName());
 }
 
+bool ReadBackAfterCancel()
+{
+    return held != nullptr;
+}
+
+void TellDeletedDespiteCancel(bool several)
+{
+    Prompts::MsgBox(Txt(several ? AllDeletedDespiteCancelText : DeletedDespiteCancelText), Prompts::Buttons::Ok,
+                    Prompts::Icon::Information, Modulo1::AppName());
+}
+
 void resetForTests()
 {
     unknownSinceBegin = false;

@@ -113,6 +113,18 @@ private:
     OperationStop::Why why_ = OperationStop::Why::None;
 };
 
+// Text 1380, "Your Cancel came too late: the phone had already deleted
+// it.": a deletion read back after the user's Cancel that the phone had
+// made; text 1383, the same of several that all went.
+constexpr int DeletedDespiteCancelText = 1380;
+constexpr int AllDeletedDespiteCancelText = 1383;
+// The one of them that applies, in an information box under the program's name.
+void TellDeletedDespiteCancel(bool several);
+
+// A HeldTelling lives: a change whose wait the user cancelled is read
+// back, so its caller goes on with one more exchange after the Cancel.
+bool ReadBackAfterCancel();
+
 // Tests: nothing settled.
 void resetForTests();
 

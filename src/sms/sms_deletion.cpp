@@ -36,40 +36,38 @@ QString questionEnd(int origin)
     }
 }
 
-// A deletion the phone did not make is told, with the memory it refused
-// to select when that stopped it; one whose outcome is unknown was told as
-// such already.
-void notDeleted()
+// A deletion of one of several messages that the phone did not make whole,
+// told at once: with the memory it refused to select when that stopped it.
+void notDeleted(Modulo1::SmsDeleted deleted, int slot)
 {
-    if (!LostAnswers::AnyUnknown())
-        Prompts::MsgBox(SelectionRefusals::WithText(Txt(112)), Prompts::Buttons::Ok, Prompts::Icon::Critical,
-                        Modulo1::AppName());
+    const QString text = deleted == Modulo1::SmsDeleted::InPart ? Txt(DeletedInPartText).arg(slot) : Txt(112);
+    Prompts::MsgBox(SelectionRefusals::WithText(text), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
 }
 
 // The phone's memories: one message with its own wait window for the other
 // parts of a long message; several under one wait window, each failure
-// reported and the others still deleted.
+// reported and the others still deleted. A deletion whose answer was lost
+// (Cancel pressed while it was on its way included) is read back at its
+// place, and a late answer counts; what could not be read back is told in
+// the one message at the end.
 void deleteOnPhone(const QList<int> &phoneSlots)
 {
     if (phoneSlots.size() == 1) {
-        if (!Modulo1::DeleteSmsOnPhone(phoneSlots.first(), true)) {
-            notDeleted();
-            return;
-        }
+        const int slot = phoneSlots.first();
+        LostAnswers::HeldTelling lostAnswers;
         // The deleted message's object left EmsObjects empty: the list's
         // compaction (Modulo1.CompactSmsObjects) comes with the archive's
         // grouping and changes nothing that is shown.
-        Modulo1::PlaySoundFile(Sound::OkWav);
+        if (TellDeletionOfOne(Modulo1::DeleteStoredSms(slot, true), slot, {}, {Txt(112)}, lostAnswers))
+            Modulo1::PlaySoundFile(Sound::OkWav);
         return;
     }
     Modulo1::ShowWait(Modulo1::DefaultWaitMessage, true);
-    // A deletion whose answer was lost (Cancel pressed while it was on its
-    // way included) is read back at its place, and a late answer counts;
-    // what could not be read back is told in the one message at the end.
     LostAnswers::HeldTelling lostAnswers;
     const int count = int(phoneSlots.size());
     int deleted = 0;
     int kept = 0; // not deleted: refused, or left by a stop
+    QStringList inPart; // deleted only in part
     OperationStop::Why stop = OperationStop::Why::None;
     QString refusedSelection; // the memory the phone would not select, named
     for (int k = 0; k < count; ++k) {
@@ -82,14 +80,18 @@ void deleteOnPhone(const QList<int> &phoneSlots)
         // The wait window is already up: the parts of a long message are
         // deleted under it rather than under one of their own, which would
         // close it for the messages still to come.
-        if (Modulo1::DeleteSmsOnPhone(phoneSlots.at(k), false)) {
+        const int slot = phoneSlots.at(k);
+        const Modulo1::SmsDeleted done = Modulo1::DeleteStoredSms(slot, false);
+        if (done == Modulo1::SmsDeleted::Whole) {
             ++deleted;
             continue;
         }
         // One whose outcome is unknown is told at the end; the others are
-        // kept.
-        if (!LostAnswers::AnyUnknown())
+        // kept, whole or in part.
+        if (done == Modulo1::SmsDeleted::None)
             ++kept;
+        else if (done == Modulo1::SmsDeleted::InPart)
+            inPart << QString::number(slot);
         // A memory the phone would not select: nothing more is asked of
         // it (the next delete would meet the same refusal, or act on the
         // memory the phone has selected instead).
@@ -106,16 +108,21 @@ void deleteOnPhone(const QList<int> &phoneSlots)
             kept += count - k - 1;
             break;
         }
-        notDeleted();
+        if (done != Modulo1::SmsDeleted::Unknown)
+            notDeleted(done, slot);
     }
     Modulo1::HideWait();
     // The success sound only when every message went; a stop is told in
-    // one message: how many were not deleted, what could not be read back,
-    // and why.
+    // one message: how many were not deleted, those deleted in part, what
+    // could not be read back, and why.
     QStringList told;
     if (kept > 0)
         told << Txt(MessagesNotDeletedText).arg(kept).arg(count);
-    if (deleted == count)
+    if (!inPart.isEmpty() && (stop != OperationStop::Why::None || !refusedSelection.isEmpty()))
+        told << Txt(DeletedInPartText).arg(inPart.join(QStringLiteral(", ")));
+    if (deleted == count && WaitWindow::CancelPressed())
+        LostAnswers::TellDeletedDespiteCancel(true);
+    else if (deleted == count)
         Modulo1::PlaySoundFile(Sound::OkWav);
     else if (!refusedSelection.isEmpty())
         lostAnswers.tellNotDone(told << QStringLiteral("\n") + refusedSelection, OperationStop::Why::None);
@@ -169,6 +176,26 @@ constexpr ArchiveFolder ArchiveFolders[] = {{OriginDiskArchive, 3}, {OriginFlexA
 
 } // namespace
 
+bool TellDeletionOfOne(Modulo1::SmsDeleted deleted, int slot, const QStringList &notDone, const QStringList &kept,
+                       LostAnswers::HeldTelling &lost)
+{
+    const bool cancelled = WaitWindow::CancelPressed();
+    if (deleted == Modulo1::SmsDeleted::Whole) {
+        if (cancelled)
+            LostAnswers::TellDeletedDespiteCancel(false);
+        return !cancelled;
+    }
+    QStringList told = notDone;
+    if (deleted == Modulo1::SmsDeleted::None)
+        told << kept;
+    else if (deleted == Modulo1::SmsDeleted::InPart)
+        told << Txt(DeletedInPartText).arg(slot);
+    if (SelectionRefusals::Any())
+        told << QStringLiteral("\n") + SelectionRefusals::Text();
+    lost.tellNotDone(told, cancelled ? OperationStop::Why::Cancelled : OperationStop::OfLastCommand());
+    return false;
+}
+
 int FolderOf(const QString &key, const QString &tag)
 {
     // The Tag decides (every folder below the archive roots carries the
@@ -212,7 +239,7 @@ Outcome Delete(const QList<int> &indexes, int origin)
             if (Modulo1::SmsRecordAt(origin, index))
                 chosen << index;
     } else if (!indexes.isEmpty() && !Connected) {
-        notDeleted();
+        notDeleted(Modulo1::SmsDeleted::None, 0);
         return Outcome::Declined;
     }
     if (chosen.isEmpty())

@@ -114,6 +114,32 @@ bool deleteStored(int slot, SmsLink::Ending &ending)
     return true;
 }
 
+// Deletes one part of a message. Once another part of it is gone
+// (`begun`), for a caller that reads back what a Cancel left
+// (LostAnswers::ReadBackAfterCancel), a Cancel pressed before is set aside
+// for this part, and one pressed while it went (its place still holding it,
+// or its memory's selection cut short) lets it go once more, set aside: the
+// user's Cancel never leaves a message on the phone in part. A Cancel
+// pressed while a part goes set aside stops it. Any other caller stops at
+// the Cancel at once.
+bool deletePart(int slot, bool begun, SmsLink::Ending &ending)
+{
+    const bool finishing = begun && LostAnswers::ReadBackAfterCancel();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::optional<WaitWindow::CancelSetAside> despiteCancel;
+        if (finishing && WaitWindow::CancelPressed())
+            despiteCancel.emplace();
+        ending = SmsLink::Ending::Answered;
+        if (deleteStored(slot, ending))
+            return true;
+        const bool cancelledNow = !despiteCancel && WaitWindow::CancelPressed();
+        if (!finishing || !cancelledNow || LostAnswers::AnyUnknown() || ending == SmsLink::Ending::Refused
+            || ending == SmsLink::Ending::NotSelected)
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 bool WriteSmsToPhone(QString &records, quint8 stato, bool showWait, bool &toSim)
@@ -193,16 +219,17 @@ bool StoreComposedSms(const QString &text, const QString &number, QString &vpOrS
     return WriteSmsToPhone(records, stato, true, toSim);
 }
 
-bool DeleteSmsOnPhone(int slot, bool showWait)
+SmsDeleted DeleteStoredSms(int slot, bool showWait)
 {
     LostAnswers::Begin();
     if (slot < 1 || slot > SmsTableSlots || !Connected || AtEngine::Busy())
-        return false;
+        return SmsDeleted::None;
     // The parts are found before the slot is emptied: the look-up reads its
     // part number.
-    const bool isPart = SmsTable[size_t(slot)].Parte > 0;
+    QList<int> parts{slot};
     int object = -1;
-    const QList<int> others = OtherPartSlots(slot, &object);
+    if (SmsTable[size_t(slot)].Parte > 0)
+        parts << OtherPartSlots(slot, &object);
 
     // The wait window (with Cancel) from the first deletion on: each may
     // take its time-out.
@@ -212,15 +239,30 @@ bool DeleteSmsOnPhone(int slot, bool showWait)
         if (showWait)
             HideWait();
     });
-    SmsLink::Ending ending = SmsLink::Ending::Answered;
-    if (!deleteStored(slot, ending))
-        return false;
-    if (!isPart)
-        return true;
-    const bool result = SmsLink::EachPart(others, deleteStored);
-    if (object >= 0)
+    int gone = 0;
+    for (int part : std::as_const(parts)) {
+        SmsLink::Ending ending = SmsLink::Ending::Answered;
+        if (deletePart(part, gone > 0, ending)) {
+            ++gone;
+            continue;
+        }
+        // The first part kept: the message stays as it was. A later one
+        // kept: the pass goes on, unless the link stopped it.
+        if (gone == 0 || SmsLink::Stops(ending))
+            break;
+    }
+    if (gone > 0 && object >= 0)
         EmsObjects[size_t(object)].reset();
-    return result;
+    if (LostAnswers::AnyUnknown())
+        return SmsDeleted::Unknown;
+    if (gone == parts.size())
+        return SmsDeleted::Whole;
+    return gone == 0 ? SmsDeleted::None : SmsDeleted::InPart;
+}
+
+bool DeleteSmsOnPhone(int slot, bool showWait)
+{
+    return DeleteStoredSms(slot, showWait) == SmsDeleted::Whole;
 }
 
 } // namespace Modulo1

@@ -36,10 +36,24 @@ bool WriteSmsToPhone(QString &records, quint8 stato, bool showWait, bool &toSim)
 bool StoreComposedSms(const QString &text, const QString &number, QString &vpOrStamp, bool statusReport,
                       const QString &dcs, quint8 stato, bool &toSim);
 
+// How much of a stored message a deletion took from the phone.
+enum class SmsDeleted {
+    Whole,   // every part
+    None,    // no part: the phone keeps the message whole
+    InPart,  // some parts, not all: the phone keeps the rest
+    Unknown  // a part's outcome is unknown (told; the table is read again before use)
+};
+
 // Deletes the message in a slot, then the other parts of its long message
 // (with the wait window when `showWait`); each deleted slot becomes an empty
-// slot, and the long message's object is removed. False when the slot's own
-// deletion failed (table unchanged) or any other part failed.
+// slot, and the long message's object is removed once a part went. The
+// first part not deleted: nothing more is tried. For a caller that reads
+// back what a Cancel left (a LostAnswers::HeldTelling lives) a long message
+// goes whole: once one of its parts is gone, a Cancel pressed before or
+// while a part goes does not leave the others behind (only one pressed
+// again while they go stops them); the caller stops before its next message.
+SmsDeleted DeleteStoredSms(int slot, bool showWait);
+// The same, true when every part went.
 bool DeleteSmsOnPhone(int slot, bool showWait);
 
 } // namespace Modulo1

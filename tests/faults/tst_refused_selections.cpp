@@ -2,8 +2,9 @@
 // AT^SPBS), as a phone does for a while after switching on (its memories
 // back at the SIM) or at any time: what would act on the selection never
 // goes out. Driven through the main window of the simulated S45: an SMS
-// deleted and stored on either memory, the SMS page read again with its
-// phone memory refused, messages moved into the disk archive, "Add only new numbers" into the
+// deleted and stored on either memory, an unsent message changed and sent,
+// the SMS page read again with its phone memory refused, messages moved
+// into the disk archive, "Add only new numbers" into the
 // phone memory, a new phonebook entry, a deleted one, and a new contact in
 // the address book. Each cell checks what the phone's memories hold, what
 // the program's table shows, and the message, which names the memory the
@@ -20,6 +21,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/ui/frm_input_voce_rub.h"
 #include "phonebook/ui/frm_invia_rub.h"
@@ -281,21 +283,94 @@ private slots:
         QVERIFY2(sounds->played.isEmpty(), qPrintable(sounds->played.join(u" ")));
     }
 
-    // The SMS page read again (Refresh) while the phone refuses its phone
-    // memory, a memory it offers: the SIM is read, the phone memory's slots
-    // keep what the table knew (never emptied), the table does not count
-    // as loaded, and the one message names the memory. Only the refusal
-    // asks the phone which memories it has.
-    void smsReadOfARefusedPhoneMemory_data()
+    // "Change and send" of an unsent SIM message while the phone refuses
+    // the SIM's selection: the one selection goes out refused, and nothing
+    // is deleted, stored or sent; one message names the refusal, and the
+    // composer stays open with the text as the user changed it.
+    void changeAndSendOnARefusedMemory_data()
     {
         QTest::addColumn<bool>("afterRestart");
         QTest::newRow("now") << false;
         QTest::newRow("after a restart") << true;
     }
 
+    void changeAndSendOnARefusedMemory()
+    {
+        QFETCH(bool, afterRestart);
+        showWindow(false);
+        sms("SM").messages.insert(2, {2, SmsBench::submitPdus(QStringLiteral("Arrivo alle")).first().toLatin1()});
+        PbLoaded[MemorySim] = true; // the composer asks nothing of the phonebook
+        TestSupport::clickNode(w, QStringLiteral("SMS_NOOUT"));
+        QTRY_VERIFY(SmsTableLoaded);
+        const Entries simBefore = smsOf("SM");
+        const Entries phoneBefore = smsOf("ME");
+        const Entries tableBefore = smsTable();
+        refuse("+CPMS", "SM", afterRestart);
+
+        clickRow(QStringLiteral("Arrivo alle"));
+        bool sent = false;
+        bool keptOpen = false;
+        QString keptText;
+        whenShown<frmSMS>([&](frmSMS *f) {
+            // The text's end, then " otto" typed.
+            clickThroughWindow(f->txtMess->viewport(), f->txtMess->viewport()->rect().center());
+            QTest::keyClick(f->windowHandle(), Qt::Key_End, Qt::ControlModifier);
+            for (const char c : QByteArray(" otto"))
+                QTest::keyClick(f->windowHandle(), c);
+            clickThroughWindow(f->pInvia, f->pInvia->rect().center());
+            sent = true;
+            if (QPointer<frmSMS> still = f; still && still->isVisible()) {
+                keptOpen = true;
+                keptText = still->messageText();
+                clickThroughWindow(still->pAnnulla, still->pAnnulla->rect().center());
+            }
+        });
+        w->menuItem(QStringLiteral("mnuSMSEdit"))->trigger();
+        QTRY_VERIFY(sent);
+
+        QVERIFY(keptOpen);
+        QCOMPARE(keptText, QStringLiteral("Arrivo alle otto"));
+        QCOMPARE(smsOf("SM"), simBefore);
+        QCOMPARE(smsOf("ME"), phoneBefore);
+        QCOMPARE(smsTable(), tableBefore);
+        QCOMPARE(received("AT+CPMS="), 1);
+        QCOMPARE(received("AT+CMGD"), 0);
+        QCOMPARE(received("AT+CMGW"), 0);
+        QCOMPARE(received("AT+CMGS"), 0);
+        QCOMPARE(received("AT+CMSS"), 0);
+        QCOMPARE(prompts->messages(),
+                 QStringList{QStringLiteral("Message not sent.\nThe stored message it was to replace was not deleted: "
+                                            "the phone keeps it as it was.\n\n")
+                             + Txt(1034).arg(Txt(36))});
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+        QVERIFY2(sounds->played.isEmpty(), qPrintable(sounds->played.join(u" ")));
+    }
+
+    // The SMS page read again (Refresh) while the phone refuses its phone
+    // memory: the SIM is read, the phone memory's slots keep what the table
+    // knew (never emptied), the table does not count as loaded, and the
+    // one message tells why. Only the refusal asks the phone which memories
+    // it has: a memory it offers is named as refused; when that question is
+    // refused or unanswered too, the phone memory is still never taken for
+    // one the phone lacks (the silence is what the user reads of).
+    void smsReadOfARefusedPhoneMemory_data()
+    {
+        QTest::addColumn<bool>("afterRestart");
+        QTest::addColumn<QByteArray>("offerAnswer"); // the phone's answer to AT+CPMS=?, scripted; empty: its own
+        QTest::addColumn<QString>("told");
+        const QString refused = Txt(1034).arg(Txt(38));
+        QTest::newRow("now") << false << QByteArray() << refused;
+        QTest::newRow("after a restart") << true << QByteArray() << refused;
+        QTest::newRow("the memories asked, refused") << false << QByteArray("\r\nERROR\r\n") << refused;
+        QTest::newRow("the memories asked, unanswered")
+            << false << QByteArray("silent") << OperationStop::WithReason(Txt(891), OperationStop::Why::NoAnswer);
+    }
+
     void smsReadOfARefusedPhoneMemory()
     {
         QFETCH(bool, afterRestart);
+        QFETCH(QByteArray, offerAnswer);
+        QFETCH(QString, told);
         showWindow(false);
         PbLoaded[MemorySim] = true; // the page offers no phonebook read
         TestSupport::clickNode(w, QStringLiteral("SMS_IN"));
@@ -304,6 +379,8 @@ private slots:
         const Entries tableBefore = smsTable();
         QVERIFY(tableBefore.contains(SimSmsCapacity + 1));
         refuse("+CPMS", "ME", afterRestart);
+        if (!offerAnswer.isEmpty())
+            link->phone.script("AT+CPMS=?", offerAnswer == "silent" ? QByteArray() : offerAnswer, -1);
 
         TestSupport::clickToolbar(w, QStringLiteral("pAggiorna"));
         QTRY_COMPARE(prompts->shown.size(), 1);
@@ -313,16 +390,16 @@ private slots:
         QCOMPARE(int(PhoneSmsCapacity), 6);
         QVERIFY(rowHolding(QStringLiteral("Pronto dal telefono")));
         QCOMPARE(received("AT+CMGR"), 6); // the SIM's places only
-        QCOMPARE(received("AT+CPMS=?"), 1);
-        const QString told = prompts->shown.last().text;
-        QCOMPARE(told, Txt(1034).arg(Txt(38)));
+        QVERIFY(received("AT+CPMS=?") >= 1);
+        QCOMPARE(prompts->shown.last().text, told);
         QVERIFY2(sounds->played.isEmpty(), qPrintable(sounds->played.join(u" ")));
     }
 
     // "Move in disk archive" while the phone refuses the SIM's selection:
     // the first message is copied, its delete's selection refused, and the
     // move stops there: nothing is deleted, nothing more copied, and one
-    // message names the memory and the message now in both places.
+    // message names the memory and the message now in both places, for
+    // one message as for three.
     void archiveMoveFromARefusedMemory_data()
     {
         QTest::addColumn<int>("messages");
@@ -374,10 +451,12 @@ private slots:
         QCOMPARE(archive.UBound() - archivedBefore, 1); // the first, copied before its delete
         const QString told = prompts->shown.last().text;
         QVERIFY2(told.contains(Txt(1034).arg(Txt(36))), qPrintable(told));
+        // Either way it says where the first message is now: in both places.
+        QVERIFY2(told.contains(Txt(1025).arg(1)), qPrintable(told));
         if (messages == 3)
-            QVERIFY2(told.contains(Txt(1025).arg(1)) && told.contains(Txt(1026).arg(3).arg(3)), qPrintable(told));
+            QVERIFY2(told.contains(Txt(1026).arg(3).arg(3)), qPrintable(told));
         else
-            QVERIFY2(told.startsWith(Txt(112)), qPrintable(told));
+            QVERIFY2(told.startsWith(Txt(435)), qPrintable(told));
         QVERIFY2(sounds->played.isEmpty(), qPrintable(sounds->played.join(u" ")));
     }
 

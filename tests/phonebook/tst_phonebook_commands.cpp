@@ -1019,35 +1019,48 @@ private slots:
         QVERIFY(!WaitWindow::IsShown());
     }
 
-    void deleteSeveralCancelledWhileOneIsOnItsWay_data()
+    void deleteCancelledWhileOneIsOnItsWay_data()
     {
-        QTest::addColumn<QByteArray>("answer");          // the phone's late answer to the second delete
+        QTest::addColumn<QList<int>>("rows");           // the rows selected; the delete of N2 is the one cancelled
+        QTest::addColumn<QByteArray>("answer");          // the phone's late answer to N2's delete
         QTest::addColumn<bool>("again");                 // Cancel clicked again during the read back
         QTest::addColumn<QByteArrayList>("sentAfter");   // what the phone takes after Cancel
         QTest::addColumn<QStringList>("held");           // the SIM afterwards, on the phone and in the table
         QTest::addColumn<QString>("told");               // the one message
-        QTest::newRow("deleted") << QByteArray("\r\nOK\r\n") << false << QByteArrayList{"AT+CPBS=SM", "AT+CPBR=2"}
-                                 << QStringList{"N3"}
-                                 << QStringLiteral("1 of the 3 entries were not deleted: the phone keeps them.\n\n"
-                                                   "You cancelled it.");
-        QTest::newRow("kept") << QByteArray("\r\nERROR\r\n") << false << QByteArrayList{"AT+CPBS=SM", "AT+CPBR=2"}
-                              << QStringList{"N2", "N3"}
-                              << QStringLiteral("2 of the 3 entries were not deleted: the phone keeps them.\n\n"
-                                                "You cancelled it.");
-        // Whether the second went is not known, and said once to be the
-        // user's Cancel.
-        QTest::newRow("read back cancelled too")
-            << QByteArray("\r\nOK\r\n") << true << QByteArrayList{"AT+CPBS=SM"} << QStringList{"N3"}
+        const QList<int> three{1, 2, 3};
+        const QByteArray ok("\r\nOK\r\n");
+        const QByteArray refused("\r\nERROR\r\n");
+        const QByteArrayList readBack{"AT+CPBS=SM", "AT+CPBR=2"};
+        QTest::newRow("three, deleted") << three << ok << false << readBack << QStringList{"N3"}
+                                        << QStringLiteral("1 of the 3 entries were not deleted: the phone keeps them.\n\n"
+                                                          "You cancelled it.");
+        QTest::newRow("three, kept") << three << refused << false << readBack << QStringList{"N2", "N3"}
+                                     << QStringLiteral("2 of the 3 entries were not deleted: the phone keeps them.\n\n"
+                                                       "You cancelled it.");
+        // Whether N2 went is not known, and said once to be the user's
+        // Cancel.
+        QTest::newRow("three, read back cancelled too")
+            << three << ok << true << QByteArrayList{"AT+CPBS=SM"} << QStringList{"N3"}
             << QStringLiteral("1 of the 3 entries were not deleted: the phone keeps them.\n") + Txt(64) + u' ' + Txt(964);
+        // One entry: its place read back, and the one message says whether
+        // it went.
+        QTest::newRow("one, deleted") << QList<int>{2} << ok << false << readBack << QStringList{"N1", "N3"}
+                                      << Txt(1380);
+        QTest::newRow("one, kept") << QList<int>{2} << refused << false << readBack << QStringList{"N1", "N2", "N3"}
+                                   << QStringLiteral("The entry was not deleted: the phone keeps it.\n\nYou cancelled it.");
+        QTest::newRow("one, read back cancelled too")
+            << QList<int>{2} << ok << true << QByteArrayList{"AT+CPBS=SM"} << QStringList{"N1", "N3"}
+            << Txt(64) + u' ' + Txt(964);
     }
 
-    // Three rows deleted, every answer 0.7 s late (the watchdog at its real
-    // second); Cancel clicked in the wait window while the second delete's
-    // answer is on its way. Only that place is read back (no memory is read
-    // again), nothing more is deleted, the user reads one message, and the
-    // table holds what the phone holds.
-    void deleteSeveralCancelledWhileOneIsOnItsWay()
+    // Three rows, or one, deleted, every answer 0.7 s late (the watchdog at
+    // its real second); Cancel clicked in the wait window while N2's delete
+    // has its answer on its way. Only that place is read back (no memory is
+    // read again), nothing more is deleted, the user reads one message, no
+    // success sound plays, and the table holds what the phone holds.
+    void deleteCancelledWhileOneIsOnItsWay()
     {
+        QFETCH(QList<int>, rows);
         QFETCH(QByteArray, answer);
         QFETCH(bool, again);
         QFETCH(QByteArrayList, sentAfter);
@@ -1079,8 +1092,10 @@ private slots:
             if (line == "AT+CPBW=2")
                 TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Mouse, [&cancelled] { cancelled = true; });
         });
-        for (int row = 1; row <= 3; ++row)
+        w->List1->clearSelection();
+        for (int row : std::as_const(rows))
             w->List1->topLevelItem(row - 1)->setSelected(true);
+        w->List1->setCurrentItem(w->List1->topLevelItem(rows.first() - 1), 0, QItemSelectionModel::NoUpdate);
         prompts->answers = {Prompts::Yes};
         link->phone.setReplyDelay(LateMs);
         w->menuItem("mnuRubCanc")->trigger();
@@ -1092,7 +1107,9 @@ private slots:
         for (const SimPhonebookEntry &e : std::as_const(sim("SM").entries))
             onPhone << e.name;
         QCOMPARE(onPhone, held);
-        QCOMPARE(prompts->messages(), (QStringList{"Delete 3 numbers from phonebook?", told}));
+        QCOMPARE(prompts->messages().size(), 2);
+        QCOMPARE(prompts->messages().at(1), told);
+        QCOMPARE(prompts->shown.at(1).icon, told == Txt(1380) ? Prompts::Icon::Information : Prompts::Icon::Critical);
         QVERIFY(sounds->heard.isEmpty());
         QVERIFY(!WaitWindow::IsShown());
         // The table takes what the phone holds at the place read back (not

@@ -200,6 +200,49 @@ private:
         return true;
     }
 
+    // Cancel clicked in the wait window, once it offers it, while the line
+    // that `at` picks (line probes aside) is in flight; once more during
+    // the first line after that when `again`. What the phone takes after
+    // the Cancel, up to the user's next message, goes to `after`.
+    struct CancelWatch {
+        QObject context;
+        bool cancelled = false;
+        QStringList after;
+    };
+    void cancelWhile(Bench &bench, CancelWatch &watch, const std::function<bool(const QString &)> &at, bool again = false)
+    {
+        auto clickAgain = std::make_shared<bool>(again);
+        connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &watch.context, [&, at, clickAgain](const QByteArray &bytes) {
+            const QString line = QString::fromLatin1(bytes);
+            if (AtEngine::IsLineProbe(line))
+                return;
+            if (!watch.cancelled) {
+                if (at(line))
+                    TestSupport::giveCancelWhenOffered(&watch.context, TestSupport::CancelBy::Mouse,
+                                                       [&watch] { watch.cancelled = true; });
+                return;
+            }
+            if (prompts->shown.size() < 2)
+                watch.after << line;
+            // (The lines after the last click are answered at once.)
+            if (*clickAgain) {
+                *clickAgain = false;
+                TestSupport::giveCancelWhenOffered(&watch.context, TestSupport::CancelBy::Mouse,
+                                                   [&bench] { bench.link.phone.setReplyDelay(0); });
+            }
+        });
+    }
+
+    // The menu item `name` triggered, Yes to its question, while the phone
+    // answers every command `lateMs` late.
+    void runAnsweredLate(Bench &bench, const QString &name, int lateMs)
+    {
+        prompts->answers = {Prompts::Yes};
+        bench.link.phone.setReplyDelay(lateMs);
+        w->menuItem(name)->trigger();
+        bench.link.phone.setReplyDelay(0);
+    }
+
     void shoot(const QString &name)
     {
         w->show();
@@ -855,35 +898,58 @@ private slots:
         QVERIFY(!WaitWindow::IsShown());
     }
 
-    void deleteSeveralCancelledWhileOneIsOnItsWay_data()
+    void deleteCancelledWhileOneIsOnItsWay_data()
     {
+        QTest::addColumn<LinkFixture::Kind>("kind");
+        QTest::addColumn<QStringList>("rows");      // the rows selected; the delete of 002 is the one cancelled
         QTest::addColumn<QByteArray>("answer");     // the phone's late answer to the second delete
         QTest::addColumn<bool>("again");            // Cancel clicked again during the read back
         QTest::addColumn<QStringList>("sentAfter"); // what the phone takes after Cancel
         QTest::addColumn<QList<int>>("held");       // the SIM's messages afterwards, on the phone and in the table
         QTest::addColumn<QString>("told");          // the one message
-        QTest::newRow("deleted") << QByteArray("\r\nOK\r\n") << false << QStringList{select("SM"), "AT+CMGR=2"}
-                                 << QList<int>{3}
-                                 << QStringLiteral("1 of the 3 messages were not deleted: the phone keeps them.\n\n"
-                                                   "You cancelled it.");
-        QTest::newRow("kept") << QByteArray("\r\n+CMS ERROR: 321\r\n") << false
-                              << QStringList{select("SM"), "AT+CMGR=2"} << QList<int>{2, 3}
-                              << QStringLiteral("2 of the 3 messages were not deleted: the phone keeps them.\n\n"
-                                                "You cancelled it.");
+        const QString question3 = QStringLiteral("Delete 3 messages from SIM memory?");
+        const QStringList three{"001", "002", "003"};
+        const QByteArray ok("\r\nOK\r\n");
+        const QByteArray refused("\r\n+CMS ERROR: 321\r\n");
+        const QStringList readBack{select("SM"), "AT+CMGR=2"};
+        const auto serial = LinkFixture::Kind::Serial;
+        QTest::newRow("three, deleted") << serial << three << ok << false << readBack << QList<int>{3}
+                                        << QStringLiteral("1 of the 3 messages were not deleted: the phone keeps them.\n\n"
+                                                          "You cancelled it.");
+        QTest::newRow("three, kept") << serial << three << refused << false << readBack << QList<int>{2, 3}
+                                     << QStringLiteral("2 of the 3 messages were not deleted: the phone keeps them.\n\n"
+                                                       "You cancelled it.");
         // Whether the second went is not known, and said once to be the
         // user's Cancel; the memories are read again.
-        QTest::newRow("read back cancelled too")
-            << QByteArray("\r\nOK\r\n") << true << QStringList{select("SM")} << QList<int>{3}
+        QTest::newRow("three, read back cancelled too")
+            << serial << three << ok << true << QStringList{select("SM")} << QList<int>{3}
             << QStringLiteral("1 of the 3 messages were not deleted: the phone keeps them.\n") + Txt(64) + u' ' + Txt(964);
+        // One message: its place read back, and the one message says
+        // whether it went, on either link.
+        for (const LinkFixture::Kind kind : {serial, LinkFixture::Kind::Socket}) {
+            const char *link = LinkFixture::nameOf(kind);
+            QTest::addRow("one, deleted, %s", link) << kind << QStringList{"002"} << ok << false << readBack
+                                                    << QList<int>{1, 3} << Txt(1380);
+            QTest::addRow("one, kept, %s", link) << kind << QStringList{"002"} << refused << false << readBack
+                                                 << QList<int>{1, 2, 3}
+                                                 << QStringLiteral("Message has not been deleted.\n\nYou cancelled it.");
+            QTest::addRow("one, read back cancelled too, %s", link)
+                << kind << QStringList{"002"} << ok << true << QStringList{select("SM")} << QList<int>{1, 3}
+                << Txt(64) + u' ' + Txt(964);
+        }
     }
 
-    // Three messages deleted, every answer 0.7 s late (the watchdog at its
-    // real second); Cancel clicked in the wait window while the second
-    // delete's answer is on its way. Only that place is read back (the
-    // memories are not read again), nothing more is deleted, the user reads
-    // one message, and the table and the page hold what the phone holds.
-    void deleteSeveralCancelledWhileOneIsOnItsWay()
+    // Three messages, or one, deleted, every answer 0.7 s late (the
+    // watchdog at its real second); Cancel clicked in the wait window while
+    // the delete of 002 has its answer on its way. Only that place is read
+    // back (the memories are not read again), nothing more is deleted, the
+    // user reads one message (of no success when the phone kept the
+    // message, or could not be asked), no success sound plays, and the
+    // table and the page hold what the phone holds.
+    void deleteCancelledWhileOneIsOnItsWay()
     {
+        QFETCH(LinkFixture::Kind, kind);
+        QFETCH(QStringList, rows);
         QFETCH(QByteArray, answer);
         QFETCH(bool, again);
         QFETCH(QStringList, sentAfter);
@@ -891,43 +957,22 @@ private slots:
         QFETCH(QString, told);
         constexpr int LateMs = 700;
         load(S45);
-        Bench bench;
+        Bench bench(kind);
         QVERIFY(showSimMessages(bench, 3));
         Watchdog::setTickMsForTests(1000);
         if (answer.contains("ERROR"))
             bench.link.phone.script("AT+CMGD=2", QList<PhoneSim::Phone::Timed>{{answer, LateMs}});
-        QObject watching;
-        bool cancelled = false;
-        auto clickAgain = std::make_shared<bool>(again);
-        QStringList afterCancel;
-        connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &watching, [&, clickAgain](const QByteArray &line) {
-            if (cancelled) {
-                if (AtEngine::IsLineProbe(QString::fromLatin1(line)))
-                    return;
-                if (prompts->shown.size() < 2)
-                    afterCancel << QString::fromLatin1(line);
-                // (The lines after the last click are answered at once.)
-                if (*clickAgain) {
-                    *clickAgain = false;
-                    TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Mouse,
-                                                       [&bench] { bench.link.phone.setReplyDelay(0); });
-                }
-                return;
-            }
-            if (line == "AT+CMGD=2")
-                TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Mouse, [&cancelled] { cancelled = true; });
-        });
-        selectOnly({"001", "002", "003"});
-        prompts->answers = {Prompts::Yes};
-        bench.link.phone.setReplyDelay(LateMs);
-        w->menuItem(QStringLiteral("mnuSMSDel"))->trigger();
-        bench.link.phone.setReplyDelay(0);
+        CancelWatch watch;
+        cancelWhile(bench, watch, [](const QString &line) { return line == u"AT+CMGD=2"; }, again);
+        selectOnly(rows);
+        runAnsweredLate(bench, QStringLiteral("mnuSMSDel"), LateMs);
 
-        QVERIFY2(cancelled, "Cancel was never offered");
-        QCOMPARE(afterCancel, sentAfter);
+        QVERIFY2(watch.cancelled, "Cancel was never offered");
+        QCOMPARE(watch.after, sentAfter);
         QCOMPARE(bench.memory("SM").messages.keys(), held);
-        QCOMPARE(prompts->messages(), (QStringList{"Delete 3 messages from SIM memory?", told}));
-        QCOMPARE(prompts->shown.at(1).icon, Prompts::Icon::Critical);
+        QCOMPARE(prompts->messages().size(), 2);
+        QCOMPARE(prompts->messages().at(1), told);
+        QCOMPARE(prompts->shown.at(1).icon, told == Txt(1380) ? Prompts::Icon::Information : Prompts::Icon::Critical);
         QVERIFY(sounds->heard.isEmpty());
         QVERIFY(!WaitWindow::IsShown());
         // The table takes what the phone holds at the place read back (not
@@ -938,10 +983,10 @@ private slots:
             if (SmsTable[slot].inUse())
                 inTable << slot;
         QCOMPARE(inTable, held);
-        QStringList rows;
+        QStringList shownRows;
         for (int slot : std::as_const(held))
-            rows << QStringLiteral("%1").arg(slot, 3, 10, QLatin1Char('0'));
-        QCOMPARE(column(1), rows);
+            shownRows << QStringLiteral("%1").arg(slot, 3, 10, QLatin1Char('0'));
+        QCOMPARE(column(1), shownRows);
     }
 
     // "Move in disk archive" of five messages, every answer 0.7 s late (the
@@ -961,23 +1006,12 @@ private slots:
         const int archivedBefore = archive.UBound();
         selectOnly({"001", "002", "003", "004", "005"});
         Watchdog::setTickMsForTests(1000);
-        bool cancelled = false;
-        QStringList afterCancel;
-        connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, this, [&](const QByteArray &line) {
-            if (cancelled) {
-                if (prompts->shown.size() < 2 && !AtEngine::IsLineProbe(QString::fromLatin1(line)))
-                    afterCancel << QString::fromLatin1(line);
-                return;
-            }
-            if (line == "AT+CMGD=2")
-                TestSupport::giveCancelWhenOffered(&bench.link.phone, TestSupport::CancelBy::Mouse, [&cancelled] { cancelled = true; });
-        });
-        prompts->answers = {Prompts::Yes};
-        bench.link.phone.setReplyDelay(LateMs);
-        w->menuItem(QStringLiteral("mnuSMSSpostaA"))->trigger();
-        bench.link.phone.setReplyDelay(0);
+        CancelWatch watch;
+        cancelWhile(bench, watch, [](const QString &line) { return line == u"AT+CMGD=2"; });
+        runAnsweredLate(bench, QStringLiteral("mnuSMSSpostaA"), LateMs);
+        const QStringList &afterCancel = watch.after;
 
-        QVERIFY2(cancelled, "Cancel was never offered");
+        QVERIFY2(watch.cancelled, "Cancel was never offered");
         // No copy, no delete after the Cancel: only the second's place read back.
         QVERIFY2(std::none_of(afterCancel.cbegin(), afterCancel.cend(), [](const QString &l) { return l.startsWith(u"AT+CMGD"); }),
                  qPrintable(afterCancel.join(u' ')));
@@ -988,6 +1022,86 @@ private slots:
         QCOMPARE(archive.UBound() - archivedBefore, 2);
         QCOMPARE(prompts->messages(), (QStringList{prompts->messages().value(0),
                                                    QStringLiteral("3 of the 5 messages were not moved.\n\nYou cancelled it.")}));
+        QVERIFY(sounds->heard.isEmpty());
+        QVERIFY(!WaitWindow::IsShown());
+    }
+
+    void moveALongMessageCancelled_data()
+    {
+        QTest::addColumn<LinkFixture::Kind>("kind");
+        QTest::addColumn<QString>("cancelAt");      // the line in flight, after the phone memory's first selection
+        QTest::addColumn<QStringList>("sentAfter"); // what the phone takes after Cancel
+        QTest::addColumn<QList<int>>("kept");       // the phone memory's places afterwards
+        QTest::addColumn<QString>("told");          // the one message
+        const QString me = select("ME");
+        // Nothing of it deleted: whole on the phone, and in the archive too.
+        for (const LinkFixture::Kind kind : {LinkFixture::Kind::Serial, LinkFixture::Kind::Socket})
+            QTest::addRow("its memory selected, %s", LinkFixture::nameOf(kind))
+                << kind << me << QStringList() << QList<int>{1, 2}
+                << QStringLiteral("1 of the 5 messages were not moved.\nIn the archive and still on the phone: 21\n\n"
+                                  "You cancelled it.");
+        // Its first part gone: the second goes too, and nothing more.
+        QTest::newRow("its second part's memory selected")
+            << LinkFixture::Kind::Serial << QStringLiteral("second ") + me << QStringList{me, "AT+CMGD=2"} << QList<int>{}
+            << Txt(1384);
+        QTest::newRow("its first part's delete answered late")
+            << LinkFixture::Kind::Serial << QStringLiteral("AT+CMGD=1") << QStringList{me, "AT+CMGR=1", me, "AT+CMGD=2"}
+            << QList<int>{} << Txt(1384);
+    }
+
+    // "Move in disk archive" of five received messages, the last a message
+    // of two parts in the phone memory, every answer 0.4 s late (the
+    // watchdog at its real second); Cancel clicked in the wait window while
+    // a command of that last message is on its way. The long message ends
+    // whole in one place: nothing of it deleted after a Cancel that came
+    // before its first part's delete; once a part is gone, the other goes
+    // too. The phone, the table, the page and the archive agree with the one
+    // message, and no success sound plays.
+    void moveALongMessageCancelled()
+    {
+        QFETCH(LinkFixture::Kind, kind);
+        QFETCH(QString, cancelAt);
+        QFETCH(QStringList, sentAfter);
+        QFETCH(QList<int>, kept);
+        QFETCH(QString, told);
+        constexpr int LateMs = 400;
+        load(S45);
+        Bench bench(kind);
+        const QStringList parts = SmsBench::deliverPdus(SmsBench::alphabetText(200));
+        QCOMPARE(parts.size(), 2);
+        bench.memory("ME").messages.insert(1, PhoneSim::SimSms{1, parts.at(0).toLatin1()});
+        bench.memory("ME").messages.insert(2, PhoneSim::SimSms{1, parts.at(1).toLatin1()});
+        QVERIFY(showSimMessages(bench, 4));
+        QCOMPARE(column(1), (QStringList{"001", "002", "003", "004", "021"}));
+        SmsMove::LoadTarget(SmsMove::Target::DiskArchive);
+        const SmsArchiveList &archive = *ArchiveListOf(OriginDiskArchive);
+        const int archivedBefore = archive.UBound();
+        selectOnly(column(1));
+        Watchdog::setTickMsForTests(1000);
+        // The lines of the long message count from the phone memory's first
+        // selection on; its second is "second AT+CPMS=...".
+        int phoneMemorySelections = 0;
+        CancelWatch watch;
+        cancelWhile(bench, watch, [&](const QString &line) {
+            if (line == select("ME"))
+                ++phoneMemorySelections;
+            const bool second = line == select("ME") && phoneMemorySelections == 2;
+            return phoneMemorySelections > 0 && (second ? QStringLiteral("second ") + line : line) == cancelAt;
+        });
+        runAnsweredLate(bench, QStringLiteral("mnuSMSSpostaA"), LateMs);
+
+        QVERIFY2(watch.cancelled, "Cancel was never offered");
+        QCOMPARE(watch.after, sentAfter);
+        QCOMPARE(bench.memory("SM").messages.keys(), QList<int>());
+        QCOMPARE(bench.memory("ME").messages.keys(), kept);
+        // In the archive, each message whole: the four of the SIM, and both parts of the long one.
+        QCOMPARE(archive.UBound() - archivedBefore, 6);
+        QCOMPARE(SmsTable[21].inUse(), !kept.isEmpty());
+        QCOMPARE(SmsTable[22].inUse(), !kept.isEmpty());
+        QCOMPARE(column(1), kept.isEmpty() ? QStringList() : QStringList{"021"});
+        QCOMPARE(prompts->messages().size(), 2);
+        QCOMPARE(prompts->messages().at(1), told);
+        QCOMPARE(prompts->shown.at(1).icon, kept.isEmpty() ? Prompts::Icon::Information : Prompts::Icon::Critical);
         QVERIFY(sounds->heard.isEmpty());
         QVERIFY(!WaitWindow::IsShown());
     }

@@ -64,6 +64,118 @@ void presetGroup(frmInputVoceRub *editor, int group, bool vip)
     }
 }
 
+// Deletes the entries `rows` names, each at its own memory and location,
+// and tells in one message what did not go. Several go one after the other
+// under one wait window that names each; one goes under the wait window of
+// its own delete. The phone is asked once for all: a link lost half-way
+// makes the later deletions fail rather than remove entries from the tables
+// alone. A deletion whose answer was lost (Cancel pressed while it was on
+// its way included) is read back at its place, and the one message says
+// what could not be; the memories are read again only where the phone held
+// other entries than the table.
+void deleteEntries(const QList<RowToDelete> &rows)
+{
+    const int n = int(rows.size());
+    const bool several = n > 1;
+    const bool send = Connected;
+    if (send && several)
+        Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
+    int failed = 0;
+    int unknown = 0; // whether they went is not known (told)
+    QStringList heldOther; // rows whose places hold other entries now: left
+    QSet<int> readAgain;   // the memories of those
+    LostAnswers::NotDone lastFailure;
+    LostAnswers::HeldTelling lostAnswers;
+    // The automatic copy waits for the end: a write of it would read the
+    // memories it lacks, each under a wait window of its own that would
+    // take this Cancel.
+    AutomaticCopy::HeldBack copyHeld;
+    QString refusedSelection; // the memory the phone would not select, named
+    // The looks and deletions follow each other with no wait for the user:
+    // selected for the first, a memory is selected again only after a
+    // command went unanswered.
+    std::optional<PhoneSelection::Run> run(std::in_place);
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        const RowToDelete &row = rows.at(k);
+        // After Cancel the entries still to come are not asked for: they
+        // stay, and the user reads that they cancelled it.
+        if (send && WaitWindow::CancelPressed()) {
+            failed += int(rows.size() - k);
+            lastFailure.why = OperationStop::Why::Cancelled;
+            break;
+        }
+        if (send && several) {
+            // Shown at once, and kept by the window should it be shown
+            // again (with Cancel, once the deletions take long).
+            const QString text = PhonebookCommands::deletingText(row.name);
+            Modulo1::SetWaitMessage(text);
+            if (frmWait *wait = CurrentWaitWindow())
+                wait->setMessage(text);
+        }
+        const Modulo1::ShownDelete done =
+            Modulo1::DeleteShownPhonebookEntry(row.entry.memory, row.entry.location, send && !several, send);
+        if (done == Modulo1::ShownDelete::Deleted)
+            continue;
+        if (done == Modulo1::ShownDelete::HoldsOther) {
+            heldOther << row.name;
+            readAgain << row.entry.memory;
+            continue;
+        }
+        const LostAnswers::NotDone now = LostAnswers::NotDoneNow();
+        ++(now.unknown ? unknown : failed);
+        // The first stop's reason is kept (later refusals of commands not
+        // sent carry none).
+        if (lastFailure.why == OperationStop::Why::None)
+            lastFailure = now;
+        // A memory the phone would not select: the entries still to come
+        // stay (their deletions would meet the same refusal).
+        if (SelectionRefusals::Any()) {
+            refusedSelection = SelectionRefusals::Text();
+            failed += int(rows.size() - k - 1);
+            break;
+        }
+        // A phone that went silent is asked nothing more (each look would
+        // wait out its time-out, and one more silence closes the link): the
+        // entries still to come stay.
+        if (send && AtEngine::PhoneSilent()) {
+            failed += int(rows.size() - k - 1);
+            break;
+        }
+    }
+    run.reset();
+    // Cancel pressed during the last deletion: told as the user's.
+    const bool cancelled = send && WaitWindow::CancelPressed();
+    if (cancelled)
+        lastFailure.why = OperationStop::Why::Cancelled;
+    copyHeld.end(lastFailure.why != OperationStop::Why::None);
+    if (send && several)
+        Modulo1::HideWait();
+
+    // The memories where the phone held other entries than the table: read
+    // again, to show what it holds.
+    for (int m = 0; m < PbMemoryCount; ++m)
+        if (readAgain.contains(m))
+            Modulo1::ReadPhonebookMemory(m);
+    // Only a complete deletion sounds as a success; the entries the phone
+    // kept are counted (one is named as kept), those left in places that
+    // hold other entries now are named, in one message with the deletions
+    // of unknown outcome (held above). Deleted all the same after the
+    // user's Cancel, they read so.
+    QStringList told;
+    if (failed > 0)
+        told << (several ? Txt(EntriesNotDeletedText).arg(failed).arg(n) : Txt(EntryNotDeletedText));
+    if (!heldOther.isEmpty())
+        told << Modulo1::HeldOtherText(heldOther);
+    if (!refusedSelection.isEmpty())
+        told << QStringLiteral("\n") + refusedSelection;
+    if (failed > 0 || unknown > 0 || !heldOther.isEmpty())
+        lostAnswers.tellNotDone(told, lastFailure.why);
+    else if (cancelled)
+        LostAnswers::TellDeletedDespiteCancel(several);
+    else
+        Modulo1::PlaySoundFile(Sound::OkWav);
+}
+
 } // namespace
 
 void frmMain::AddRubrica()
@@ -185,135 +297,11 @@ void frmMain::DelRubrica()
             rows.append({item->text(0), entry});
     }
     const int n = int(rows.size());
-    const QString title = Txt(108);
-
-    if (n == 1) {
-        // 4. One entry.
-        if (Prompts::MsgBox(PhonebookCommands::deleteOneQuestion(rows.first().name), Prompts::Buttons::YesNo,
-                            Prompts::Icon::Question, title) == Prompts::Yes) {
-            // Only a deletion the phone made sounds as a success; a refusal
-            // is told (an unknown outcome was told already), and so is a
-            // place that holds another entry now, left as it is.
-            const RowToDelete &row = rows.first();
-            switch (Modulo1::DeleteShownPhonebookEntry(row.entry.memory, row.entry.location, Connected, Connected)) {
-            case Modulo1::ShownDelete::Deleted:
-                Modulo1::PlaySoundFile(Sound::OkWav);
-                break;
-            case Modulo1::ShownDelete::HoldsOther:
-                Modulo1::ReadPhonebookMemory(row.entry.memory);
-                LostAnswers::TellNotDone(Modulo1::HeldOtherText({row.name}), OperationStop::Why::None);
-                break;
-            case Modulo1::ShownDelete::NotDeleted:
-                if (const LostAnswers::NotDone notDeleted = LostAnswers::NotDoneNow(); !notDeleted.unknown)
-                    LostAnswers::TellNotDone(SelectionRefusals::WithText(Txt(EntryNotDeletedText)), notDeleted.why);
-                break;
-            }
-        }
-    } else if (n > 1) {
-        // 5. Several, one after the other under one wait window. The phone
-        // is asked once for all: a link lost half-way makes the later
-        // deletions fail rather than remove entries from the tables alone.
-        if (Prompts::MsgBox(PhonebookCommands::deleteSeveralQuestion(n), Prompts::Buttons::YesNo,
-                            Prompts::Icon::Question, title) == Prompts::Yes) {
-            const bool send = Connected;
-            if (send)
-                Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
-            int failed = 0;
-            int unknown = 0; // whether they went is not known (told)
-            QStringList heldOther; // rows whose places hold other entries now: left
-            QSet<int> readAgain;   // the memories of those
-            LostAnswers::NotDone lastFailure;
-            // A deletion whose answer was lost (Cancel pressed while it was
-            // on its way included) is read back at its place, and the one
-            // message below tells what could not be.
-            LostAnswers::HeldTelling lostAnswers;
-            // The automatic copy waits for the end: a write of it would read
-            // the memories it lacks, each under a wait window of its own
-            // that would take this Cancel.
-            AutomaticCopy::HeldBack copyHeld;
-            QString refusedSelection; // the memory the phone would not select, named
-            // The looks and deletions follow each other with no wait for
-            // the user: selected for the first, a memory is selected again
-            // only after a command went unanswered.
-            std::optional<PhoneSelection::Run> run(std::in_place);
-            for (qsizetype k = 0; k < rows.size(); ++k) {
-                const RowToDelete &row = rows.at(k);
-                // After Cancel the entries still to come are not asked for:
-                // they stay, and the user reads that they cancelled it.
-                if (send && WaitWindow::CancelPressed()) {
-                    failed += int(rows.size() - k);
-                    lastFailure.why = OperationStop::Why::Cancelled;
-                    break;
-                }
-                if (send) {
-                    // Shown at once, and kept by the window should it be
-                    // shown again (with Cancel, once the deletions take long).
-                    const QString text = PhonebookCommands::deletingText(row.name);
-                    Modulo1::SetWaitMessage(text);
-                    if (frmWait *wait = CurrentWaitWindow())
-                        wait->setMessage(text);
-                }
-                const Modulo1::ShownDelete done =
-                    Modulo1::DeleteShownPhonebookEntry(row.entry.memory, row.entry.location, false, send);
-                if (done == Modulo1::ShownDelete::Deleted)
-                    continue;
-                if (done == Modulo1::ShownDelete::HoldsOther) {
-                    heldOther << row.name;
-                    readAgain << row.entry.memory;
-                    continue;
-                }
-                const LostAnswers::NotDone now = LostAnswers::NotDoneNow();
-                ++(now.unknown ? unknown : failed);
-                // The first stop's reason is kept (later refusals of
-                // commands not sent carry none).
-                if (lastFailure.why == OperationStop::Why::None)
-                    lastFailure = now;
-                // A memory the phone would not select: the entries still to
-                // come stay (their deletions would meet the same refusal).
-                if (SelectionRefusals::Any()) {
-                    refusedSelection = SelectionRefusals::Text();
-                    failed += int(rows.size() - k - 1);
-                    break;
-                }
-                // A phone that went silent is asked nothing more (each look
-                // would wait out its time-out, and one more silence closes
-                // the link): the entries still to come stay.
-                if (send && AtEngine::PhoneSilent()) {
-                    failed += int(rows.size() - k - 1);
-                    break;
-                }
-            }
-            run.reset();
-            // Cancel pressed during the last deletion: told as the user's.
-            if (send && WaitWindow::CancelPressed())
-                lastFailure.why = OperationStop::Why::Cancelled;
-            copyHeld.end(lastFailure.why != OperationStop::Why::None);
-            if (send)
-                Modulo1::HideWait();
-
-            // The memories where the phone held other entries than the
-            // table: read again, to show what it holds.
-            for (int m = 0; m < PbMemoryCount; ++m)
-                if (readAgain.contains(m))
-                    Modulo1::ReadPhonebookMemory(m);
-            // Only a complete deletion sounds as a success; the entries the
-            // phone kept are counted, those left in places that hold other
-            // entries now are named, in one message.
-            QStringList told;
-            if (failed > 0)
-                told << Txt(EntriesNotDeletedText).arg(failed).arg(n);
-            if (!heldOther.isEmpty())
-                told << Modulo1::HeldOtherText(heldOther);
-            if (!refusedSelection.isEmpty())
-                told << refusedSelection;
-            // The deletions of unknown outcome (held above) in the same one
-            // message.
-            if (failed == 0 && unknown == 0 && heldOther.isEmpty())
-                Modulo1::PlaySoundFile(Sound::OkWav);
-            else
-                lostAnswers.tellNotDone(told, lastFailure.why);
-        }
-    }
+    // 4, 5. One entry, or several one after the other; No deletes nothing.
+    const QString question = n == 1 ? PhonebookCommands::deleteOneQuestion(rows.first().name)
+                                    : PhonebookCommands::deleteSeveralQuestion(n);
+    if (n >= 1 && Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Txt(108)) == Prompts::Yes)
+        deleteEntries(rows);
 
     // 6, 7. The page again, as the phone now holds it.
     ShowRubrica(PhonebookCommands::pageViewAfter(target));

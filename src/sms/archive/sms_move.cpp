@@ -15,6 +15,7 @@
 #include "sms/archive/archive_tables.h"
 #include "sms/archive/old_archive.h"
 #include "sms/ems.h"
+#include "sms/sms_deletion.h"
 #include "sms/sms_storing.h"
 #include "sms/sms_table.h"
 
@@ -27,6 +28,8 @@ const QString CrLf2 = QStringLiteral("\r\n\r\n");
 // the phone: %1"
 constexpr int MessagesNotMovedText = 1026;
 constexpr int InBothText = 1025;
+// "Your Cancel came too late: every message was moved already."
+constexpr int AllMovedDespiteCancelText = 1384;
 
 void error(const QString &text)
 {
@@ -91,6 +94,9 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
         const QString question = Txt(433) + CrLf2 + Modulo1::SmsDisplayText(slot, OriginSmsTable) + CrLf2 + where;
         if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Txt(434)) != Prompts::Yes)
             return Outcome::Declined;
+        // The phone-side archive's window (Cancel offered once a step takes
+        // its time) stays up for the delete too; into the disk archive the
+        // delete has a window of its own.
         if (phone)
             Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
         if (!copied(slot, target)) {
@@ -99,20 +105,24 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
             error(Txt(435));
             return Outcome::Stopped;
         }
-        if (!Modulo1::DeleteSmsOnPhone(slot, true)) {
-            if (!LostAnswers::AnyUnknown())
-                error(SelectionRefusals::WithText(Txt(112)));
-            if (phone)
-                Modulo1::HideWait();
-            return Outcome::Stopped;
-        }
-        Modulo1::PlaySoundFile(Sound::OkWav);
-        markEmpty(slot, target);
-        // The counts follow the table: a long message frees several phoneSlots.
-        Modulo1::CountSmsByStatus();
+        // The copy made, the message is in both places until the phone
+        // deletes it: each way it ends is told in one message. A Cancel
+        // pressed while it was copied leaves it there.
+        LostAnswers::HeldTelling lostAnswers;
+        const QStringList notMoved{Txt(435)};
+        const QStringList inBoth{Txt(InBothText).arg(slot)};
+        const bool cancelled = phone && WaitWindow::CancelPressed();
+        const Modulo1::SmsDeleted deleted =
+            cancelled ? Modulo1::SmsDeleted::None : Modulo1::DeleteStoredSms(slot, !phone);
         if (phone)
             Modulo1::HideWait();
-        return Outcome::Done;
+        // The counts follow the table: a long message frees several slots.
+        if (deleted == Modulo1::SmsDeleted::Whole)
+            markEmpty(slot, target);
+        Modulo1::CountSmsByStatus();
+        if (SmsDeletion::TellDeletionOfOne(deleted, slot, notMoved, inBoth, lostAnswers))
+            Modulo1::PlaySoundFile(Sound::OkWav);
+        return deleted == Modulo1::SmsDeleted::None ? Outcome::Stopped : Outcome::Done;
     }
 
     const QString question = Txt(436) + QString::number(phoneSlots.size()) + Txt(238) + u' ' + where;
@@ -127,6 +137,7 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
     int moved = 0;
     int unknown = 0;
     QStringList inBoth; // copied, and still on the phone
+    QStringList inPart; // copied, and deleted on the phone only in part
     OperationStop::Why stop = OperationStop::Why::None;
     QString refusedSelection; // the memory the phone would not select, named
     for (int k = 0; k < count; ++k) {
@@ -140,18 +151,32 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
         if (phone)
             Modulo1::SetWaitMessage(Txt(363));
         if (!copied(slot, target)) {
+            // Stopped by Cancel while it was copied: told with the stop.
+            if (WaitWindow::CancelPressed()) {
+                stop = OperationStop::Why::Cancelled;
+                break;
+            }
             error(Txt(435) + slotSuffix(slot));
             continue;
         }
+        // Copied while the user pressed Cancel: it stays on the phone too.
+        if (WaitWindow::CancelPressed()) {
+            inBoth << QString::number(slot);
+            stop = OperationStop::Why::Cancelled;
+            break;
+        }
         // The wait window is up already: the other parts of a long message
         // are deleted under it, not under one of their own that would close it.
-        if (Modulo1::DeleteSmsOnPhone(slot, false)) {
+        const Modulo1::SmsDeleted deleted = Modulo1::DeleteStoredSms(slot, false);
+        if (deleted == Modulo1::SmsDeleted::Whole) {
             markEmpty(slot, target);
             ++moved;
             continue;
         }
-        if (LostAnswers::AnyUnknown())
+        if (deleted == Modulo1::SmsDeleted::Unknown)
             ++unknown;
+        else if (deleted == Modulo1::SmsDeleted::InPart)
+            inPart << QString::number(slot);
         else
             inBoth << QString::number(slot);
         // A memory the phone would not select: nothing more is copied or
@@ -164,23 +189,31 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
         stop = WaitWindow::CancelPressed() ? OperationStop::Why::Cancelled : OperationStop::OfLastCommand();
         if (stop != OperationStop::Why::None)
             break;
-        if (!LostAnswers::AnyUnknown())
+        if (deleted == Modulo1::SmsDeleted::InPart)
+            error(Txt(SmsDeletion::DeletedInPartText).arg(slot));
+        else if (deleted == Modulo1::SmsDeleted::None)
             error(Txt(112) + slotSuffix(slot));
     }
     Modulo1::CountSmsByStatus();
     Modulo1::HideWait();
-    // The success sound only when every message moved.
-    if (moved == count) {
+    // The success sound only when every message moved, and the user did
+    // not press Cancel meanwhile.
+    if (moved == count && WaitWindow::CancelPressed()) {
+        Prompts::MsgBox(Txt(AllMovedDespiteCancelText), Prompts::Buttons::Ok, Prompts::Icon::Information,
+                        Modulo1::AppName());
+    } else if (moved == count) {
         Modulo1::PlaySoundFile(Sound::OkWav);
     } else if (stop != OperationStop::Why::None || !refusedSelection.isEmpty()) {
         // One message for the stop: how many were not moved, those now in
-        // both places, those of unknown outcome, and the memory the phone
-        // would not select.
+        // both places or deleted from the phone in part, those of unknown
+        // outcome, and the memory the phone would not select.
         QStringList told;
         if (const int notMoved = count - moved - unknown; notMoved > 0)
             told << Txt(MessagesNotMovedText).arg(notMoved).arg(count);
         if (!inBoth.isEmpty())
             told << Txt(InBothText).arg(inBoth.join(QStringLiteral(", ")));
+        if (!inPart.isEmpty())
+            told << Txt(SmsDeletion::DeletedInPartText).arg(inPart.join(QStringLiteral(", ")));
         if (!refusedSelection.isEmpty())
             told << refusedSelection;
         lostAnswers.tellNotDone(told, stop);

@@ -266,8 +266,10 @@ private:
     static QString boxTitle();
     static QString selectedNodeKey();
     void sendPlain(const QString &sentText, QString &validity, bool statusReport, const QString &dcs);
-    void sendChangedStoredMessage(int slot, const QString &sentText, QString &validity, bool statusReport,
-                                  const QString &dcs);
+    // The change of the stored message at `slot`, its memory `selected`:
+    // deleted, stored anew and sent from the phone's memory.
+    void sendChangedStoredMessage(int slot, bool selected, const QString &sentText, QString &validity,
+                                  bool statusReport, const QString &dcs);
     void storeInPhone(const QString &savedText, QString &validity, bool statusReport, const QString &dcs, bool toSim);
     void saveInDiskArchive(const QString &savedText, QString &validity, bool statusReport, const QString &dcs);
     void changeArchivedMessage(const QString &savedText, QString &validity, bool statusReport, const QString &dcs);

@@ -9,8 +9,10 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "link/operation_stops.h"
 #include "link/selection_refusals.h"
+#include "link/wait_window.h"
 #include "phonebook/phone_numbers.h"
 #include "platform/outside_sms_link.h"
 #include "platform/sound.h"
@@ -22,6 +24,7 @@
 #include "sms/composer/independent_parts.h"
 #include "sms/composer/ui/message_text_box.h"
 #include "sms/composer/validity_period.h"
+#include "sms/sms_deletion.h"
 #include "sms/sms_phone_link.h"
 #include "sms/sms_sending.h"
 #include "sms/sms_storing.h"
@@ -46,6 +49,9 @@ constexpr int PartsSendUnknownText = 879;
 
 // 504: the wait text of part %1 of a long message of independent parts.
 constexpr int LongPartWaitText = 504;
+
+// 1382: the stored message a change was to replace is still on the phone.
+constexpr int ReplacedMessageKeptText = 1382;
 
 void beep()
 {
@@ -122,7 +128,10 @@ void frmSMS::pInvia_Click()
     // Only a message opened for changing names a slot of the table; a reply
     // or a new message (whatever their Tag reads) names none.
     const int slot = Mode == ComposerMode::EditPhone ? int(vb::ValInt(Tag)) : 0;
-    SmsLink::SelectMemory(slot > SimSmsCapacity ? 1 : 0);
+    // Only the change of a stored message acts on the memory selected: a
+    // refusal stops that one (the send alone needs no memory).
+    SelectionRefusals::Begin();
+    const bool selected = SmsLink::Select(slot > SimSmsCapacity ? 1 : 0);
 
     const bool singleNumber = optLD[0]->isChecked();
     const QString sentText = prepared + SmsSignature;
@@ -144,7 +153,7 @@ void frmSMS::pInvia_Click()
     }
     const QString key = selectedNodeKey();
     if (slot != 0 && (key == u"SMS_OUT" || key == u"SMS_NOOUT")) {
-        sendChangedStoredMessage(slot, sentText, validity, statusReport, dcs);
+        sendChangedStoredMessage(slot, selected, sentText, validity, statusReport, dcs);
         return;
     }
     sendPlain(sentText, validity, statusReport, dcs);
@@ -172,11 +181,30 @@ void frmSMS::sendPlain(const QString &sentText, QString &validity, bool statusRe
     close();
 }
 
-void frmSMS::sendChangedStoredMessage(int slot, const QString &sentText, QString &validity, bool statusReport,
-                                      const QString &dcs)
+void frmSMS::sendChangedStoredMessage(int slot, bool selected, const QString &sentText, QString &validity,
+                                      bool statusReport, const QString &dcs)
 {
-    if (!Modulo1::DeleteSmsOnPhone(slot, false))
-        return;
+    // The old message goes first, all its parts. While it is not gone,
+    // nothing is stored or sent: the user reads why in one message, and the
+    // composer keeps the text. Its memory not selected, nothing of it is
+    // asked.
+    {
+        LostAnswers::HeldTelling lostAnswers;
+        const Modulo1::SmsDeleted deleted =
+            selected ? Modulo1::DeleteStoredSms(slot, true) : Modulo1::SmsDeleted::None;
+        if (deleted != Modulo1::SmsDeleted::Whole) {
+            SmsDeletion::TellDeletionOfOne(deleted, slot, {Txt(390)}, {Txt(ReplacedMessageKeptText)}, lostAnswers);
+            showAgain();
+            return;
+        }
+        // Deleted all the same after the user's Cancel: nothing more goes.
+        if (WaitWindow::CancelPressed()) {
+            Prompts::MsgBox(Txt(LostAnswers::DeletedDespiteCancelText) + u'\n' + Txt(390), Prompts::Buttons::Ok,
+                            Prompts::Icon::Information, boxTitle());
+            showAgain();
+            return;
+        }
+    }
     bool toSim = true;
     if (!Modulo1::StoreComposedSms(sentText, txtNum->text(), validity, statusReport, dcs, 2, toSim)) {
         Prompts::MsgBox(SelectionRefusals::WithText(Txt(26)), Prompts::Buttons::Ok, Prompts::Icon::Information,
