@@ -95,10 +95,8 @@ constexpr int OverwrittenText = 250;
 constexpr int OverwrittenInPartText = 252;
 // "These numbers went onto the phone as it dials them:"
 constexpr int ChangedNumbersText = 394;
-// "No numbers were added to %1." and "The phonebook was not read
-// completely: the entries that arrived are shown..."
+// "No numbers were added to %1."
 constexpr int NothingAddedText = 1120;
-constexpr int ReadStoppedShortText = 977;
 
 const QString AddressBookStore = QStringLiteral("telecom/pb.vcf");
 
@@ -695,7 +693,7 @@ bool readBeforeAdding(int memory)
     if (!quiet.stopped() || (why == OperationStop::Why::LinkLost && Watchdog::TakeClosingTold()))
         return false;
     Prompts::MsgBox(OperationStop::WithReason(Txt(NothingAddedText).arg(PbMemoryNames.value(memory))
-                                                  + QStringLiteral("\n\n") + Txt(ReadStoppedShortText),
+                                                  + QStringLiteral("\n\n") + Modulo1::IncompleteReadText(memory),
                                               why),
                     Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
     return false;
