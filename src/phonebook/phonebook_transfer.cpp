@@ -1004,12 +1004,18 @@ QStringList lastUnsentEntries()
 QString failureText()
 {
     // Cut short (Cancel, the link lost), or some of it put: how far it
-    // came, never that it could not be sent.
-    const QString headline = record.stop == OperationStop::Why::None && record.put == 0
-        ? Txt(266)
-        : Txt(OverwrittenInPartText).arg(record.put).arg(record.toPut);
-    const QString refusal = record.refusedSelection.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + record.refusedSelection;
-    return OperationStop::WithReason(headline + refusal + entriesText(false) + changedNumbersText(), reasonTold());
+    // came, never that it could not be sent. Nothing put for the phone's
+    // refusal of a selection: that refusal, named.
+    const bool nothingPut = record.stop == OperationStop::Why::None && record.put == 0;
+    QString text;
+    if (nothingPut && !record.refusedSelection.isEmpty())
+        text = record.refusedSelection;
+    else if (nothingPut)
+        text = Txt(266);
+    else
+        text = Txt(OverwrittenInPartText).arg(record.put).arg(record.toPut)
+            + (record.refusedSelection.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + record.refusedSelection);
+    return OperationStop::WithReason(text + entriesText(false) + changedNumbersText(), reasonTold());
 }
 
 QString changedNumbersText()

@@ -4,8 +4,9 @@
 // goes out. Driven through the main window of the simulated S45: an SMS
 // deleted and stored on either memory, the SMS page read again with its
 // phone memory refused, messages moved into the disk archive, "Add only new numbers" into the
-// phone memory, a new phonebook entry, a deleted one, and a new contact in
-// the address book. Each cell checks what the phone's memories hold, what
+// phone memory, a new phonebook entry, a deleted one, a new contact in
+// the address book, and the complete overwrite of the address book or of
+// the phone memory. Each cell checks what the phone's memories hold, what
 // the program's table shows, and the message, which names the memory the
 // phone refused.
 
@@ -70,6 +71,8 @@ enum class Change {
     NewEntry,       // the phone memory's page: New, a name and a number, OK
     DeleteEntry,    // the phone memory's page: Bruno's row, Delete, Yes
     AddressBookWrite, // a new contact, OK
+    OverwriteAddressBook, // the send dialog: complete overwrite of the address book
+    OverwritePhone,   // the send dialog: complete overwrite of the phone memory
 };
 
 const Entries PbSim{{1, "Carla|+3981"}, {2, "Dario|+3982"}};
@@ -526,6 +529,8 @@ private slots:
             QTest::addRow("new entry%s", when) << Change::NewEntry << afterRestart;
             QTest::addRow("delete%s", when) << Change::DeleteEntry << afterRestart;
             QTest::addRow("address-book write%s", when) << Change::AddressBookWrite << afterRestart;
+            QTest::addRow("complete overwrite of the address book%s", when) << Change::OverwriteAddressBook << afterRestart;
+            QTest::addRow("complete overwrite of the phone memory%s", when) << Change::OverwritePhone << afterRestart;
         }
     }
 
@@ -609,6 +614,37 @@ private slots:
             QTRY_VERIFY(typed);
             QVERIFY(keptOpen);
             QTRY_COMPARE(prompts->shown.size(), 1);
+            QCOMPARE(PhoneSim::contactSlotsOf(link->phone).cards, (QMap<int, QByteArray>{{1, RossiCard}}));
+            QCOMPARE(received("AT^SBNW"), 0);
+            break;
+        }
+        case Change::OverwriteAddressBook:
+        case Change::OverwritePhone: {
+            const bool addressBook = change == Change::OverwriteAddressBook;
+            TestSupport::clickNode(w, QStringLiteral("RUB"));
+            QVERIFY(AddressBookLoaded);
+            // The program's address book as a file gives it: Rossi, and a
+            // contact the phone lacks.
+            const int verdi = AddressBookTable::append();
+            AddressBook[verdi].Pos = 2;
+            AddressBook[verdi].Cognome = QStringLiteral("Verdi");
+            if (addressBook) {
+                refused = Txt(131);
+                refuse("^SPBS", {}, afterRestart);
+            } else {
+                refuse("+CPBS", "ME", afterRestart);
+            }
+            bool opened = false;
+            TestSupport::whenModal<frmInviaRub>(this, [&](frmInviaRub *dialog) {
+                opened = true;
+                QCheckBox *box = dialog->Check1[addressBook ? 4 : 2];
+                clickThroughWindow(box, TestSupport::indicatorOf(box));
+                clickThroughWindow(dialog->pOk, dialog->pOk->rect().center());
+            });
+            TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
+            QTRY_VERIFY(opened);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QCOMPARE(prompts->shown.size(), 1);
             QCOMPARE(PhoneSim::contactSlotsOf(link->phone).cards, (QMap<int, QByteArray>{{1, RossiCard}}));
             QCOMPARE(received("AT^SBNW"), 0);
             break;
