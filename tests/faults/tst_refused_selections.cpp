@@ -515,6 +515,42 @@ private slots:
         QVERIFY2(sounds->heard.isEmpty(), qPrintable(sounds->heard.join(u" ")));
     }
 
+    // A SIM row moved into the address book while the phone refuses the
+    // SIM's selection: the contact is written, the SIM keeps the entry, the
+    // move stops there, and the one message names the entry in both places
+    // and the SIM refused; no success sound, no beep.
+    void moveIntoTheAddressBookFromARefusedSim()
+    {
+        showWindow(false);
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        QVERIFY(AddressBookLoaded);
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+        QVERIFY(PbLoaded[MemorySim]);
+        refuse("+CPBS", "SM", false);
+
+        clickRow(QStringLiteral("Carla"));
+        TestSupport::whenModal<MsgBoxRub>(this, [](MsgBoxRub *box) {
+            clickThroughWindow(box->pSposta, box->pSposta->rect().center());
+        });
+        w->menuItem(QStringLiteral("popRMove"), 1)->trigger();
+        QTRY_VERIFY(!prompts->shown.isEmpty());
+        QTest::qWait(50); // nothing more is told
+
+        QCOMPARE(phoneOf("SM"), PbSim);
+        QCOMPARE(TransferBench::tableOf(MemorySim), PbSim);
+        const QMap<int, QByteArray> cards = PhoneSim::contactSlotsOf(link->phone).cards;
+        QCOMPARE(cards.size(), 2);
+        QVERIFY2(cards.value(2).contains("N:Carla"), cards.value(2).constData());
+        QCOMPARE(received("AT+CPBW"), 0);
+        QCOMPARE(prompts->messages(),
+                 QStringList{QStringLiteral("1 of the 1 entries were not moved.\n"
+                                            "Not moved: Carla\n"
+                                            "Written into %1 but not yet taken from %2, so now in both: Carla\n\n")
+                                 .arg(Txt(131), PbMemoryNames.value(MemorySim))
+                             + Txt(1420).arg(PbMemoryNames.value(MemorySim))});
+        QVERIFY2(sounds->heard.isEmpty(), qPrintable(sounds->heard.join(u" ")));
+    }
+
     // A phonebook or address-book change while the phone refuses the
     // selection it needs (AT+CPBS=ME, AT^SPBS=ME): nothing is written or
     // deleted on the phone, the table is left as it was known, and the
