@@ -28,6 +28,10 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 namespace {
 
 // Rounds of pending events after AT^SPBS=ME, for the phone to settle.
@@ -268,6 +272,75 @@ void keepContactsNotOnPhone(const QList<AddressBookEntry> &contacts)
 
 enum class Pass { Complete, ParseFailed, Stopped };
 
+// "The phone refused to read slot %1 of the address book: what it holds is
+// not known." and "... slots %1 ...: what they hold ..."
+constexpr int RefusedSlotText = 1423;
+constexpr int RefusedSlotsText = 1424;
+// "The address book could not be read: no contact arrived. ..."
+constexpr int NothingReadText = 1422;
+// The refused slots a message names; the rest are counted ("... and %1 more.").
+constexpr int SlotsNamed = 20;
+constexpr int MoreText = 969;
+
+// The slots of a whole-book read whose read the phone refused: never empty
+// slots, as what they hold is not known. Which slots the phone has is
+// asked once, at the first refusal; a slot beyond them is none of its own.
+struct RefusedSlots {
+    QList<int> numbers;
+    std::optional<std::pair<int, int>> listed;
+    bool asked = false;
+
+    // The read of `position` was refused: noted, when the slot is one of
+    // the phone's. False when the phone did not answer the question of
+    // its slots (the read stops there).
+    bool note(int position)
+    {
+        if (!asked) {
+            asked = true;
+            listed = SlotTransfer::listedSlots(Modulo1::SendAT(QStringLiteral("AT^SBNR=?"), SlotTransfer::SelectTimeout, true));
+            if (OperationStop::Stopped())
+                return false;
+        }
+        if (!listed || (position >= listed->first && position <= listed->second)) {
+            Debug::LogDebug(QStringLiteral("address book slot %1: its read refused, what it holds not known").arg(position));
+            numbers << position;
+        }
+        return true;
+    }
+
+    // The sentence that names them; empty when none.
+    QString text() const
+    {
+        if (numbers.isEmpty())
+            return {};
+        QStringList named;
+        for (int slot : numbers.mid(0, SlotsNamed))
+            named << QString::number(slot);
+        QString list = named.join(QStringLiteral(", "));
+        if (numbers.size() > SlotsNamed)
+            list += u' ' + Txt(MoreText).arg(numbers.size() - SlotsNamed);
+        return Txt(numbers.size() == 1 ? RefusedSlotText : RefusedSlotsText).arg(list);
+    }
+};
+
+// The phone refused the last command (ERROR, +CME ERROR, +CMS ERROR).
+bool refusedNow()
+{
+    switch (Modulo1::LastAtReply().outcome) {
+    case AtOutcome::Error:
+    case AtOutcome::CmeError:
+    case AtOutcome::CmsError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool anyContact()
+{
+    return std::any_of(AddressBook.cbegin(), AddressBook.cend(), [](const AddressBookEntry &c) { return c.Pos >= 0; });
+}
+
 void startTable()
 {
     PollAllowed = false;
@@ -281,8 +354,9 @@ void startTable()
 // parse ends the pass; in the second (`dropFailures`) it is dropped with a
 // beep and every card is logged. A slot read that the phone did not answer
 // (Cancel, a lost link, silence) ends the pass: its empty result is no
-// empty slot.
-Pass readSlots(bool dropFailures)
+// empty slot; nor is the empty result of a read the phone refused, noted
+// in `refused`.
+Pass readSlots(bool dropFailures, RefusedSlots &refused)
 {
     for (int position = 0; position <= LastSlot; ++position) {
         Modulo1::SetWaitMessage(Txt(418) + QStringLiteral(" [") + QString::number(position * 100 / LastSlot)
@@ -290,6 +364,11 @@ Pass readSlots(bool dropFailures)
         const QString hex = Modulo1::ReadVCardObject(qint16(position));
         if (OperationStop::Stopped())
             return Pass::Stopped;
+        if (refusedNow()) {
+            if (!refused.note(position))
+                return Pass::Stopped;
+            continue;
+        }
         if (!hex.isEmpty()) {
             const int index = position == 0 ? 0 : AddressBookTable::append();
             if (dropFailures)
@@ -315,20 +394,27 @@ void readSlotBook()
     Modulo1::ShowWait(Txt(418), true);
     LinkIdle = false;
     startTable();
-    Pass pass = readSlots(false);
+    RefusedSlots refused;
+    Pass pass = readSlots(false, refused);
     if (pass == Pass::ParseFailed) {
         startTable();
-        pass = readSlots(true);
+        refused.numbers.clear();
+        pass = readSlots(true, refused);
     }
     const OperationStop::Why why = OperationStop::OfLastCommand();
-    // Only a read that went through every slot is the phone's address book.
-    if (pass == Pass::Complete)
+    // Only a read that went through every slot, each one answered, is the
+    // phone's address book.
+    if (pass == Pass::Complete && refused.numbers.isEmpty())
         AddressBookLoaded = true;
     Modulo1::HideWait();
     PollAllowed = true;
-    if (pass == Pass::Stopped) {
+    if (pass == Pass::Stopped || !refused.numbers.isEmpty()) {
         Debug::LogDebug(QStringLiteral("address book read stopped: %1 contacts kept, not loaded").arg(AddressBook.size()));
-        OperationStop::TellIncompleteRead(SlotTransfer::IncompleteReadText, why);
+        // What the page shows: the contacts that arrived, or none.
+        QString text = Txt(anyContact() ? SlotTransfer::IncompleteReadText : NothingReadText);
+        if (!refused.numbers.isEmpty())
+            text += QStringLiteral("\n\n") + refused.text();
+        OperationStop::TellIncompleteRead(text, pass == Pass::Stopped ? why : OperationStop::Why::None);
     }
     Modulo1::TellCardsNotTaken();
 }
@@ -377,6 +463,25 @@ std::optional<QString> readBackSlot(qint16 position)
     if (Modulo1::LastAtReply().outcome != AtOutcome::Ok)
         return std::nullopt;
     return hex;
+}
+
+std::optional<std::pair<int, int>> listedSlots(const QString &reply)
+{
+    // Each object type of the list: ("<type>",(<first>-<last>)).
+    static const QRegularExpression entry(
+        QStringLiteral(R"re(\(\s*"([^"]*)"\s*,\s*\(\s*(\d+)\s*-\s*(\d+)\s*\)\s*\))re"));
+    for (QRegularExpressionMatchIterator it = entry.globalMatch(reply); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1).compare(u"vcf", Qt::CaseInsensitive) != 0)
+            continue;
+        bool firstOk = false;
+        bool lastOk = false;
+        const int first = m.captured(2).toInt(&firstOk);
+        const int last = m.captured(3).toInt(&lastOk);
+        if (firstOk && lastOk && first <= last)
+            return std::pair(first, last);
+    }
+    return std::nullopt;
 }
 
 bool holdsCard(const QString &heldHex, const QString &card)

@@ -39,7 +39,13 @@
 // The whole-book read offers Cancel; it stops at the first slot that the
 // phone did not answer (Cancel, a lost link, silence), in its second pass
 // too, keeps what it read, leaves AddressBookLoaded clear and tells the
-// user why (text 890 and the reason).
+// user why (text 890 and the reason; text 1422 when no contact arrived).
+// A slot whose read the phone refuses (ERROR, +CME ERROR) is no empty
+// slot: what it holds is not known. The read goes on with the next slot,
+// and ends with AddressBookLoaded clear and the refused slots named in the
+// same message. At the first refusal the phone is asked which slots it has
+// (AT^SBNR=?, its "vcf" range): a slot beyond them is none of the
+// phone's, and its ERROR no refusal.
 
 #include "addressbook/address_book.h"
 
@@ -50,6 +56,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace SlotTransfer {
 
@@ -69,6 +76,10 @@ constexpr int NotWrittenText = 897;
 // The sizes, in characters, of the parts a vCard of `length` characters is
 // cut into: 126 each, fewer when that would leave a last part below 8.
 QList<int> partSizes(int length);
+// The address book's slots as the phone lists them in its answer to
+// AT^SBNR=? (the "vcf" entry of its list, ("vcf",(0-500))): the first and
+// the last; nullopt when the list has no such entry.
+std::optional<std::pair<int, int>> listedSlots(const QString &reply);
 // The hexadecimal vCard of a read reply for `slot`: the data of its parts
 // in order, as far as they come without a gap. Empty for an empty slot
 // (bare OK), a refusal, and a reply that holds no part of this slot.

@@ -79,6 +79,11 @@ void TellCancelled()
 
 void TellIncompleteRead(int textKey, Why why)
 {
+    TellIncompleteRead(Txt(textKey), why);
+}
+
+void TellIncompleteRead(const QString &text, Why why)
+{
     if (quiet) {
         // The first stop's reason is the one told.
         if (!quiet->stopped_)
@@ -89,7 +94,7 @@ void TellIncompleteRead(int textKey, Why why)
     // One stop, one message: the watchdog that closed the link said so.
     if (why == Why::LinkLost && Watchdog::TakeClosingTold())
         return;
-    Prompts::MsgBox(WithReason(Txt(textKey), why), Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
+    Prompts::MsgBox(WithReason(text, why), Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
 }
 
 bool StoppedAndTold(int textKey)

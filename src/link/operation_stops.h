@@ -44,6 +44,8 @@ void TellCancelled();
 // A warning box: text `textKey` (which says what was read only in part)
 // and the reason.
 void TellIncompleteRead(int textKey, Why why);
+// The same with the text itself (one that names what it says).
+void TellIncompleteRead(const QString &text, Why why);
 // A caller that reads what it lacks and, should the read stop short, puts
 // back what the read changed (a save) tells the user itself: while a
 // QuietReads lives, TellIncompleteRead shows nothing (its text would say
@@ -63,7 +65,7 @@ public:
     bool stopped() const { return stopped_; }
 
 private:
-    friend void TellIncompleteRead(int textKey, Why why);
+    friend void TellIncompleteRead(const QString &text, Why why);
     QuietReads *outer_;
     AtEnd atEnd_;
     bool stopped_ = false;

@@ -11,6 +11,7 @@
 #include "link/link_state.h"
 #include "link/lost_answers.h"
 #include "link/operation_stops.h"
+#include "link/selection_refusals.h"
 #include "link/wait_window.h"
 #include "obex/obex_session.h"
 #include "phonebook/automatic_copy.h"
@@ -48,6 +49,8 @@ constexpr int UnknownListText = 424;
 constexpr int UnknownAsCancelledListText = 321;
 // "There isn't enought space!"
 constexpr int NoRoomText = 473;
+// "The phone refused to select “%1”: the transfer stopped there."
+constexpr int RefusedSelectionText = 1420;
 // "... and %1 more."
 constexpr int MoreText = 969;
 // The names a line of that message shows; the rest are counted.
@@ -85,13 +88,17 @@ bool roomFor(int target, int count)
 
 // The target's free places as the phone holds them now, read just before
 // the writes (the handset may have taken some since the target was read):
-// false, told, when the phone did not answer or has no room for them all.
+// false, told, when the phone did not answer, refused to select the target
+// (named), or has no room for them all.
 bool roomOnPhone(int target, int count, bool moving)
 {
+    SelectionRefusals::Begin();
     const std::optional<int> free = Modulo1::CheckFreePhonebookSlots(target, 0, count, Connected);
     if (!free) {
-        LostAnswers::TellNotDone(Txt(moving ? EntriesNotMovedText : EntriesNotCopiedText).arg(count).arg(count),
-                                 OperationStop::OfLastCommand());
+        QString text = Txt(moving ? EntriesNotMovedText : EntriesNotCopiedText).arg(count).arg(count);
+        if (SelectionRefusals::Any())
+            text += QStringLiteral("\n\n") + Txt(RefusedSelectionText).arg(PbMemoryNames.value(target));
+        LostAnswers::TellNotDone(text, OperationStop::OfLastCommand());
         return false;
     }
     if (*free < count) {
@@ -235,6 +242,18 @@ void noteCancelled(CopyMove::Result &result, qsizetype count, qsizetype from)
     noteStopped(result, count, from, OperationStop::Why::Cancelled);
 }
 
+// The step just made met a selection the phone refused (of `memory`, as the
+// user knows it): the transfer stops there, the entries from `from` on not
+// sent (told once, at its end).
+bool stopOnRefusedSelection(CopyMove::Result &result, qsizetype count, qsizetype from, const QString &memory)
+{
+    if (!SelectionRefusals::Any())
+        return false;
+    result.refusedSelection = memory;
+    noteStopped(result, count, from, OperationStop::Why::None);
+    return true;
+}
+
 // Cancel pressed during the last change, with no entry left to stop: every
 // entry is told all the same.
 void noteCancelledAtTheEnd(CopyMove::Result &result, bool send)
@@ -269,7 +288,7 @@ QString namesOf(const QStringList &names)
 void tellStopped(const CopyMove::Result &result, const QStringList &labels, bool moving, const QString &target,
                  const QString &source, LostAnswers::HeldTelling &lost)
 {
-    if (result.stopped == OperationStop::Why::None && result.cancelled == 0)
+    if (result.stopped == OperationStop::Why::None && result.cancelled == 0 && !result.stoppedByRefusal())
         return;
     QStringList done, notDone, inBoth, unknown;
     for (qsizetype k = 0; k < labels.size(); ++k) {
@@ -297,6 +316,8 @@ void tellStopped(const CopyMove::Result &result, const QStringList &labels, bool
     }
     if (result.noRoomLeft)
         lines << QStringLiteral("\n") + Txt(NoRoomText);
+    if (result.stoppedByRefusal())
+        lines << QStringLiteral("\n") + Txt(RefusedSelectionText).arg(result.refusedSelection);
     // Every entry went (Cancel came during the last change): no failure.
     const bool allDone = notDone.isEmpty() && unknown.isEmpty();
     Prompts::MsgBox(lost.message(lines, result.stopped), Prompts::Buttons::Ok,
@@ -308,9 +329,10 @@ void tellStopped(const CopyMove::Result &result, const QStringList &labels, bool
 // with the entry in both places. A source that is not taken keeps it too,
 // or its delete's outcome is unknown (the answer lost and the source not
 // read back); Cancel during that delete stops the move after it, the
-// source counted by what the phone shows there.
+// source counted by what the phone shows there, and so does the phone's
+// refusal to select the source (`source`, its name).
 template <class Take>
-void takeOrKeep(CopyMove::Result &result, qsizetype count, qsizetype k, bool send, Take take)
+void takeOrKeep(CopyMove::Result &result, qsizetype count, qsizetype k, bool send, const QString &source, Take take)
 {
     if (cancelled(send)) {
         result.fates[k] = CopyMove::Fate::InBoth;
@@ -325,11 +347,13 @@ void takeOrKeep(CopyMove::Result &result, qsizetype count, qsizetype k, bool sen
     result.fates[k] = LostAnswers::AnyUnknown() ? CopyMove::Fate::Unknown : CopyMove::Fate::InBoth;
     if (cancelled(send))
         noteCancelled(result, count, k + 1);
+    else
+        stopOnRefusedSelection(result, count, k + 1, source);
 }
 
 template <class Item, class NameOf, class TakeFromSource>
-void writeIntoMemory(const QList<Item> &work, int target, bool moving, CopyMove::Result &result, NameOf nameOf,
-                     TakeFromSource takeFromSource)
+void writeIntoMemory(const QList<Item> &work, int target, const QString &source, bool moving, CopyMove::Result &result,
+                     NameOf nameOf, TakeFromSource takeFromSource)
 {
     const bool send = Connected;
     result.fates = QList<CopyMove::Fate>(work.size(), CopyMove::Fate::NotSent);
@@ -346,8 +370,12 @@ void writeIntoMemory(const QList<Item> &work, int target, bool moving, CopyMove:
         // The source's take is not in it: it may select another memory, or
         // go through OBEX.
         std::optional<PhoneSelection::Run> run(std::in_place);
+        SelectionRefusals::Begin();
         const std::optional<int> place = Modulo1::NextFreePhonebookSlotOnPhone(target, counter, send);
         if (!place) {
+            // The target refused: nothing more goes to it.
+            if (stopOnRefusedSelection(result, work.size(), k, PbMemoryNames.value(target)))
+                break;
             // Whether it is free is not known: nothing more is written.
             noteStopped(result, work.size(), k, cancelled(send) ? OperationStop::Why::Cancelled : OperationStop::OfLastCommand());
             break;
@@ -382,6 +410,10 @@ void writeIntoMemory(const QList<Item> &work, int target, bool moving, CopyMove:
                 noteStopped(result, work.size(), k, lost);
                 break;
             }
+            // The target selected again (after a silence) and refused: no
+            // refusal of the entry's, and nothing more goes to the target.
+            if (stopOnRefusedSelection(result, work.size(), k, PbMemoryNames.value(target)))
+                break;
             ++result.refused;
             result.fates[k] = CopyMove::Fate::Refused;
             beep();
@@ -396,8 +428,8 @@ void writeIntoMemory(const QList<Item> &work, int target, bool moving, CopyMove:
             result.fates[k] = CopyMove::Fate::Done;
             continue;
         }
-        takeOrKeep(result, work.size(), k, send, [&] { return takeFromSource(item); });
-        if (result.stoppedByCancel())
+        takeOrKeep(result, work.size(), k, send, source, [&] { return takeFromSource(item); });
+        if (result.stoppedByCancel() || result.stoppedByRefusal())
             break;
     }
     noteCancelledAtTheEnd(result, send);
@@ -445,7 +477,7 @@ Result betweenMemories(const QList<PhonebookEntry> &work, int source, int target
     LostAnswers::HeldTelling lostAnswers;
     QStringList heldOther;
     writeIntoMemory(
-        work, target, choice == Move, result,
+        work, target, PbMemoryNames.value(source), choice == Move, result,
         [target](const PhonebookEntry &e) {
             return PhonebookItem{PhonebookTransfer::nameWithinLimit(e.Nome, e.Gruppo, PbMaxNameLen[target]), e.Numero};
         },
@@ -453,7 +485,7 @@ Result betweenMemories(const QList<PhonebookEntry> &work, int source, int target
     // 9. End.
     if (send)
         Modulo1::HideWait();
-    copyHeld.end(result.stopped != OperationStop::Why::None);
+    copyHeld.end(result.stopped != OperationStop::Why::None || result.stoppedByRefusal());
     soundAtTransferEnd(result, work.size(), choice == Move);
     tellStopped(result, labelsOf(work), choice == Move, PbMemoryNames.value(target), PbMemoryNames.value(source),
                   lostAnswers);
@@ -560,15 +592,16 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
             result.fates[k] = Fate::Done;
             continue;
         }
-        takeOrKeep(result, work.size(), k, send, [&] { return deleteFromSource(source, e, send, heldOther); });
-        if (result.stoppedByCancel())
+        takeOrKeep(result, work.size(), k, send, PbMemoryNames.value(source),
+                   [&] { return deleteFromSource(source, e, send, heldOther); });
+        if (result.stoppedByCancel() || result.stoppedByRefusal())
             break;
     }
     noteCancelledAtTheEnd(result, send);
     soundAtTransferEnd(result, work.size(), choice == Move);
     if (send)
         Modulo1::HideWait();
-    copyHeld.end(result.stopped != OperationStop::Why::None);
+    copyHeld.end(result.stopped != OperationStop::Why::None || result.stoppedByRefusal());
     tellStopped(result, labelsOf(work), choice == Move, Txt(AddressBookText), PbMemoryNames.value(source),
                   lostAnswers);
     tellHeldOther(heldOther, source, send);
@@ -604,7 +637,7 @@ Result fromAddressBook(const QList<ContactNumber> &work, int target, const Ask &
     AutomaticCopy::HeldBack copyHeld;
     LostAnswers::HeldTelling lostAnswers;
     writeIntoMemory(
-        work, target, choice == Move, result,
+        work, target, Txt(AddressBookText), choice == Move, result,
         [target](const ContactNumber &n) { return PhonebookItem{n.Nome.left(PbMaxNameLen[target]), n.Numero}; },
         [send](const ContactNumber &n) { return takeNumberFromContact(n.contactIndex, n.Numero, send); });
     // The contacts' writes and deletes of a move keep the IrMC session open.
@@ -614,7 +647,7 @@ Result fromAddressBook(const QList<ContactNumber> &work, int target, const Ask &
     soundAtTransferEnd(result, work.size(), choice == Move);
     if (send)
         Modulo1::HideWait();
-    copyHeld.end(result.stopped != OperationStop::Why::None);
+    copyHeld.end(result.stopped != OperationStop::Why::None || result.stoppedByRefusal());
     tellStopped(result, labelsOf(work), choice == Move, PbMemoryNames.value(target), Txt(AddressBookText),
                   lostAnswers);
     // The target holds what was written, unless it is to be read again.

@@ -15,8 +15,13 @@
 // (phonebook/free_locations.h): an entry the handset adds during the
 // transfer is kept and shown, and the entry goes to the next place free
 // on the phone; when none is left, or the phone does not answer a look,
-// nothing more is written and the user is told as after a Cancel. A write
-// the phone refuses gives a beep and leaves the entry where it was; Cancel
+// nothing more is written and the user is told as after a Cancel. A
+// selection the phone refuses (the target's before a write, the source's
+// before a move takes an entry from it) stops the transfer there: nothing
+// more is written or deleted, an entry written whose source could not be
+// selected stays in both places, and the one message below names the
+// memory refused. A write the phone refuses gives a beep and leaves the
+// entry where it was; Cancel
 // in the wait window stops the transfer: nothing more is written or deleted
 // after it (an entry written whose source was not yet deleted stays in
 // both places). A write or delete whose answer the Cancel cut short is read
@@ -76,9 +81,12 @@ struct Result {
     // not stopped so.
     OperationStop::Why stopped = OperationStop::Why::None;
     bool noRoomLeft = false; // stopped: the places counted on were taken on the handset (told)
+    // Stopped: the phone refused to select this memory (its name; told).
+    QString refusedSelection;
     QList<Fate> fates;    // per entry of the work list, in its order
 
     bool stoppedByCancel() const { return stopped == OperationStop::Why::Cancelled; }
+    bool stoppedByRefusal() const { return !refusedSelection.isEmpty(); }
 };
 
 // The question of each command (texts 466/467, 489/490, 491/492).

@@ -98,7 +98,9 @@ QList<PhonebookPageRow> mergedRows(const QList<ContactNumbers> &contacts, bool w
 {
     QList<PhonebookPageRow> rows;
     for (int memory = 0; memory < PbMemoryCount; ++memory) {
-        if (!PbLoaded[memory])
+        // A memory never read is not listed; one whose read stopped short
+        // lists what arrived.
+        if (!PbLoaded[memory] && !PbIncomplete[memory])
             continue;
         Modulo1::ForEachUsedLocation(memory, [&](int location) {
             PhonebookPageRow row = entryRow(memory, location);

@@ -61,7 +61,8 @@ QList<PhonebookPageRow> memoryRows(int memory);
 // entries, then every VIP contact that is in the book (position 0 or
 // more, and not the empty element).
 QList<PhonebookPageRow> groupRows(int view, const QList<ContactNumbers> &contacts);
-// The merged page: the used locations of every loaded memory, then the
+// The merged page: the used locations of every loaded memory (and what
+// arrived of one whose read stopped short, PbIncomplete), then the
 // contacts in the book when `withContacts` (the model has an address book
 // and it is loaded). `usesIrMC` and `hasMemoryCard` choose the contacts'
 // pictures and memory name.

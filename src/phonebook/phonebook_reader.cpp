@@ -26,8 +26,11 @@
 namespace {
 
 constexpr int RangeReadTimeout = 120;
-// "The phonebook was not read completely..."
-constexpr int IncompleteReadText = 977;
+// "The phonebook was not read completely: the entries that arrived are
+// shown..." and "The phonebook “%1” could not be read: none of its entries
+// arrived..."
+constexpr int IncompleteReadKey = 977;
+constexpr int NothingReadKey = 1421;
 
 bool validKind(int kind) { return kind >= 0 && kind < CallListCount; }
 
@@ -193,9 +196,9 @@ void keepRowsNotOnPhone(int memory, const QList<PhonebookEntry> &rows)
                         Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
 }
 
-void tellIncomplete(OperationStop::Why why)
+void tellIncomplete(int memory, OperationStop::Why why)
 {
-    OperationStop::TellIncompleteRead(IncompleteReadText, why);
+    OperationStop::TellIncompleteRead(Modulo1::IncompleteReadText(memory), why);
 }
 
 // The engine's silences and interruptions when the memory was selected, to
@@ -392,7 +395,7 @@ bool ReadPhonebookMemory(int memory)
         const OperationStop::Why why = OperationStop::OfLastCommand();
         HideWait();
         callerTells.reset();
-        tellIncomplete(why);
+        tellIncomplete(memory, why);
         keepRowsNotOnPhone(memory, notOnPhone);
         return false;
     }
@@ -403,6 +406,16 @@ bool ReadPhonebookMemory(int memory)
     HideWait();
     keepRowsNotOnPhone(memory, notOnPhone);
     return true;
+}
+
+QString IncompleteReadText(int memory)
+{
+    // The table shows what arrived from the phone beside the imported
+    // entries not in it yet.
+    bool arrived = false;
+    if (IsPbMemory(memory))
+        ForEachUsedLocation(memory, [memory, &arrived](int location) { arrived = arrived || !Phonebooks[memory][location].NotOnPhone; });
+    return arrived ? Txt(IncompleteReadKey) : Txt(NothingReadKey).arg(PbMemoryNames.value(memory));
 }
 
 QList<PhonebookEntry> TakeRowsNotOnPhone(int memory)

@@ -35,7 +35,9 @@
 // written from it, PbIncomplete marks it so that no location of it is
 // taken as free, the user is told (not when they cancelled, nor when the
 // link is gone: the watchdog said so once), and the read returns false so
-// that a chain of reads stops there.
+// that a chain of reads stops there. What the user reads says that the
+// entries that arrived are shown only when some did; else that none of
+// the memory's entries arrived (IncompleteReadText).
 //
 // A phone that restarts during a read (switched off and on with the line
 // open) comes back with the SIM selected, and the engine sends the command
@@ -69,6 +71,13 @@ namespace Modulo1 {
 
 // True when the memory (the list) was read whole.
 bool ReadPhonebookMemory(int memory);
+// What the user reads of a memory the phone did not give whole: that it
+// was not read completely and the entries that arrived are shown (text
+// 977), or, when the table holds none of the phone's entries of it (the
+// read brought none; imported entries not in the phone yet aside), that
+// it could not be read and none of its entries arrived (text 1421, naming
+// it).
+QString IncompleteReadText(int memory);
 bool ReadCallList(int kind);
 
 // One entry line of a memory, without its "+CPBR: " prefix, into the

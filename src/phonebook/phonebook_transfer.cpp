@@ -95,10 +95,8 @@ constexpr int OverwrittenText = 250;
 constexpr int OverwrittenInPartText = 252;
 // "These numbers went onto the phone as it dials them:"
 constexpr int ChangedNumbersText = 394;
-// "No numbers were added to %1." and "The phonebook was not read
-// completely: the entries that arrived are shown..."
+// "No numbers were added to %1."
 constexpr int NothingAddedText = 1120;
-constexpr int ReadStoppedShortText = 977;
 
 const QString AddressBookStore = QStringLiteral("telecom/pb.vcf");
 
@@ -222,6 +220,20 @@ bool cutShortNow()
         return false;
     if (record.stop == OperationStop::Why::None)
         record.stop = Connected ? OperationStop::Why::Cancelled : OperationStop::Why::LinkLost;
+    return true;
+}
+
+// The command just sent went unanswered: the user's Cancel, a lost link, a
+// silent phone. The complete overwrite stops there (`stopped`), and tells
+// why; an answer (a refusal included) stops nothing.
+bool stoppedNow(bool &stopped)
+{
+    const OperationStop::Why why = OperationStop::OfLastCommand();
+    if (why == OperationStop::Why::None)
+        return false;
+    if (record.stop == OperationStop::Why::None)
+        record.stop = why;
+    stopped = true;
     return true;
 }
 
@@ -467,11 +479,15 @@ bool overwriteMemory(int memory, bool &stopped)
     if (!Modulo1::SelectPhonebookStorage(Modulo1::PhonebookStorageCode(memory))) {
         Debug::LogDebug(QStringLiteral("PutRubrica: memory not selected"), Modulo1::PhonebookStorageCode(memory));
         noteRefusedSelection();
+        if (stoppedNow(stopped))
+            noteUnsentFrom(memory, 1, PbMaxLocations);
         return false;
     }
     const auto range = PhonebookReplies::parseLocationRange(Modulo1::SendAT(QStringLiteral("AT+CPBR=?"), SelectTimeout, true));
     if (!range) {
         Debug::LogDebug(QStringLiteral("PutRubrica: no location range"), Modulo1::PhonebookStorageCode(memory));
+        if (stoppedNow(stopped))
+            noteUnsentFrom(memory, 1, PbMaxLocations);
         return false;
     }
     const int first = std::max(range->first, 1);
@@ -500,7 +516,7 @@ bool overwriteMemory(int memory, bool &stopped)
         if (!Modulo1::SelectPhonebookStorage(Modulo1::PhonebookStorageCode(memory))) {
             Debug::LogDebug(QStringLiteral("PutRubrica: memory not selected again"), Modulo1::PhonebookStorageCode(memory));
             noteRefusedSelection();
-            stopped = cutShortNow();
+            stoppedNow(stopped);
             noteUnsentFrom(memory, location, last);
             return false;
         }
@@ -585,6 +601,15 @@ bool overwriteMemory(int memory, bool &stopped)
     return allWritten;
 }
 
+// The contacts of the table from index `from` on, which the overwrite did
+// not reach: told as not put into the phone.
+void noteContactsUnsentFrom(int from)
+{
+    for (qsizetype rest = from; rest < AddressBook.size(); ++rest)
+        if (AddressBook.at(rest).Pos >= 0)
+            record.unsentEntries << contactLine(AddressBook.at(rest));
+}
+
 // The contacts of the complete overwrite, in table order, free elements
 // passed over: each written, once more (after leaving OBEX mode on the
 // IrMC models) when the phone refused it. A contact refused twice is
@@ -597,11 +622,9 @@ bool writeEveryContact(bool &stopped)
     const int highest = int(AddressBook.size()) - 1;
     const int total = contactCount(AddressBook);
     int n = 0;
-    const auto cutShort = [&stopped, highest](int from) {
+    const auto cutShort = [&stopped](int from) {
         stopped = true;
-        for (int rest = from; rest <= highest; ++rest)
-            if (AddressBook[rest].Pos >= 0)
-                record.unsentEntries << contactLine(AddressBook.at(rest));
+        noteContactsUnsentFrom(from);
         return false;
     };
     for (int i = 0; i <= highest; ++i) {
@@ -661,13 +684,15 @@ bool overwriteAddressBook(bool &stopped)
     if (Modulo1::SelectsMemoryWithSpbs() && !SlotTransfer::selectAddressBook() && !Modulo1::UsesIrMC()) {
         Debug::LogDebug(QStringLiteral("PutRubrica: address book not selected"));
         noteRefusedSelection();
-        stopped = cutShortNow();
+        if (stoppedNow(stopped))
+            noteContactsUnsentFrom(0);
         return false;
     }
     if (Modulo1::UsesIrMC()) {
         if (!Connected || !ModuloMMC::DeleteFile(AddressBookStore)) {
             Debug::LogDebug(QStringLiteral("PutRubrica: the phone's address book was not deleted"));
-            stopped = cutShortNow();
+            if (stoppedNow(stopped))
+                noteContactsUnsentFrom(0);
             if (Connected)
                 ModuloMMC::EsciModoObex();
             return false;
@@ -695,7 +720,7 @@ bool readBeforeAdding(int memory)
     if (!quiet.stopped() || (why == OperationStop::Why::LinkLost && Watchdog::TakeClosingTold()))
         return false;
     Prompts::MsgBox(OperationStop::WithReason(Txt(NothingAddedText).arg(PbMemoryNames.value(memory))
-                                                  + QStringLiteral("\n\n") + Txt(ReadStoppedShortText),
+                                                  + QStringLiteral("\n\n") + Modulo1::IncompleteReadText(memory),
                                               why),
                     Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
     return false;
@@ -979,12 +1004,18 @@ QStringList lastUnsentEntries()
 QString failureText()
 {
     // Cut short (Cancel, the link lost), or some of it put: how far it
-    // came, never that it could not be sent.
-    const QString headline = record.stop == OperationStop::Why::None && record.put == 0
-        ? Txt(266)
-        : Txt(OverwrittenInPartText).arg(record.put).arg(record.toPut);
-    const QString refusal = record.refusedSelection.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + record.refusedSelection;
-    return OperationStop::WithReason(headline + refusal + entriesText(false) + changedNumbersText(), reasonTold());
+    // came, never that it could not be sent. Nothing put for the phone's
+    // refusal of a selection: that refusal, named.
+    const bool nothingPut = record.stop == OperationStop::Why::None && record.put == 0;
+    QString text;
+    if (nothingPut && !record.refusedSelection.isEmpty())
+        text = record.refusedSelection;
+    else if (nothingPut)
+        text = Txt(266);
+    else
+        text = Txt(OverwrittenInPartText).arg(record.put).arg(record.toPut)
+            + (record.refusedSelection.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + record.refusedSelection);
+    return OperationStop::WithReason(text + entriesText(false) + changedNumbersText(), reasonTold());
 }
 
 QString changedNumbersText()

@@ -659,6 +659,19 @@ private slots:
         QVERIFY2(!w->sbarPanel(5)->text().contains(u'/'), qPrintable(w->sbarPanel(5)->text()));
         QVERIFY(Connected);
         QVERIFY(enabled(4)); // Refresh
+        // One message, and the page shows what it says: no contact arrived
+        // (never that those that arrived are shown). So does the user's
+        // Refresh while the phone is still silent.
+        for (int refresh = 0; refresh < 2; ++refresh) {
+            const QStringList shown = prompts->messages();
+            QVERIFY2(shown.size() == 1 && !shown.first().contains(Txt(890)), qPrintable(shown.join(u'|')));
+            if (!irmc)
+                QCOMPARE(shown.first(), Txt(1422) + QStringLiteral("\n\n") + Txt(895));
+            QCOMPARE(column(1), QStringList{"Unavailable"});
+            prompts->shown.clear();
+            if (refresh == 0)
+                TestSupport::clickToolbar(w, QStringLiteral("pAggiorna"));
+        }
 
         link->phone.setSilent(false);
         TestSupport::clickToolbar(w, QStringLiteral("pAggiorna"));

@@ -206,7 +206,6 @@ private slots:
         bench.book().cards.insert(3, card(QStringLiteral("Bianchi;Marco"),
                                            QStringLiteral("ADR:;;") + QString(300, u'v') + QStringLiteral(";Milano;;;\r\n")));
         bench.book().cards.insert(7, card(QStringLiteral(";Luca")));
-        bench.book().unreadableSlot = 9;
         AddressBookFromFile = true;
 
         Modulo1::ReadAddressBook();
@@ -227,6 +226,70 @@ private slots:
         QCOMPARE(AddressBook.at(1).Citta, QStringLiteral("Milano"));
         QCOMPARE(Modulo1::HexToText(AddressBook.at(2).VCardHex), QString::fromLatin1(card(QStringLiteral(";Luca"))));
         QCOMPARE(Modulo1::AddressBookDisplayName(2), QStringLiteral("Luca"));
+    }
+
+    // A slot whose read the phone refuses (ERROR) is no empty slot: the read
+    // goes on with the next, and ends not loaded, in one message that names
+    // the slot and says whether contacts arrived. At the first refusal the
+    // phone is asked which slots it has: a slot beyond them answers ERROR
+    // as no slot of the phone's, and the book is whole.
+    void aRefusedSlotIsNoEmptySlot_data()
+    {
+        QTest::addColumn<int>("lastSlot");
+        QTest::addColumn<QList<int>>("cards");
+        QTest::addColumn<QList<int>>("refused"); // the slots whose read the phone refuses
+        QTest::addColumn<QList<int>>("read");    // the positions of the table afterwards
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QStringList>("told");   // as the text keys, the slots named after them
+        QTest::newRow("one slot") << 500 << QList<int>{0, 3} << QList<int>{2} << QList<int>{0, 3} << false
+                                  << QStringList{"890", "1423:2"};
+        QTest::newRow("two slots") << 500 << QList<int>{0, 3} << QList<int>{2, 9} << QList<int>{0, 3} << false
+                                   << QStringList{"890", "1424:2, 9"};
+        QTest::newRow("every contact refused") << 500 << QList<int>{4} << QList<int>{0, 4} << QList<int>{-1} << false
+                                               << QStringList{"1422", "1424:0, 4"};
+        QTest::newRow("slots beyond the phone's") << 20 << QList<int>{0, 3} << QList<int>{} << QList<int>{0, 3} << true
+                                                  << QStringList{};
+        QTest::newRow("one slot, and slots beyond the phone's") << 20 << QList<int>{0, 3} << QList<int>{5} << QList<int>{0, 3}
+                                                                << false << QStringList{"890", "1423:5"};
+    }
+    void aRefusedSlotIsNoEmptySlot()
+    {
+        QFETCH(int, lastSlot);
+        QFETCH(QList<int>, cards);
+        QFETCH(QList<int>, refused);
+        QFETCH(QList<int>, read);
+        QFETCH(bool, loaded);
+        QFETCH(QStringList, told);
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        Connected = true;
+        Prompts::ScriptedPrompts prompts;
+        bench.book().lastSlot = lastSlot;
+        for (int slot : cards)
+            bench.book().cards.insert(slot, card(QStringLiteral("Slot;%1").arg(slot)));
+        QObject watching;
+        QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &line) {
+            for (int slot : refused)
+                if (line == "AT^SBNR=\"vcf\"," + QByteArray::number(slot))
+                    bench.link.phone.script(line, QByteArray("\r\nERROR\r\n"));
+        });
+
+        Modulo1::ReadAddressBook();
+
+        // Every slot read, and the phone asked once which slots it has, at
+        // the first refusal.
+        const int firstRefusal = refused.isEmpty() ? lastSlot + 1 : refused.first();
+        QStringList expected = readCommands();
+        expected.insert(firstRefusal + 1, QStringLiteral("AT^SBNR=?"));
+        QCOMPARE(bench.lines(), expected);
+        QCOMPARE(positions(), read);
+        QCOMPARE(bool(AddressBookLoaded), loaded);
+        QStringList texts;
+        for (const QString &t : told) {
+            const QStringList keyAndArg = t.split(u':');
+            texts << (keyAndArg.size() == 2 ? Txt(keyAndArg.at(0).toInt()).arg(keyAndArg.at(1)) : Txt(t.toInt()));
+        }
+        QCOMPARE(prompts.messages(), texts.isEmpty() ? QStringList() : QStringList{texts.join(QStringLiteral("\n\n"))});
     }
 
     // Cards as gammu writes them into the phone's slots (its vCard 2.1 and

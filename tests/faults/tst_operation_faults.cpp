@@ -434,6 +434,25 @@ bool shownContains(Cell &c, int key)
     return false;
 }
 
+// A phonebook read that stopped short was told as the table shows it: the
+// entries that arrived are shown (text 977), or, of a memory none of whose
+// entries arrived, that it could not be read (text 1421, naming it).
+bool incompletePhonebookReadTold(Cell &c)
+{
+    for (int m = 0; m < PbMemoryCount; ++m) {
+        if (PbLoaded[m])
+            continue;
+        bool arrived = false;
+        for (int location = 1; location <= PbMaxLocations; ++location)
+            arrived = arrived || !Phonebooks[m][location].Pos.isEmpty();
+        const QString text = arrived ? Txt(977) : Txt(1421).arg(PbMemoryNames.value(m));
+        for (const QString &told : c.prompts->messages())
+            if (told.startsWith(text))
+                return true;
+    }
+    return false;
+}
+
 QString check(bool ok, const QString &what)
 {
     return ok ? QString() : what;
@@ -624,7 +643,7 @@ const QList<Operation> &operations()
              if (told)
                  return check(phonebookNames() == QStringList{"Anna=+39021111", "Bruno=+39022222", "Carla=+39025555"},
                               QStringLiteral("phonebook read told complete but differs: ") + phonebookNames().join(u','));
-             return check(shownContains(c, 977), QStringLiteral("incomplete phonebook read not told"));
+             return check(incompletePhonebookReadTold(c), QStringLiteral("incomplete phonebook read not told"));
          }},
         {"phonebook write",
          [](Cell &) {},
@@ -995,7 +1014,7 @@ const QList<Operation> &operations()
              if (told)
                  return check(phonebookNames() == QStringList{"Anna=+39021111", "Bruno=+39022222", "Carla=+39025555"},
                               QStringLiteral("phonebook page told read but differs: ") + phonebookNames().join(u','));
-             return check(shownContains(c, 977), QStringLiteral("incomplete phonebook read not told"));
+             return check(incompletePhonebookReadTold(c), QStringLiteral("incomplete phonebook read not told"));
          },
          true, nullptr, {}, 0, true},
         {"sms summary page",

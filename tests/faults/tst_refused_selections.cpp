@@ -4,9 +4,10 @@
 // goes out. Driven through the main window of the simulated S45: an SMS
 // deleted and stored on either memory, an unsent message changed and sent,
 // the SMS page read again with its phone memory refused, messages moved
-// into the disk archive, "Add only new numbers" into the
-// phone memory, a new phonebook entry, a deleted one, and a new contact in
-// the address book. Each cell checks what the phone's memories hold, what
+// into the disk archive, "Add only new numbers" into the phone memory, a
+// new phonebook entry, a deleted one, a new contact in the address book,
+// and the complete overwrite of the address book or of the phone memory.
+// Each cell checks what the phone's memories hold, what
 // the program's table shows, and the message, which names the memory the
 // phone refused.
 
@@ -25,6 +26,7 @@
 #include "phonebook/phonebook_store.h"
 #include "phonebook/ui/frm_input_voce_rub.h"
 #include "phonebook/ui/frm_invia_rub.h"
+#include "phonebook/ui/msg_box_rub.h"
 #include "phonesim/addressbook_commands.h"
 #include "phonesim/phonebook_commands.h"
 #include "phonesim/sms_commands.h"
@@ -55,6 +57,8 @@
 #include <QTreeWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 using Entries = QMap<int, QString>; // location -> "name|number", or message text
 
 namespace {
@@ -69,6 +73,8 @@ enum class Change {
     NewEntry,       // the phone memory's page: New, a name and a number, OK
     DeleteEntry,    // the phone memory's page: Bruno's row, Delete, Yes
     AddressBookWrite, // a new contact, OK
+    OverwriteAddressBook, // the send dialog: complete overwrite of the address book
+    OverwritePhone,   // the send dialog: complete overwrite of the phone memory
 };
 
 const Entries PbSim{{1, "Carla|+3981"}, {2, "Dario|+3982"}};
@@ -460,6 +466,170 @@ private slots:
         QVERIFY2(sounds->played.isEmpty(), qPrintable(sounds->played.join(u" ")));
     }
 
+    // SIM rows copied or moved into the phone memory while the phone
+    // refuses the selection of the SIM (the source) or of the phone memory
+    // (the target), from the start or once it took a chosen line: the
+    // transfer stops at the first refused selection. Nothing is written or
+    // deleted after it: an entry written whose SIM location could not be
+    // selected stays in both memories. The tables show what the phone
+    // holds, no success sound and no beep, and one message names the
+    // entries moved (or copied), those now in both memories, those not
+    // touched, and the memory the phone refused.
+    void copyMoveOnARefusedMemory_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<int>("rows");            // Carla, Dario, Elena: the first `rows` of them
+        QTest::addColumn<QByteArray>("refused");  // the memory refused: "SM" or "ME"
+        QTest::addColumn<QByteArray>("from");     // refused once the phone took this line; empty: from the start
+        QTest::addColumn<bool>("afterRestart");
+        QTest::addColumn<Entries>("sim");         // what the phone's memories hold afterwards
+        QTest::addColumn<Entries>("phone");
+        QTest::addColumn<QString>("told");        // the one message, before the refusal's sentence
+
+        const Entries sim3{{1, "Carla|+3981"}, {2, "Dario|+3982"}, {3, "Elena|+3983"}};
+        for (const bool afterRestart : {false, true}) {
+            const char *when = afterRestart ? ", after a restart" : "";
+            QTest::addRow("move one, the SIM refused%s", when)
+                << true << 1 << QByteArray("SM") << QByteArray() << afterRestart << sim3
+                << Entries{{1, "Anna|+391"}, {2, "Bruno|+392"}, {3, "Carla|+3981"}}
+                << QStringLiteral("1 of the 1 entries were not moved.\n"
+                                  "Not moved: Carla\n"
+                                  "Written into Phone but not yet taken from SIM, so now in both: Carla");
+        }
+        QTest::newRow("move three, the SIM refused")
+            << true << 3 << QByteArray("SM") << QByteArray() << false << sim3
+            << Entries{{1, "Anna|+391"}, {2, "Bruno|+392"}, {3, "Carla|+3981"}}
+            << QStringLiteral("3 of the 3 entries were not moved.\n"
+                              "Not moved: Carla, Dario, Elena\n"
+                              "Written into Phone but not yet taken from SIM, so now in both: Carla");
+        // Carla moved; the SIM refused from her delete on.
+        QTest::newRow("move three, the SIM refused after the first")
+            << true << 3 << QByteArray("SM") << QByteArray("AT+CPBW=1") << false
+            << Entries{{2, "Dario|+3982"}, {3, "Elena|+3983"}}
+            << Entries{{1, "Anna|+391"}, {2, "Bruno|+392"}, {3, "Carla|+3981"}, {4, "Dario|+3982"}}
+            << QStringLiteral("2 of the 3 entries were not moved.\n"
+                              "Moved: Carla\n"
+                              "Not moved: Dario, Elena\n"
+                              "Written into Phone but not yet taken from SIM, so now in both: Dario");
+        for (const bool move : {false, true}) {
+            const QString verb = move ? QStringLiteral("moved") : QStringLiteral("copied");
+            for (const int rows : {1, 3})
+                QTest::addRow("%s %s, the phone memory refused", move ? "move" : "copy", rows == 1 ? "one" : "three")
+                    << move << rows << QByteArray("ME") << QByteArray() << false << sim3 << PbPhone
+                    << QStringLiteral("%1 of the %1 entries were not %2.").arg(rows).arg(verb);
+        }
+        // Carla copied (or moved); the phone memory refused from then on.
+        QTest::newRow("copy three, the phone memory refused after the first")
+            << false << 3 << QByteArray("ME") << QByteArray("AT+CPBW=3,") << false << sim3
+            << Entries{{1, "Anna|+391"}, {2, "Bruno|+392"}, {3, "Carla|+3981"}}
+            << QStringLiteral("2 of the 3 entries were not copied.\n"
+                              "Copied: Carla\n"
+                              "Not copied: Dario, Elena");
+        QTest::newRow("move three, the phone memory refused after the first")
+            << true << 3 << QByteArray("ME") << QByteArray("AT+CPBW=1") << false
+            << Entries{{2, "Dario|+3982"}, {3, "Elena|+3983"}}
+            << Entries{{1, "Anna|+391"}, {2, "Bruno|+392"}, {3, "Carla|+3981"}}
+            << QStringLiteral("2 of the 3 entries were not moved.\n"
+                              "Moved: Carla\n"
+                              "Not moved: Dario, Elena");
+    }
+
+    void copyMoveOnARefusedMemory()
+    {
+        QFETCH(bool, move);
+        QFETCH(int, rows);
+        QFETCH(QByteArray, refused);
+        QFETCH(QByteArray, from);
+        QFETCH(bool, afterRestart);
+        QFETCH(Entries, sim);
+        QFETCH(Entries, phone);
+        QFETCH(QString, told);
+        showWindow(false);
+        fill("SM", {{1, "Carla|+3981"}, {2, "Dario|+3982"}, {3, "Elena|+3983"}});
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+        QVERIFY(PbLoaded[MemorySim] && PbLoaded[MemoryPhone]);
+        // A write's line is known by its start ("AT+CPBW=3,"), a delete's whole.
+        const auto isFrom = [from](const QByteArray &line) { return from.endsWith(',') ? line.startsWith(from) : line == from; };
+        QObject watching;
+        if (from.isEmpty()) {
+            refuse("+CPBS", refused, afterRestart);
+        } else {
+            prompts->shown.clear();
+            link->phone.clearReceived();
+            connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &line) {
+                if (isFrom(line)) {
+                    link->phone.refuseSelections("+CPBS", -1, refused);
+                    disconnect(&link->phone, nullptr, &watching, nullptr);
+                }
+            });
+        }
+
+        clickRow(QStringLiteral("Carla"));
+        if (rows == 3) {
+            clickRow(QStringLiteral("Dario"), Qt::ControlModifier);
+            clickRow(QStringLiteral("Elena"), Qt::ControlModifier);
+        }
+        QCOMPARE(w->List1->selectedItems().size(), rows);
+        TestSupport::whenModal<MsgBoxRub>(this, [move](MsgBoxRub *box) {
+            clickThroughWindow(move ? box->pSposta : box->pCopia, (move ? box->pSposta : box->pCopia)->rect().center());
+        });
+        w->menuItem(QStringLiteral("popRMove"), 0)->trigger();
+        QTRY_VERIFY(!prompts->shown.isEmpty());
+        QTest::qWait(50); // nothing more is told
+
+        QCOMPARE(phoneOf("SM"), sim);
+        QCOMPARE(phoneOf("ME"), phone);
+        QCOMPARE(TransferBench::tableOf(MemorySim), sim);
+        QCOMPARE(TransferBench::tableOf(MemoryPhone), phone);
+        // Nothing sent to the refused memory after its refusal.
+        const QList<QByteArray> lines = link->phone.receivedLines();
+        const qsizetype armed = from.isEmpty() ? 0 : std::find_if(lines.cbegin(), lines.cend(), isFrom) - lines.cbegin();
+        const qsizetype refusal = lines.indexOf("AT+CPBS=" + refused, armed);
+        QVERIFY(refusal >= 0);
+        for (const QByteArray &line : lines.mid(refusal + 1))
+            QVERIFY2(!line.startsWith("AT+CPBW") && !line.startsWith("AT+CPBR"), line.constData());
+        const QString refusedSentence = Txt(1420).arg(PbMemoryNames.value(refused == "SM" ? MemorySim : MemoryPhone));
+        QCOMPARE(prompts->messages(), QStringList{told + QStringLiteral("\n\n") + refusedSentence});
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+        QVERIFY2(sounds->heard.isEmpty(), qPrintable(sounds->heard.join(u" ")));
+    }
+
+    // A SIM row moved into the address book while the phone refuses the
+    // SIM's selection: the contact is written, the SIM keeps the entry, the
+    // move stops there, and the one message names the entry in both places
+    // and the SIM refused; no success sound, no beep.
+    void moveIntoTheAddressBookFromARefusedSim()
+    {
+        showWindow(false);
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        QVERIFY(AddressBookLoaded);
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+        QVERIFY(PbLoaded[MemorySim]);
+        refuse("+CPBS", "SM", false);
+
+        clickRow(QStringLiteral("Carla"));
+        TestSupport::whenModal<MsgBoxRub>(this, [](MsgBoxRub *box) {
+            clickThroughWindow(box->pSposta, box->pSposta->rect().center());
+        });
+        w->menuItem(QStringLiteral("popRMove"), 1)->trigger();
+        QTRY_VERIFY(!prompts->shown.isEmpty());
+        QTest::qWait(50); // nothing more is told
+
+        QCOMPARE(phoneOf("SM"), PbSim);
+        QCOMPARE(TransferBench::tableOf(MemorySim), PbSim);
+        const QMap<int, QByteArray> cards = PhoneSim::contactSlotsOf(link->phone).cards;
+        QCOMPARE(cards.size(), 2);
+        QVERIFY2(cards.value(2).contains("N:Carla"), cards.value(2).constData());
+        QCOMPARE(received("AT+CPBW"), 0);
+        QCOMPARE(prompts->messages(),
+                 QStringList{QStringLiteral("1 of the 1 entries were not moved.\n"
+                                            "Not moved: Carla\n"
+                                            "Written into %1 but not yet taken from %2, so now in both: Carla\n\n")
+                                 .arg(Txt(131), PbMemoryNames.value(MemorySim))
+                             + Txt(1420).arg(PbMemoryNames.value(MemorySim))});
+        QVERIFY2(sounds->heard.isEmpty(), qPrintable(sounds->heard.join(u" ")));
+    }
+
     // A phonebook or address-book change while the phone refuses the
     // selection it needs (AT+CPBS=ME, AT^SPBS=ME): nothing is written or
     // deleted on the phone, the table is left as it was known, and the
@@ -474,6 +644,8 @@ private slots:
             QTest::addRow("new entry%s", when) << Change::NewEntry << afterRestart;
             QTest::addRow("delete%s", when) << Change::DeleteEntry << afterRestart;
             QTest::addRow("address-book write%s", when) << Change::AddressBookWrite << afterRestart;
+            QTest::addRow("complete overwrite of the address book%s", when) << Change::OverwriteAddressBook << afterRestart;
+            QTest::addRow("complete overwrite of the phone memory%s", when) << Change::OverwritePhone << afterRestart;
         }
     }
 
@@ -557,6 +729,37 @@ private slots:
             QTRY_VERIFY(typed);
             QVERIFY(keptOpen);
             QTRY_COMPARE(prompts->shown.size(), 1);
+            QCOMPARE(PhoneSim::contactSlotsOf(link->phone).cards, (QMap<int, QByteArray>{{1, RossiCard}}));
+            QCOMPARE(received("AT^SBNW"), 0);
+            break;
+        }
+        case Change::OverwriteAddressBook:
+        case Change::OverwritePhone: {
+            const bool addressBook = change == Change::OverwriteAddressBook;
+            TestSupport::clickNode(w, QStringLiteral("RUB"));
+            QVERIFY(AddressBookLoaded);
+            // The program's address book as a file gives it: Rossi, and a
+            // contact the phone lacks.
+            const int verdi = AddressBookTable::append();
+            AddressBook[verdi].Pos = 2;
+            AddressBook[verdi].Cognome = QStringLiteral("Verdi");
+            if (addressBook) {
+                refused = Txt(131);
+                refuse("^SPBS", {}, afterRestart);
+            } else {
+                refuse("+CPBS", "ME", afterRestart);
+            }
+            bool opened = false;
+            TestSupport::whenModal<frmInviaRub>(this, [&](frmInviaRub *dialog) {
+                opened = true;
+                QCheckBox *box = dialog->Check1[addressBook ? 4 : 2];
+                clickThroughWindow(box, TestSupport::indicatorOf(box));
+                clickThroughWindow(dialog->pOk, dialog->pOk->rect().center());
+            });
+            TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
+            QTRY_VERIFY(opened);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QCOMPARE(prompts->shown.size(), 1);
             QCOMPARE(PhoneSim::contactSlotsOf(link->phone).cards, (QMap<int, QByteArray>{{1, RossiCard}}));
             QCOMPARE(received("AT^SBNW"), 0);
             break;

@@ -7,7 +7,9 @@
 // back; Refresh while it is still silent tells once. Deleting several
 // phonebook rows on a silent phone stops at the first silence: one
 // message, the link kept, within the first-answer wait and one line
-// probe's; so does a read stopped inside its answer.
+// probe's; so does a read stopped inside its answer, and the phonebook
+// pages show what arrived of it (or show the memory unavailable, when
+// none of its entries did), as their one message says.
 
 #include "core/model_tables.h"
 #include "core/string_table.h"
@@ -112,6 +114,8 @@ private slots:
     void deletingSeveralStopsAtTheSilence();
     void readStoppedInsideItsAnswerIsToldOnce_data();
     void readStoppedInsideItsAnswerIsToldOnce();
+    void rangeReadStoppedShowsWhatArrived_data();
+    void rangeReadStoppedShowsWhatArrived();
 
 private:
     void openConnected();
@@ -204,7 +208,7 @@ void tst_silent_pages::pagesWaitForTheUsersRefresh()
 
     // Every page that reads what it lacks: nothing sent, "Unavailable",
     // Refresh on, no box, the link open.
-    for (const char *key : {"SMS_IN", "RUB_MMC", "LIST_RC", "TRASF0", "CAL"}) {
+    for (const char *key : {"SMS_IN", "RUB_MMC", "RUB", "LIST_RC", "TRASF0", "CAL"}) {
         clickNode(w, QString::fromLatin1(key));
         QTRY_VERIFY2_WITH_TIMEOUT(showsUnavailable(w), key, 2000);
         QCOMPARE(bench->lines(), before);
@@ -377,6 +381,83 @@ void tst_silent_pages::readStoppedInsideItsAnswerIsToldOnce()
     QTest::qWait(5 * TickMs);
     QCOMPARE(bench->sent.size(), before);
     QCOMPARE(prompts->messages().size(), 1);
+}
+
+void tst_silent_pages::rangeReadStoppedShowsWhatArrived_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("arrived"); // the entries the phone gives before it stops
+    QTest::addColumn<bool>("cancel"); // then the user's Cancel, else its silence is told
+    for (const char *page : {"RUB_TEL", "RUB"}) {
+        QTest::addRow("%s, 15 of 20 entries, silent", page) << QString::fromLatin1(page) << 15 << false;
+        QTest::addRow("%s, 15 of 20 entries, Cancel", page) << QString::fromLatin1(page) << 15 << true;
+        QTest::addRow("%s, none of 20 entries, silent", page) << QString::fromLatin1(page) << 0 << false;
+    }
+}
+
+void tst_silent_pages::rangeReadStoppedShowsWhatArrived()
+{
+    // The phone memory holds 20 entries; its range read stops once the
+    // phone gave `arrived` of them whole (it falls silent there, its answer
+    // going out in small pieces): the page shows what arrived, or, when
+    // none did, the memory unavailable with Refresh on; the one message
+    // says which, and why.
+    QFETCH(QString, page);
+    QFETCH(int, arrived);
+    QFETCH(bool, cancel);
+    PhoneSim::Phone &phone = bench->link.phone;
+    PhoneSim::SimPhonebookMemory &me = PhoneSim::phonebooksOf(phone).memory("ME");
+    me.entries.clear();
+    QStringList names;
+    for (int n = 1; n <= 20; ++n) {
+        names << QStringLiteral("Voce %1").arg(n, 2, 10, QLatin1Char('0'));
+        me.entries.insert(n, {QByteArray("+3902") + QByteArray::number(1000 + n), 129, names.last()});
+    }
+    QObject context;
+    QByteArray answer;
+    bool reading = false;
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &context, [&](const QByteArray &line) {
+        if (!line.startsWith("AT+CPBR=1,20"))
+            return;
+        reading = true;
+        phone.setChunking(12, 2);
+        if (arrived == 0)
+            phone.setSilent(true);
+    });
+    // Silent once the header of the entry after the last to arrive went out.
+    QObject::connect(&phone, &PhoneSim::Phone::output, &context, [&](const QByteArray &chunk) {
+        if (!reading || phone.isSilent())
+            return;
+        answer += chunk;
+        if (answer.count("+CPBR: ") > arrived) {
+            phone.setSilent(true);
+            if (cancel)
+                TestSupport::giveCancelWhenOffered(&context, TestSupport::CancelBy::Mouse);
+        }
+    });
+
+    clickNode(w, page);
+    QTRY_VERIFY_WITH_TIMEOUT(!prompts->messages().isEmpty() && !AtEngine::InFlight(), 30 * TickMs * SilentWaitTicks);
+    QTest::qWait(5 * TickMs); // nothing more is shown
+    phone.setChunking(0, 0);
+
+    QVERIFY(reading);
+    QVERIFY(!PbLoaded[MemoryPhone]);
+    const QString reason = Txt(cancel ? 893 : 895);
+    const QString told = arrived > 0 ? Txt(977) : Txt(1421).arg(PbMemoryNames.value(MemoryPhone));
+    QCOMPARE(prompts->messages(), QStringList{told + QStringLiteral("\n\n") + reason});
+    // What the list shows of the phone memory: the entries that arrived.
+    QStringList shown;
+    for (int i = 0; i < w->List1->topLevelItemCount(); ++i)
+        if (w->List1->topLevelItem(i)->text(0).startsWith(u"Voce"))
+            shown << w->List1->topLevelItem(i)->text(0);
+    QCOMPARE(shown, names.mid(0, arrived));
+    // The memory page of a memory none of whose entries arrived: unavailable.
+    if (page == u"RUB_TEL") {
+        QCOMPARE(showsUnavailable(w), arrived == 0);
+        QVERIFY(w->toolbarButton(ToolbarKey::pAggiorna)->isEnabled());
+    }
+    QVERIFY(!TestSupport::saveWindowShot(w, QStringLiteral("stopped-%1-%2-it.png").arg(page).arg(arrived)).isEmpty());
 }
 
 QTEST_MAIN(tst_silent_pages)

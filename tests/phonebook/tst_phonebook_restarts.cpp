@@ -510,7 +510,9 @@ private slots:
             QCOMPARE(messages, QStringList{});
         } else {
             QCOMPARE(messages.size(), 1);
-            QVERIFY2(messages.first().contains(Txt(977).left(20)), qPrintable(messages.first()));
+            // What arrived is shown, or none of it did, as the page shows.
+            const QString told = shown.isEmpty() ? Txt(1421).arg(PbMemoryNames.value(MemoryPhone)) : Txt(977);
+            QVERIFY2(messages.first().startsWith(told), qPrintable(messages.first()));
         }
     }
 };

@@ -279,8 +279,8 @@ private slots:
     // presses Esc in that read's wait window while its answer is on its way.
     // The phone is put back to GSM at once (once the line is back in step),
     // not on the next quiet moment; nothing is written, and the one message
-    // says that nothing was added, that the read did not finish, and that
-    // the user cancelled it.
+    // says that nothing was added, that the read brought none of the SIM's
+    // entries, and that the user cancelled it.
     void cancelTheAddingRead()
     {
         showOldAndPutNew();
@@ -317,7 +317,7 @@ private slots:
         QVERIFY(!PhoneCharset::RestorePending());
         QCOMPARE(onPhone(), QStringList{"1:Old"});
         QCOMPARE(prompts->messages(), QStringList{Txt(1120).arg(PbMemoryNames.value(MemorySim)) + QStringLiteral("\n\n")
-                                                  + Txt(977) + QStringLiteral("\n\n") + Txt(893)});
+                                                  + Txt(1421).arg(PbMemoryNames.value(MemorySim)) + QStringLiteral("\n\n") + Txt(893)});
         QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Critical);
         QVERIFY(!WaitWindow::IsShown());
         QVERIFY(!QApplication::activeModalWidget());

@@ -3,7 +3,6 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
-#include "core/ui/escape_key.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
 
@@ -18,6 +17,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -176,7 +176,21 @@ frmWait::frmWait(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     connect(pAnnulla, &QPushButton::clicked, this, &frmWait::pAnnulla_Click);
     installEventFilter(this);
     pAnnulla->installEventFilter(this);
-    WindowKeys::cancelOnEscape(this, pAnnulla);
+    // While Cancel shows, Esc and Space press it from the window's first
+    // moment, whichever of the program's windows the window system still
+    // gives the keyboard to (it moves the keyboard to a new window only
+    // once it has shown it): the one the wait disables, the modal window it
+    // runs over, or the wait window this one replaced. A window the wait
+    // leaves to the user keeps the keys it takes itself (a blank typed into
+    // a text box).
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Space}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), pAnnulla);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, pAnnulla, [this] {
+            if (pAnnulla->isVisible() && pAnnulla->isEnabled())
+                pAnnulla->click();
+        });
+    }
     setLedColour(WaitWindow::LedRed);
 }
 

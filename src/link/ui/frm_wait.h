@@ -2,8 +2,10 @@
 // The wait window frmWait: the operation's message, "Please wait...", the
 // connected phone's picture over a running animation (150 ms a frame, ten
 // frames), the activity LED, and Cancel when the operation can stop. With
-// Cancel it takes the keyboard when it shows: Cancel has the focus
-// (Space), its Alt key and Esc press it. Shown while a modal window is up
+// Cancel it takes the keyboard when it shows: Cancel has the focus, its
+// Alt key presses it, and Esc and Space press it from the window's first
+// moment, in whichever of the program's windows the window system still
+// gives them to. Shown while a modal window is up
 // (the operation started from a dialog), it is application-modal itself,
 // the one window the user can reach, else modeless.
 // Pictures are drawn in code. The module side (link/wait_window.h) drives

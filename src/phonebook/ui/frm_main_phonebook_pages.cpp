@@ -175,6 +175,9 @@ bool frmMain::readPhonebookPageMemory(int memory)
             if ((!Modulo1::ReadPhonebookMemory(m) && OperationStop::Stopped()) || !pageReachesPhone())
                 break;
         writeAutoSaveCopy();
+        // A read that brought nothing of the memory is no empty memory: it
+        // shows unavailable, as the user was told; what arrived is shown.
+        return PbLoaded[memory] || Modulo1::UsedLocationCount(memory) > 0;
     }
     return true;
 }
@@ -268,31 +271,34 @@ void frmMain::ShowRubricaCompleta()
     PhonebookList::setColumns(List1, PhonebookList::mergedPageColumns());
 
     // 5. Read what was not read yet, one memory at a time while the link
-    // stays idle.
-    const bool reading = Connected && LinkIdle;
+    // stays idle (a silent phone only on the user's Refresh, as every page).
+    const bool reading = pageMayRead();
     if (reading) {
         bool stopped = false;
         for (int m = 0; m < PbMemoryCount && !stopped; ++m)
-            if (!PbLoaded[m] && LinkIdle)
+            if (!PbLoaded[m] && pageMayRead())
                 stopped = !Modulo1::ReadPhonebookMemory(m) && OperationStop::Stopped();
-        if (!stopped && Modulo1::HasAddressBook() && !addressBookLoaded() && PhonebookHooks::ReadAddressBook && LinkIdle)
+        if (!stopped && Modulo1::HasAddressBook() && !addressBookLoaded() && PhonebookHooks::ReadAddressBook && pageMayRead())
             PhonebookHooks::ReadAddressBook();
         writeAutoSaveCopy();
     }
 
-    // 6. Nothing to show.
-    const bool anyLoaded = std::any_of(PbLoaded.cbegin(), PbLoaded.cbegin() + PbMemoryCount, [](bool b) { return b; });
-    if (!reading && !anyLoaded) {
-        PhonebookList::addUnavailableRow(List1);
-        open->setEnabled(true);
-        return;
-    }
-
-    // 7. The rows of every memory read and of the address book, by name.
+    // 7. The rows of every memory read (what arrived of one whose read
+    // stopped short among them) and of the address book, by name.
     const bool withContacts = Modulo1::HasAddressBook() && addressBookLoaded();
     const QList<PhonebookPageRow> rows = PhonebookPages::mergedRows(
         withContacts ? addressBookContacts() : QList<ContactNumbers>(), withContacts, Modulo1::UsesIrMC(),
         Modulo1::HasMemoryCard());
+
+    // 6. Nothing to show: no memory read, and the page could not read or
+    // its reads brought nothing. Connected, the user can ask for the read.
+    const bool anyLoaded = std::any_of(PbLoaded.cbegin(), PbLoaded.cbegin() + PbMemoryCount, [](bool b) { return b; });
+    if (!anyLoaded && (!reading || rows.isEmpty())) {
+        PhonebookList::addUnavailableRow(List1);
+        open->setEnabled(true);
+        toolbarButton(ToolbarKey::pAggiorna)->setEnabled(Connected);
+        return;
+    }
     fillPhonebookList(rows);
 
     // 8. The node of the page.
