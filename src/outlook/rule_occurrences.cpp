@@ -199,11 +199,13 @@ std::optional<Readable> libicalForm(icalrecurrencetype rule, icaltimetype first)
 // hour or less at a time: a sub-daily one that BY parts make seldom.
 bool searchedLong(const icalrecurrencetype &rule)
 {
-    if (rule.freq == ICAL_SECONDLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE)
-        return true;
-    return rule.freq == ICAL_HOURLY_RECURRENCE
-        && (listed(rule.by_month) || listed(rule.by_month_day) || listed(rule.by_year_day) || listed(rule.by_week_no)
-            || listed(rule.by_day) || listed(rule.by_hour) || listed(rule.by_set_pos));
+    if (rule.freq != ICAL_HOURLY_RECURRENCE && rule.freq != ICAL_MINUTELY_RECURRENCE && rule.freq != ICAL_SECONDLY_RECURRENCE)
+        return false;
+    for (const short *list : {rule.by_second, rule.by_minute, rule.by_hour, rule.by_day, rule.by_month_day,
+                              rule.by_year_day, rule.by_week_no, rule.by_month, rule.by_set_pos})
+        if (listed(list))
+            return true;
+    return false;
 }
 
 // Whether libical gives the occurrences of `rule` alike in the Julian

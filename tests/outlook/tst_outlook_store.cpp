@@ -630,7 +630,7 @@ private slots:
 
     // Random series that end (seeded), starting before, near and past the
     // year 2582, where libical's iterator stops, and up to the year 9999,
-    // of every frequency down to an hour, with week numbers, days of the
+    // of every frequency down to a minute, with week numbers, days of the
     // year, positions and the week's first day: each read whole with every
     // start python3-dateutil gives, or to the end of the year 9999 and told
     // cut where its COUNT goes on past it, or not split at all where it has
@@ -709,12 +709,12 @@ private slots:
                 if (random.bounded(3) == 0)
                     parts << QStringLiteral("BYMONTH=") + someOf(1, 12, 3);
             } else if (shape == 4) {
-                // By the hour, every few hours or at hours of a day.
-                parts << QStringLiteral("FREQ=HOURLY");
+                // By the hour at hours of a day, or every few hours or minutes.
                 if (random.bounded(3) == 0)
-                    parts << QStringLiteral("BYHOUR=") + someOf(0, 23, 2);
+                    parts << QStringLiteral("FREQ=HOURLY") << QStringLiteral("BYHOUR=") + someOf(0, 23, 2);
                 else
-                    parts << QStringLiteral("INTERVAL=%1").arg(pick({1, 5, 25, 40000}));
+                    parts << (random.bounded(4) ? QStringLiteral("FREQ=HOURLY") : QStringLiteral("FREQ=MINUTELY"))
+                          << QStringLiteral("INTERVAL=%1").arg(pick({1, 5, 25, 40000}));
             } else {
                 const QString frequency = Frequencies.at(random.bounded(4));
                 parts << QStringLiteral("FREQ=") + frequency;
