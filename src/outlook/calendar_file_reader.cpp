@@ -56,8 +56,10 @@ char *nextLine(char *out, size_t size, void *data)
 
 // What the reader learns of the lines of an event (its own, not those of
 // its alarms) that libical does not keep: the INTERVAL of each RRULE as
-// written where libical would keep another (0 where it keeps it), and
-// whether each DURATION holds a number longer than libical reads.
+// written where libical would keep another (0 where it keeps it; -1 where
+// the line could not be given to it in a form it reads right), and
+// whether each DURATION holds a number longer than libical reads (or one
+// it would misread, in a line that could not be given to it otherwise).
 struct Learned
 {
     QList<qint64> intervals;
@@ -139,11 +141,12 @@ QByteArray forLibical(const char *line, Learned &learned)
     const std::optional<ContentLines::Line> parsed = ContentLines::parse(text);
     if (!parsed || (parsed->name != u"DURATION" && parsed->name != u"RRULE"))
         return {};
-    // The value as it stands at the end of the line (not encoded).
+    // The value as it stands at the end of the line (not encoded): the
+    // line is given with another value in its place.
     const QString &value = parsed->value;
     const bool asWritten = text.endsWith(value);
     const auto withValue = [&](const QString &given) {
-        return asWritten && given != value ? (text.chopped(value.size()) + given).toUtf8() : QByteArray();
+        return given != value ? (text.chopped(value.size()) + given).toUtf8() : QByteArray();
     };
     if (parsed->name == u"DURATION") {
         QString given;
@@ -162,8 +165,8 @@ QByteArray forLibical(const char *line, Learned &learned)
             given += QStringView(value).sliced(i, end - i);
             i = end;
         }
-        learned.longDurations.append(longNumber);
-        return withValue(given);
+        learned.longDurations.append(longNumber || (!asWritten && given != value));
+        return asWritten ? withValue(given) : QByteArray();
     }
     QStringList parts = value.split(u';');
     qint64 written = 0;
@@ -178,9 +181,8 @@ QByteArray forLibical(const char *line, Learned &learned)
             part = QStringLiteral("INTERVAL=1");
         }
     }
-    const QByteArray given = withValue(parts.join(u';'));
-    learned.intervals.append(given.isEmpty() ? 0 : written);
-    return given;
+    learned.intervals.append(written && !asWritten ? -1 : written);
+    return written && asWritten ? withValue(parts.join(u';')) : QByteArray();
 }
 
 // The components a text begins that are parsed on their own, each handed
@@ -522,8 +524,10 @@ QDateTime endOf(const QDateTime &start, const icaltimetype &wall, const Zone &zo
 }
 
 // The steps a rule may take for each occurrence it may give, beside the
-// reading's own (Counting::mostSteps).
-constexpr qint64 StepsPerOccurrence = 2;
+// reading's own (Counting::mostSteps): a step of the rule read on its own
+// (past libical's last year, or with an interval it does not keep) takes
+// four for its one occurrence.
+constexpr qint64 StepsPerOccurrence = 4;
 
 // The occurrences of a series that ends, into `read` (as `a` of `event`):
 // its rule's (or its start alone), less its EXDATE dates and its moved
@@ -718,10 +722,10 @@ std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Learned
 
     const QList<icalproperty *> rules = propertiesOf(event, ICAL_RRULE_PROPERTY);
     const bool dates = !propertiesOf(event, ICAL_RDATE_PROPERTY).isEmpty();
-    // A rule libical dropped (it names it in an X-LIC-ERROR), or one more
-    // than it read of the lines.
-    const bool badRule =
-        unreadable(event, "RRULE") || unreadable(event, "RDATE") || rules.size() != learned.intervals.size();
+    // A rule libical dropped (it names it in an X-LIC-ERROR), one more than
+    // it read of the lines, or one it would misread.
+    const bool badRule = unreadable(event, "RRULE") || unreadable(event, "RDATE")
+        || rules.size() != learned.intervals.size() || learned.intervals.contains(-1);
     read.repeats = !rules.isEmpty() || dates || badRule;
     if (!read.repeats)
         return read;

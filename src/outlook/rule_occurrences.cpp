@@ -329,13 +329,22 @@ Outcome forEach(const icalrecurrencetype &written, const icaltimetype &writtenFi
         return CalendarZones::floorDiv(from.year - lowestYear, CycleYears);
     };
     // Gives the occurrences of `r` started at `from` (moved by cycles)
-    // that are after `done` and before `before`.
+    // that are after `done` and before `before`. libical looks for the next
+    // occurrence of a rule as far as it reaches: one read to a time before
+    // that is told it as the rule's UNTIL, which ends its looking there (a
+    // daily or shorter rule that seldom comes no longer walks to 2582).
     const auto read = [&](const icalrecurrencetype &r, const icaltimetype &from, qint64 before) -> std::optional<Outcome> {
         const qint64 cycles = cyclesOf(from);
         const qint64 moveBy = cycles * CycleSeconds;
+        icalrecurrencetype toBefore = r;
+        if (before < reached + moveBy) {
+            toBefore.until = CalendarZones::timeOf(before - 1 - moveBy);
+            toBefore.until.is_date = first.is_date;
+            toBefore.until.zone = first.zone;
+        }
         if (!stepTaken())
             return Outcome::TooManySteps;
-        const Iterator it(icalrecur_iterator_new(r, movedByCycles(from, -cycles)));
+        const Iterator it(icalrecur_iterator_new(toBefore, movedByCycles(from, -cycles)));
         if (!it)
             return Outcome::NotRead;
         for (;;) {

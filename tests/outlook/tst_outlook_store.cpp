@@ -969,7 +969,8 @@ private slots:
     // few steps each rule may take: a rule of every 4801 months from the
     // 31st (whose second step falls on 31 February 2424), one that never
     // comes (April has no 31st), then an ordinary series, each counted on
-    // its own; a rule that needs many steps is told so alone.
+    // its own; a rule that needs many steps is told so alone, where its
+    // steps are few.
     void oneRuleCostsNoOtherItsCount()
     {
         DesktopFolders folders;
@@ -981,7 +982,7 @@ private slots:
         write("a.ics", "Lontano", "20240131T090000", "FREQ=MONTHLY;INTERVAL=4801;COUNT=3");
         write("b.ics", "Mai", "20240131T090000", "FREQ=MONTHLY;BYMONTH=4;COUNT=3");
         write("c.ics", "Corso", "20240315T090000", "FREQ=WEEKLY;COUNT=3");
-        write("d.ics", "Secoli", "20240315T090000", "FREQ=DAILY;INTERVAL=40000;COUNT=40");
+        write("d.ics", "Secoli", "20240315T090000", "FREQ=DAILY;INTERVAL=40000;BYMONTH=2;BYMONTHDAY=29;COUNT=2");
         const auto folder = OutlookFolder::open(OutlookFolderKind::Calendar);
         QVERIFY(folder);
         QStringList told[2];
@@ -1003,7 +1004,7 @@ private slots:
         QCOMPARE(told[0], (QStringList{"Lontano (as 3 single alarms)", "Mai (left out: it has no occurrence)", "Corso (as 3 single alarms)",
                                        "Secoli (left out: counting its occurrences takes too many steps)"}));
         QCOMPARE(told[1].mid(0, 3), told[0].mid(0, 3));
-        QCOMPARE(told[1].at(3), QStringLiteral("Secoli (as 40 single alarms)"));
+        QCOMPARE(told[1].at(3), QStringLiteral("Secoli (left out: it has no occurrence)"));
     }
 
     // Why a series is left out, or that it is cut, is told in the language
@@ -1047,22 +1048,30 @@ private slots:
     }
 
     // A rule is counted in steps of its own, never by the clock: one that
-    // needs more steps than it may take (every 40 000 days, a step of its
-    // own each time past the year 2582) is not counted, and told so;
-    // allowed the steps it needs, it is.
+    // needs more steps than it may take (every 40 000 days on 29 February,
+    // a step of its own each time, 73 of them to the year 9999, none on that
+    // day) is not counted, and told so; allowed the steps it needs, it is
+    // read to the end of 9999, in no time: each step read to its end only.
     void countingStopsAtItsSteps()
     {
-        const QString far = QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20240315T090000\n"
-                                           "RRULE:FREQ=DAILY;INTERVAL=40000;COUNT=40\nEND:VEVENT\nEND:VCALENDAR\n");
-        const QList<ReadAppointment> counted = CalendarFileReader::appointmentsOf(far, 50);
-        QCOMPARE(counted.first().counted, SeriesCount::Whole);
-        QCOMPARE(counted.first().occurrences.size(), 40);
-        QCOMPARE(counted.first().occurrences.at(1).start, QDateTime(QDate(2133, 9, 20), QTime(9, 0)));
-        const QList<ReadAppointment> tight = CalendarFileReader::appointmentsOf(far, CalendarFileReader::Counting(50, 0));
+        const QString seldom = QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20240315T090000\n"
+                                              "RRULE:FREQ=DAILY;INTERVAL=40000;BYMONTH=2;BYMONTHDAY=29;COUNT=2\nEND:VEVENT\nEND:VCALENDAR\n");
+        const QList<ReadAppointment> counted = CalendarFileReader::appointmentsOf(seldom, 50);
+        QCOMPARE(counted.size(), 1);
+        QCOMPARE(counted.first().counted, SeriesCount::CutAtLastYear);
+        QVERIFY(counted.first().occurrences.isEmpty());
+        const QList<ReadAppointment> tight = CalendarFileReader::appointmentsOf(seldom, CalendarFileReader::Counting(50, 0));
         QCOMPARE(tight.size(), 1);
         QVERIFY(tight.first().ends);
         QCOMPARE(tight.first().counted, SeriesCount::TooManySteps);
         QVERIFY(tight.first().occurrences.isEmpty());
+        // Every 40 000 days without a day named: one occurrence a step.
+        const QList<ReadAppointment> far = CalendarFileReader::appointmentsOf(
+            QString(seldom).replace(QStringLiteral("BYMONTH=2;BYMONTHDAY=29;COUNT=2"), QStringLiteral("COUNT=40")),
+            CalendarFileReader::Counting(50, 0));
+        QCOMPARE(far.first().counted, SeriesCount::Whole);
+        QCOMPARE(far.first().occurrences.size(), 40);
+        QCOMPARE(far.first().occurrences.at(1).start, QDateTime(QDate(2133, 9, 20), QTime(9, 0)));
     }
 
     void everyEventOfAFileAndTheUnreadableOnesNamed()
