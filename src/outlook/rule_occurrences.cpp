@@ -106,7 +106,8 @@ bool isDay(const icaltimetype &t)
 // month: the months are named; the n-th weekday of the year among them it
 // takes as of each month); a week number's days as the start's weekday
 // alone, week numbers whose days may lie in another year (weeks 1, 52 and
-// 53), those counted from the year's end with weeks not from Monday, and
+// 53, and those counted from the year's end to them), those counted from
+// the year's end with weeks not from Monday, and
 // week numbers with months, days of the month or of the year, a position
 // or the n-th weekday; a position (BYSETPOS) in a step of a week or less,
 // among times of a day (BYHOUR, BYMINUTE, BYSECOND), or among days of the
@@ -183,9 +184,9 @@ std::optional<Readable> libicalForm(icalrecurrencetype rule, icaltimetype first)
     if (weekly && rule.interval > 1 && beforeWeekStart) {
         rule.week_start = ICAL_SUNDAY_WEEKDAY;
         // A start from WKST to Saturday: the days of its week come in the
-        // week from the next Sunday, a week after its own week from Sunday;
-        // a start as many steps but one earlier (no day of the rule after
-        // it in its week) steps there.
+        // week from the next Sunday, a week after its own week from Sunday.
+        // The start moved back by the interval less one week steps there,
+        // and no day of the rule comes after it in its own week.
         if (weekdayOf(first) >= weekStart) {
             first = advanced(first, Unit{0, WeekSeconds, 0}, 1 - rule.interval);
             if (first.year < 1)

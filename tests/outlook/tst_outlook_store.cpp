@@ -529,7 +529,7 @@ private slots:
         QCOMPARE(read->occurrences.size(), occurrences);
         if (occurrences > 0)
             QCOMPARE(read->occurrences.first().start, QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
-        // Never a long walk: well under the budget and one step of libical's.
+        // Never a long walk through the centuries: a few steps of libical's.
         QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
     }
 
