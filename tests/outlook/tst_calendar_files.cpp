@@ -186,8 +186,9 @@ private slots:
             // The repeats the phone cannot keep are named, and what became of each.
             QVERIFY(w->labRepeats->isVisible());
             QCOMPARE(w->labRepeats->toolTip().split(u'\n'),
-                     (QStringList{QStringLiteral("Controllo (left out: it repeats without end in a way the phone cannot)"), QStringLiteral("Corso (as 5 single alarms)"),
-                                  QStringLiteral("Lezione (as 4 single alarms)"), QStringLiteral("Riunione mensile (left out: it repeats without end in a way the phone cannot)"),
+                     (QStringList{QStringLiteral("Controllo (left out: it repeats without end in a way the phone cannot)"),
+                                  QStringLiteral("Corso (as 5 single alarms)"), QStringLiteral("Lezione (as 4 single alarms)"),
+                                  QStringLiteral("Riunione mensile (left out: it repeats without end in a way the phone cannot)"),
                                   QStringLiteral("Pastiglia (as 3 single alarms)"),
                                   QStringLiteral("Palestra (without its exceptions)"),
                                   QStringLiteral("Thanksgiving (as 3 single alarms)")}));
