@@ -1,5 +1,6 @@
 #include "outlook/calendar_file_reader.h"
 
+#include "codecs/content_lines.h"
 #include "outlook/appointment_events.h"
 #include "outlook/calendar_zones.h"
 #include "outlook/passed_over_reasons.h"
@@ -14,8 +15,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace CalendarFileReader {
@@ -51,22 +54,44 @@ char *nextLine(char *out, size_t size, void *data)
     return out;
 }
 
+// What the reader learns of the lines of an event (its own, not those of
+// its alarms) that libical does not keep: the INTERVAL of each RRULE as
+// written where libical would keep another (0 where it keeps it; -1 where
+// the line could not be given to it in a form it reads right), and
+// whether each DURATION holds a number longer than libical reads (or one
+// it would misread, in a line that could not be given to it otherwise).
+struct Learned
+{
+    QList<qint64> intervals;
+    QList<bool> longDurations;
+};
+
+// An event of a calendar, parsed on its own, and what was learned of it.
+struct ParsedEvent
+{
+    std::size_t top = 0;  // the top-level component it is in
+    Component event;
+    Learned learned;
+};
+
 // The top-level components of a text: those it ends, and the one it ends
 // inside of (libical closes that one, and every component still open in
-// it, with an X-LIC-ERROR "Missing END tag"; the parser keeps it).
+// it, with an X-LIC-ERROR "Missing END tag"; the parser keeps it); and the
+// events of its calendars.
 struct Parsed
 {
     std::unique_ptr<icalparser, FreeParser> parser{icalparser_new()};
     std::vector<Component> complete;
     icalcomponent *cut = nullptr;
+    std::vector<ParsedEvent> events;
 };
 
-// Whether a content line begins or ends a VTIMEZONE or another
-// component: +1, -1, 0 when it does neither.
+// Whether a content line begins (+1) or ends (-1) a component, or does
+// neither (0), and which.
 struct Boundary
 {
     int depth = 0;
-    bool zone = false;
+    QByteArray name;  // upper case
 };
 
 Boundary boundaryOf(const char *line)
@@ -79,114 +104,149 @@ Boundary boundaryOf(const char *line)
     const bool begins = name.compare("BEGIN", Qt::CaseInsensitive) == 0;
     if (!begins && name.compare("END", Qt::CaseInsensitive) != 0)
         return {};
-    return {begins ? 1 : -1, text.sliced(colon + 1).trimmed().compare("VTIMEZONE", Qt::CaseInsensitive) == 0};
+    return {begins ? 1 : -1, text.sliced(colon + 1).trimmed().toByteArray().toUpper()};
 }
 
-// libical misreads some numbers of a content line: it keeps a rule's
-// INTERVAL in a short (146 097 days read as 14 945), and reads no number
-// of a DURATION longer than nine digits right (PT4294967295S as 294 967 295
-// seconds). Such a line is given to it with a parameter of its own: the
-// interval as written (IntervalParameter; the rule libical reads has an
-// interval of one); a duration longer than can be counted (LongDuration).
-// Empty for any other line.
-constexpr char IntervalParameter[] = "X-MARENTIX-INTERVAL";
-constexpr char LongDuration[] = "X-MARENTIX-LONG-DURATION";
-// Larger intervals step past the year 9999 from any start alike.
-constexpr qint64 LargestInterval = 1000000000;
+// A value of digits as a number, saturated at `most`; nullopt when it is
+// no number.
+std::optional<qint64> numberOf(QStringView digits, qint64 most)
+{
+    if (digits.isEmpty())
+        return std::nullopt;
+    qint64 n = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        n = std::min(most, n * 10 + (c.unicode() - u'0'));
+    }
+    return n;
+}
+
+// The most digits of a number libical reads right in a DURATION (it reads
+// PT4294967295S as 294 967 295 seconds, PT0000000000000000001S as none).
 constexpr int MostDurationDigits = 9;
 
-QByteArray markedForLibical(const char *line)
+// A content line of an event as libical is given it: a DURATION with the
+// leading zeros of its numbers dropped (P0000000001D is one day), and an
+// RRULE whose INTERVAL libical would keep in a short (146 097 days as
+// 14 945) with an INTERVAL of one; what each DURATION and RRULE holds is
+// learned in `learned`. Empty for a line given as it is.
+QByteArray forLibical(const char *line, Learned &learned)
 {
-    const QByteArrayView text(line);
-    const qsizetype colon = text.indexOf(':');
-    if (colon < 0)
+    // A property's name ends at its first ";" or ":" (no quote comes before).
+    const QByteArrayView head(line, qsizetype(std::strcspn(line, ";:")));
+    if (head.trimmed().compare("DURATION", Qt::CaseInsensitive) != 0 && head.trimmed().compare("RRULE", Qt::CaseInsensitive) != 0)
         return {};
-    const QByteArrayView head = text.first(colon);
-    const qsizetype nameEnd = head.indexOf(';');
-    const QByteArrayView name = head.first(nameEnd < 0 ? head.size() : nameEnd).trimmed();
-    const QByteArray value = text.sliced(colon + 1).trimmed().toByteArray().toUpper();
-    const auto marked = [&](const char *parameter, const QByteArray &parameterValue) {
-        return head.toByteArray() + ';' + parameter + '=' + parameterValue + text.sliced(colon).toByteArray();
+    const QString text = QString::fromUtf8(line);
+    const std::optional<ContentLines::Line> parsed = ContentLines::parse(text);
+    if (!parsed || (parsed->name != u"DURATION" && parsed->name != u"RRULE"))
+        return {};
+    // The value as it stands at the end of the line (not encoded): the
+    // line is given with another value in its place.
+    const QString &value = parsed->value;
+    const bool asWritten = text.endsWith(value);
+    const auto withValue = [&](const QString &given) {
+        return given != value ? (text.chopped(value.size()) + given).toUtf8() : QByteArray();
     };
-    if (name.compare("DURATION", Qt::CaseInsensitive) == 0) {
-        qsizetype digits = 0;
-        for (const char c : value) {
-            digits = c >= '0' && c <= '9' ? digits + 1 : 0;
-            if (digits > MostDurationDigits)
-                return marked(LongDuration, "TRUE");
+    if (parsed->name == u"DURATION") {
+        QString given;
+        bool longNumber = false;
+        for (qsizetype i = 0; i < value.size();) {
+            if (!value.at(i).isDigit()) {
+                given += value.at(i++);
+                continue;
+            }
+            qsizetype end = i;
+            while (end < value.size() && value.at(end).isDigit())
+                ++end;
+            while (i < end - 1 && value.at(i) == u'0')
+                ++i;
+            longNumber = longNumber || end - i > MostDurationDigits;
+            given += QStringView(value).sliced(i, end - i);
+            i = end;
         }
-        return {};
+        learned.longDurations.append(longNumber || (!asWritten && given != value));
+        return asWritten ? withValue(given) : QByteArray();
     }
-    if (name.compare("RRULE", Qt::CaseInsensitive) != 0)
-        return {};
-    for (const QByteArray &part : value.split(';')) {
-        if (!part.trimmed().startsWith("INTERVAL="))
+    QStringList parts = value.split(u';');
+    qint64 written = 0;
+    for (QString &part : parts) {
+        const qsizetype equals = part.indexOf(u'=');
+        if (equals < 0 || QStringView(part).first(equals).trimmed().compare(u"INTERVAL", Qt::CaseInsensitive) != 0)
             continue;
-        qint64 interval = 0;
-        for (const char c : part.trimmed().sliced(9)) {
-            if (c < '0' || c > '9')
-                return {};
-            interval = std::min(LargestInterval, interval * 10 + (c - '0'));
+        const std::optional<qint64> interval =
+            numberOf(QStringView(part).sliced(equals + 1).trimmed(), RuleOccurrences::LargestInterval);
+        if (interval && *interval > RuleOccurrences::LargestLibicalInterval) {
+            written = *interval;
+            part = QStringLiteral("INTERVAL=1");
         }
-        if (interval <= RuleOccurrences::LargestLibicalInterval)
-            return {};
-        // libical refuses an interval it wraps below zero: it reads one.
-        QByteArray line = marked(IntervalParameter, QByteArray::number(interval));
-        const qsizetype at = line.toUpper().indexOf("INTERVAL=" + part.trimmed().sliced(9), line.indexOf(':'));
-        return line.replace(at, part.trimmed().size(), "INTERVAL=1");
     }
-    return {};
+    learned.intervals.append(written && !asWritten ? -1 : written);
+    return written && asWritten ? withValue(parts.join(u';')) : QByteArray();
 }
 
-// The value of the parameter `name` of `property` as markedForLibical
-// gives it; null when it has none.
-QByteArray markOf(icalproperty *property, const char *name)
-{
-    for (icalparameter *p = icalproperty_get_first_parameter(property, ICAL_X_PARAMETER); p;
-         p = icalproperty_get_next_parameter(property, ICAL_X_PARAMETER))
-        if (const char *xname = icalparameter_get_xname(p); xname && qstricmp(xname, name) == 0)
-            if (const char *value = icalparameter_get_xvalue(p))
-                return QByteArray(value);
-    return {};
-}
-
-// The time zones (VTIMEZONE) of the top-level components are parsed on
-// their own and handed to `zoneParsed` with the place of their top-level
-// component, then freed: libical keeps a table of the zones of a
-// component, which it empties in time growing with the square of their
-// number (a file of 20 000 zones took seconds), and zones kept to the end
-// take memory that events alone do not.
+// The components a text begins that are parsed on their own, each handed
+// over with the place of its top-level component as soon as it is read:
+// its time zones (VTIMEZONE, to `zoneParsed`, then freed: libical keeps a
+// table of the zones of a component, which it empties in time growing
+// with the square of their number, and zones kept to the end take memory
+// that events alone do not), and the events of its calendars (each VEVENT
+// of a top-level VCALENDAR, kept in `parsed` with what was learned of its
+// lines).
 void parse(const QByteArray &text, Parsed &parsed,
            const std::function<void(std::size_t top, icalcomponent *zone)> &zoneParsed)
 {
     LineSource source{text.constData()};
     icalparser_set_gen_data(parsed.parser.get(), &source);
-    int depth = 0;      // of the components open in the main parser
-    int zoneDepth = 0;  // of those open in the zone being read, if any
-    std::unique_ptr<icalparser, FreeParser> zone;
+    int depth = 0;            // of the components open in the main parser
+    bool inCalendar = false;  // the open top-level component is a VCALENDAR
+    // The component being parsed on its own, if any, and the depth of the
+    // components open in it.
+    std::unique_ptr<icalparser, FreeParser> own;
+    bool ownIsEvent = false;
+    int ownDepth = 0;
+    Learned learned;
+    // A component of its own read: `owned` when it is the caller's, else
+    // the parser's (what there is of one the text ends in).
+    const auto ownParsed = [&](icalcomponent *component, bool owned) {
+        if (!ownIsEvent) {
+            zoneParsed(parsed.complete.size(), component);
+            if (owned)
+                icalcomponent_free(component);
+            return;
+        }
+        parsed.events.push_back({parsed.complete.size(), Component(owned ? component : icalcomponent_new_clone(component)),
+                                 std::exchange(learned, {})});
+    };
     char *line = nullptr;
     do {
         line = icalparser_get_line(parsed.parser.get(), nextLine);
         const Boundary boundary = line ? boundaryOf(line) : Boundary();
-        if (!zone && depth > 0 && boundary.depth > 0 && boundary.zone)
-            zone.reset(icalparser_new());
-        if (zone && line) {
-            zoneDepth += boundary.depth;
-            if (const Component complete{icalparser_add_line(zone.get(), line)})
-                zoneParsed(parsed.complete.size(), complete.get());
-            if (zoneDepth <= 0) {
-                zone.reset();
-                zoneDepth = 0;
+        if (!own && depth > 0 && boundary.depth > 0
+            && (boundary.name == "VTIMEZONE" || (boundary.name == "VEVENT" && depth == 1 && inCalendar))) {
+            own.reset(icalparser_new());
+            ownIsEvent = boundary.name == "VEVENT";
+        }
+        if (own && line) {
+            ownDepth += boundary.depth;
+            QByteArray given = ownIsEvent && ownDepth == 1 && boundary.depth == 0 ? forLibical(line, learned) : QByteArray();
+            if (icalcomponent *complete = icalparser_add_line(own.get(), given.isEmpty() ? line : given.data()))
+                ownParsed(complete, true);
+            if (ownDepth <= 0) {
+                own.reset();
+                ownDepth = 0;
+                learned = {};
             }
         } else {
-            // The text ends inside a zone: what there is of it (the parser keeps it).
-            if (zone)
-                if (icalcomponent *cut = icalparser_clean(zone.get()))
-                    zoneParsed(parsed.complete.size(), cut);
-            zone.reset();
+            // The text ends inside a component of its own: what there is of it.
+            if (own)
+                if (icalcomponent *cut = icalparser_clean(own.get()))
+                    ownParsed(cut, false);
+            own.reset();
+            if (depth == 0 && boundary.depth > 0)
+                inCalendar = boundary.name == "VCALENDAR";
             depth = std::max(0, depth + boundary.depth);
-            QByteArray rewritten = line ? markedForLibical(line) : QByteArray();
-            if (icalcomponent *c = icalparser_add_line(parsed.parser.get(), rewritten.isEmpty() ? line : rewritten.data())) {
+            if (icalcomponent *c = icalparser_add_line(parsed.parser.get(), line)) {
                 parsed.complete.emplace_back(c);
                 depth = 0;
             }
@@ -346,8 +406,7 @@ using Moved = QHash<QString, QList<QDateTime>>;
 struct Reading
 {
     Zones *zones = nullptr;
-    int limit = 0;
-    const FolderRead *folder = nullptr;  // its counting time
+    Counting counting{0};
     const Moved *moved = nullptr;
 };
 
@@ -395,17 +454,6 @@ void patternOf(const icalrecurrencetype &rule, qint64 interval, ReadAppointment 
     }
     read.patternExact = exact;
     read.ends = read.ends || rule.count > 0 || !icaltime_is_null_time(rule.until);
-}
-
-// A rule whose next occurrence libical may look for through centuries
-// (a sub-daily one that BY parts make seldom): its occurrences are not counted.
-bool slowToCount(const icalrecurrencetype &rule)
-{
-    if (rule.freq == ICAL_SECONDLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE)
-        return true;
-    return rule.freq == ICAL_HOURLY_RECURRENCE
-        && (listed(rule.by_month) || listed(rule.by_month_day) || listed(rule.by_year_day) || listed(rule.by_week_no)
-            || listed(rule.by_day) || listed(rule.by_hour) || listed(rule.by_set_pos));
 }
 
 // The UNTIL of a rule in the wall-clock time of the series' zone, which
@@ -475,30 +523,31 @@ QDateTime endOf(const QDateTime &start, const icaltimetype &wall, const Zone &zo
     return end.isValid() ? end : start;
 }
 
-// The occurrences of a series that ends: its rule's (or its start alone),
-// less its EXDATE dates and its moved occurrences, with its RDATE dates;
-// the one at the start of `event` (read as `a`) ends where it does, a date
-// given as a period as its period says, each other lasts `length` from its
-// start, in its own zone; the rule steps by `interval` as written.
-// Nullopt when they are more than the reading's limit, could not be
-// counted in time, go on past what can be read or the phone holds, or are
-// not those the rule says.
-std::optional<QList<Occurrence>> occurrencesOf(icalcomponent *event, const OutlookAppointment &a, icalproperty *start,
-                                               icaltimetype first, const std::optional<icalrecurrencetype> &rule,
-                                               qint64 interval, const Length &length, const Reading &reading)
+// The steps a rule may take for each occurrence it may give, beside the
+// reading's own (Counting::mostSteps): a step of the rule read on its own
+// (past libical's last year, or with an interval it does not keep) takes
+// four for its one occurrence.
+constexpr qint64 StepsPerOccurrence = 4;
+
+// The occurrences of a series that ends, into `read` (as `a` of `event`):
+// its rule's (or its start alone), less its EXDATE dates and its moved
+// occurrences, with its RDATE dates; the one at the start of `event` ends
+// where it does, a date given as a period as its period says, each other
+// lasts `length` from its start, in its own zone; the rule steps by
+// `interval` as written. Every one when they are no more than the
+// reading's limit, those to the end of the year 9999 of a rule that goes
+// on past it; else none, and why.
+void countOccurrences(ReadAppointment &read, icalcomponent *event, icalproperty *start, icaltimetype first,
+                      const std::optional<icalrecurrencetype> &rule, qint64 interval, const Length &length,
+                      const Reading &reading)
 {
-    // Every path looks at the deadline: a series of dates alone may hold
-    // tens of thousands of them.
-    const auto timeOver = [&reading] { return reading.folder->countingTimeOver(); };
-    if (timeOver())
-        return std::nullopt;
+    const OutlookAppointment &a = read.appointment;
+    const int limit = reading.counting.limit;
     const Zone zone = zoneOf(start, *reading.zones);
     const QList<QDateTime> moved = reading.moved->value(uidOf(event));
     QSet<QDateTime> removed(moved.cbegin(), moved.cend());
     QSet<QDate> removedDays;
     for (icalproperty *p : propertiesOf(event, ICAL_EXDATE_PROPERTY)) {
-        if (timeOver())
-            return std::nullopt;
         const icaltimetype t = icalproperty_get_exdate(p);
         if (t.is_date)
             removedDays.insert(QDate(t.year, t.month, t.day));
@@ -514,29 +563,48 @@ std::optional<QList<Occurrence>> occurrencesOf(icalcomponent *event, const Outlo
     const auto occurrence = [&](const QDateTime &local, const icaltimetype &wall, const Zone &in) {
         return Occurrence{local, local == a.Start ? a.End : endOf(local, wall, in, length)};
     };
+    const auto none = [&read](SeriesCount why) {
+        read.counted = why;
+        read.occurrences.clear();
+    };
+    SeriesCount counted = SeriesCount::Whole;
     QList<Occurrence> all;
     if (rule) {
-        if (slowToCount(*rule))
-            return std::nullopt;
         // A UTC start's occurrences are UTC, compared with the UNTIL as
         // written; the others are wall-clock times, the zone applied to
         // each, compared with the UNTIL in that zone's wall clock.
         const bool utcStart = icaltime_is_utc(first);
         if (!utcStart)
             first.zone = nullptr;
-        // An occurrence the phone cannot hold cuts the series.
+        // An occurrence past the years the phone holds cuts the series
+        // there (one before them is none: none comes before the start).
+        bool pastLastYear = false;
+        const qint64 mostSteps = reading.counting.mostSteps
+            + StepsPerOccurrence * (qint64(limit) + removed.size() + removedDays.size() + 1);
         const RuleOccurrences::Outcome outcome = RuleOccurrences::forEach(
-            utcStart ? *rule : wallClockUntil(*rule, zone), first, timeOver, [&](const icaltimetype &t) {
+            utcStart ? *rule : wallClockUntil(*rule, zone), first, mostSteps,
+            [&](const icaltimetype &t) {
                 const QDateTime local = localOf(t, zone);
-                if (!withinCalendar(local))
+                if (!withinCalendar(local)) {
+                    pastLastYear = true;
                     return false;
+                }
                 if (kept(local))
                     all.append(occurrence(local, t, zone));
-                return all.size() <= reading.limit;
+                return all.size() <= limit;
             },
             interval);
-        if (outcome != RuleOccurrences::Outcome::Complete)
-            return std::nullopt;
+        switch (outcome) {
+        case RuleOccurrences::Outcome::Complete: break;
+        case RuleOccurrences::Outcome::Cut: counted = SeriesCount::CutAtLastYear; break;
+        case RuleOccurrences::Outcome::Stopped:
+            if (!pastLastYear)
+                return none(SeriesCount::MoreThanLimit);
+            counted = SeriesCount::CutAtLastYear;
+            break;
+        case RuleOccurrences::Outcome::TooManySteps: return none(SeriesCount::TooManySteps);
+        case RuleOccurrences::Outcome::NotRead: return none(SeriesCount::RuleNotRead);
+        }
     } else if (const QDateTime local = localOf(first, zone); kept(local)) {
         all.append(occurrence(local, first, zone));
     }
@@ -544,15 +612,19 @@ std::optional<QList<Occurrence>> occurrencesOf(icalcomponent *event, const Outlo
     for (const Occurrence &o : all)
         taken.insert(o.start);
     for (icalproperty *p : propertiesOf(event, ICAL_RDATE_PROPERTY)) {
-        // More than the limit, or out of time: not counted.
-        if (all.size() > reading.limit || timeOver())
-            return std::nullopt;
+        if (all.size() > limit)
+            return none(SeriesCount::MoreThanLimit);
         const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
         const icaltimetype t = icaltime_is_null_time(value.time) ? value.period.start : value.time;
         const Zone dateZone = zoneOf(p, *reading.zones);
         const QDateTime local = localOf(t, dateZone);
-        if (!withinCalendar(local))
-            return std::nullopt;
+        if (!withinCalendar(local)) {
+            // Past the year 9999 where it is: the series is cut there.
+            if (!local.isValid() || local.date().year() <= RuleOccurrences::LastYear)
+                return none(SeriesCount::DateNotWithinYears);
+            counted = SeriesCount::CutAtLastYear;
+            continue;
+        }
         if (kept(local) && !taken.contains(local)) {
             Occurrence o = occurrence(local, t, dateZone);
             // A period (start/end or start/length) is that occurrence's own.
@@ -569,14 +641,17 @@ std::optional<QList<Occurrence>> occurrencesOf(icalcomponent *event, const Outlo
             taken.insert(local);
         }
     }
-    if (all.size() > reading.limit)
-        return std::nullopt;
+    if (all.size() > limit)
+        return none(SeriesCount::MoreThanLimit);
     std::sort(all.begin(), all.end(), [](const Occurrence &a, const Occurrence &b) { return a.start < b.start; });
-    return all;
+    read.counted = counted;
+    read.occurrences = all;
 }
 
-// The appointment of `event`; nullopt, and why in `why`, when it is not read.
-std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Reading &reading, QString *why)
+// The appointment of `event` (with what was `learned` of its lines);
+// nullopt, and why in `why`, when it is not read.
+std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Learned &learned, const Reading &reading,
+                                             QString *why)
 {
     ReadAppointment read;
     OutlookAppointment &a = read.appointment;
@@ -611,13 +686,17 @@ std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Reading
             length = first.is_date && last.is_date ? Length{days, 0} : Length{0, a.Start.secsTo(local)};
         }
     }
-    icalproperty *duration = a.End.isValid() ? nullptr : icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY);
-    if (duration) {
-        if (!markOf(duration, LongDuration).isNull()) {
+    const QList<icalproperty *> durations = propertiesOf(event, ICAL_DURATION_PROPERTY);
+    if (!a.End.isValid() && !durations.isEmpty()) {
+        // The lines learned are the properties read, in order, unless
+        // libical dropped one: then any long one counts.
+        const bool longDuration = learned.longDurations.size() == durations.size() ? learned.longDurations.first()
+                                                                                   : learned.longDurations.contains(true);
+        if (longDuration) {
             *why = PassedOverReasons::of(PassedOverReasons::Event::DurationTooLong);
             return std::nullopt;
         }
-        const icaldurationtype d = icalproperty_get_duration(duration);
+        const icaldurationtype d = icalproperty_get_duration(durations.first());
         if (!icaldurationtype_is_bad_duration(d)) {
             // One that goes back ends before the start; going back none, it is none.
             if (d.is_neg && (d.weeks || d.days || d.hours || d.minutes || d.seconds)) {
@@ -643,7 +722,10 @@ std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Reading
 
     const QList<icalproperty *> rules = propertiesOf(event, ICAL_RRULE_PROPERTY);
     const bool dates = !propertiesOf(event, ICAL_RDATE_PROPERTY).isEmpty();
-    const bool badRule = unreadable(event, "RRULE") || unreadable(event, "RDATE");
+    // A rule libical dropped (it names it in an X-LIC-ERROR), one more than
+    // it read of the lines, or one it would misread.
+    const bool badRule = unreadable(event, "RRULE") || unreadable(event, "RDATE")
+        || rules.size() != learned.intervals.size() || learned.intervals.contains(-1);
     read.repeats = !rules.isEmpty() || dates || badRule;
     if (!read.repeats)
         return read;
@@ -651,20 +733,22 @@ std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Reading
     qint64 interval = 0;
     if (!rules.isEmpty()) {
         rule = icalproperty_get_rrule(rules.first());
-        interval = markOf(rules.first(), IntervalParameter).toLongLong();
+        interval = badRule ? 0 : learned.intervals.first();
         patternOf(*rule, interval ? interval : rule->interval, read);
     } else {
         // Dates alone: a series of single appointments.
         read.patternExact = false;
         read.ends = true;
     }
-    if (rules.size() > 1 || badRule)
-        read.patternExact = read.ends = false;
     read.exceptions = (dates && rule) || !propertiesOf(event, ICAL_EXDATE_PROPERTY).isEmpty()
         || (!uidOf(event).isEmpty() && reading.moved->contains(uidOf(event)));
-    if (read.ends && rules.size() <= 1 && !badRule)
-        if (const auto occurrences = occurrencesOf(event, a, start, first, rule, interval, length, reading))
-            read.occurrences = *occurrences;
+    // Two rules are not one series the phone can be given.
+    if (rules.size() > 1 || badRule) {
+        read.patternExact = read.ends = false;
+        read.counted = SeriesCount::RuleNotRead;
+    } else if (read.ends) {
+        countOccurrences(read, event, start, first, rule, interval, length, reading);
+    }
     return read;
 }
 
@@ -684,25 +768,8 @@ QString nameOf(icalcomponent *event)
 
 } // namespace
 
-FolderRead::FolderRead(QDeadlineTimer countingDeadline, Clock clock)
-    : countingDeadline_(countingDeadline), clock_(std::move(clock))
-{
-}
-
-bool FolderRead::countingTimeOver() const
-{
-    return clock_ ? clock_() >= countingDeadline_.deadlineNSecs() : countingDeadline_.hasExpired();
-}
-
-QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, QDeadlineTimer countingDeadline,
-                                      QString *error, QList<PassedOver> *passedOver)
-{
-    FolderRead read(countingDeadline);
-    return appointmentsOf(text, occurrenceLimit, read, error, passedOver);
-}
-
-QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, FolderRead &folderRead,
-                                      QString *error, QList<PassedOver> *passedOver, QList<ZoneNotRead> *zonesNotRead)
+QList<ReadAppointment> appointmentsOf(const QString &text, Counting counting, QString *error,
+                                      QList<PassedOver> *passedOver, QList<ZoneNotRead> *zonesNotRead)
 {
     auto fail = [error](PassedOverReasons::File why) {
         if (error)
@@ -725,49 +792,42 @@ QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, 
         tops.append(c.get());
     if (parsed.cut)
         tops.append(parsed.cut);
-    // Each calendar with its zones: those of its top-level component, and
-    // any left in it.
-    QList<icalcomponent *> calendars;
-    QList<Zones> zones;
+    zonesOfTop.resize(std::max<std::size_t>(zonesOfTop.size(), std::size_t(tops.size())));
+    // The calendars, each with the zones of its top-level component and
+    // any left in it, and its events.
+    std::vector<std::size_t> calendarTops;
     for (qsizetype t = 0; t < tops.size(); ++t) {
-        icalcomponent *top = tops.at(t);
-        const QList<icalcomponent *> ofTop = icalcomponent_isa(top) == ICAL_VCALENDAR_COMPONENT ? QList{top}
-            : icalcomponent_isa(top) == ICAL_XROOT_COMPONENT ? componentsOf(top, ICAL_VCALENDAR_COMPONENT)
-                                                             : QList<icalcomponent *>();
-        for (icalcomponent *calendar : ofTop) {
-            calendars.append(calendar);
-            zones.append(std::size_t(t) < zonesOfTop.size() ? zonesOfTop[std::size_t(t)] : Zones());
-            for (icalcomponent *zone : componentsOf(calendar, ICAL_VTIMEZONE_COMPONENT))
-                addZone(zones.last(), zone, named, zonesNotRead);
-        }
+        if (icalcomponent_isa(tops.at(t)) != ICAL_VCALENDAR_COMPONENT)
+            continue;
+        calendarTops.push_back(std::size_t(t));
+        for (icalcomponent *zone : componentsOf(tops.at(t), ICAL_VTIMEZONE_COMPONENT))
+            addZone(zonesOfTop[std::size_t(t)], zone, named, zonesNotRead);
     }
-    if (calendars.isEmpty())
+    if (calendarTops.empty())
         return fail(PassedOverReasons::File::NoCalendar);
 
     Moved moved;
-    for (qsizetype i = 0; i < calendars.size(); ++i)
-        for (icalcomponent *event : componentsOf(calendars.at(i), ICAL_VEVENT_COMPONENT))
-            if (icalproperty *id = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
-                id && !uidOf(event).isEmpty())
-                moved[uidOf(event)].append(localOf(id, icalproperty_get_recurrenceid(id), zones[i]));
+    for (const ParsedEvent &e : parsed.events)
+        if (icalproperty *id = icalcomponent_get_first_property(e.event.get(), ICAL_RECURRENCEID_PROPERTY);
+            id && !uidOf(e.event.get()).isEmpty())
+            moved[uidOf(e.event.get())].append(localOf(id, icalproperty_get_recurrenceid(id), zonesOfTop[e.top]));
 
     QList<ReadAppointment> all;
     bool anyEvent = false;
-    for (qsizetype i = 0; i < calendars.size(); ++i) {
-        icalcomponent *calendar = calendars.at(i);
-        const Reading reading{&zones[i], occurrenceLimit, &folderRead, &moved};
-        for (icalcomponent *event : componentsOf(calendar, ICAL_VEVENT_COMPONENT)) {
-            anyEvent = true;
-            // What is left of an event the file ends in may lack its end,
-            // its repeat or its time zone: it is named, not read.
-            QString why = PassedOverReasons::of(PassedOverReasons::Event::FileEndsInside);
-            const std::optional<ReadAppointment> read =
-                cutShort(event) ? std::nullopt : appointmentOf(event, reading, &why);
-            if (read)
-                all.append(*read);
-            else if (passedOver)
-                passedOver->append({nameOf(event), why});
-        }
+    for (const ParsedEvent &e : parsed.events) {
+        if (std::find(calendarTops.cbegin(), calendarTops.cend(), e.top) == calendarTops.cend())
+            continue;
+        anyEvent = true;
+        const Reading reading{&zonesOfTop[e.top], counting, &moved};
+        // What is left of an event the file ends in may lack its end,
+        // its repeat or its time zone: it is named, not read.
+        QString why = PassedOverReasons::of(PassedOverReasons::Event::FileEndsInside);
+        const std::optional<ReadAppointment> read =
+            cutShort(e.event.get()) ? std::nullopt : appointmentOf(e.event.get(), e.learned, reading, &why);
+        if (read)
+            all.append(*read);
+        else if (passedOver)
+            passedOver->append({nameOf(e.event.get()), why});
     }
     if (all.isEmpty())
         return fail(anyEvent ? PassedOverReasons::File::NoReadableAppointment : PassedOverReasons::File::NoAppointment);

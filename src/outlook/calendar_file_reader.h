@@ -28,7 +28,11 @@
 // than can be counted is passed over and named, in the language in use. An
 // event with a VALARM has a reminder. A moved occurrence (a VEVENT with
 // RECURRENCE-ID) is an appointment of its own and an exception of its
-// series.
+// series. Each event is parsed on its own, as its lines come: what libical
+// reads wrong of them (an INTERVAL over 32 767, which it keeps in a short;
+// a number of a DURATION of more than nine digits) is learned from the
+// lines and kept beside the event, and a line is given to libical in a
+// form it reads right; a parameter a file writes never stands for it.
 //
 // Repeats: the appointment's pattern fields hold the nearest pattern of
 // the desktop's kinds (daily; weekly on the BYDAY days or the start's
@@ -38,17 +42,25 @@
 
 #include "outlook/outlook_items.h"
 
-#include <QDeadlineTimer>
 #include <QList>
 #include <QString>
-
-#include <functional>
 
 // One occurrence of a series, in local time.
 struct Occurrence
 {
     QDateTime start;
     QDateTime end;
+};
+
+// How far the occurrences of a series that ends were counted.
+enum class SeriesCount {
+    NotCounted,          // a single appointment, or a series without end
+    Whole,               // every occurrence (none: its rule has none)
+    CutAtLastYear,       // those to the end of the year 9999, past which it goes on
+    MoreThanLimit,       // more than the limit asked for: none kept
+    RuleNotRead,         // a rule the recurrence library reads as another series, or not at all
+    TooManySteps,        // counting them takes more steps than one rule may
+    DateNotWithinYears,  // one of its dates is not within the years 1 to 9999
 };
 
 struct ReadAppointment
@@ -64,11 +76,13 @@ struct ReadAppointment
     bool ends = false;
     // EXDATE, RDATE besides a rule, or a moved occurrence.
     bool exceptions = false;
-    // Every occurrence of a series that ends, by start, when it has no
-    // more than the limit asked for, each starting within the years 1 to
-    // 9999 (outlook/rule_occurrences.h); else empty (also for a rule the
-    // recurrence library would read as another series): the series is not
-    // split, never split short or as another.
+    // What became of the occurrences of a series that ends
+    // (outlook/rule_occurrences.h), and those counted, by start: every
+    // one, each starting within the years 1 to 9999, when they are no
+    // more than the limit asked for, or those to the end of the year 9999
+    // of one that goes on past it; else none: the series is not split,
+    // never split short or as another.
+    SeriesCount counted = SeriesCount::NotCounted;
     QList<Occurrence> occurrences;
 };
 
@@ -90,40 +104,28 @@ struct ZoneNotRead
     bool systemZone = false;
 };
 
-// The time the occurrences of the series of a folder may take to count;
-// past it a series is not counted (its occurrences stay empty). libical
-// looks for the next occurrence of a rule that never matches up to its
-// last year: a sub-daily rule with BY parts, the slowest, is never counted.
-inline constexpr qint64 CountingBudgetMs = 2000;
-
-// What the files of one folder read share: the time their series may take
-// to count, read on the system's steady clock or on a clock of the
-// caller's (nanoseconds, as QDeadlineTimer counts them).
-class FolderRead
+// How the occurrences of a series that ends are counted: up to `limit` of
+// them, and its rule in at most `mostSteps` steps of the recurrence
+// library (RuleOccurrences) besides a few for each occurrence it may give
+// (the limit, and each one taken out by a date or a moved occurrence). The
+// steps are counted, never timed: a file reads alike on every machine,
+// and one rule can cost no other its count. The default is enough for
+// every rule to read its steps up to the year 9999.
+inline constexpr qint64 MostSteps = 4096;
+struct Counting
 {
-public:
-    using Clock = std::function<qint64()>;
-    explicit FolderRead(QDeadlineTimer countingDeadline = QDeadlineTimer(CountingBudgetMs), Clock clock = {});
-
-    bool countingTimeOver() const;
-
-private:
-    QDeadlineTimer countingDeadline_;
-    Clock clock_;
+    Counting(int limit, qint64 mostSteps = MostSteps) : limit(limit), mostSteps(mostSteps) {}
+    int limit = 0;
+    qint64 mostSteps = MostSteps;
 };
 
 // Every appointment of `text`, with the occurrences of series that end
-// counted up to `occurrenceLimit` while the read's counting deadline has
-// not passed. An event without a readable start, or that the file ends
-// inside of, is passed over and named in `passedOver`; a zone of the file
-// that is not read is named in `zonesNotRead`. Empty, and why in `error`,
-// when the text holds no appointment that can be read.
-QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, FolderRead &read,
-                                      QString *error = nullptr, QList<PassedOver> *passedOver = nullptr,
+// counted as `counting` says. An event without a readable start, or that
+// the file ends inside of, is passed over and named in `passedOver`; a
+// zone of the file that is not read is named in `zonesNotRead`. Empty, and
+// why in `error`, when the text holds no appointment that can be read.
+QList<ReadAppointment> appointmentsOf(const QString &text, Counting counting, QString *error = nullptr,
+                                      QList<PassedOver> *passedOver = nullptr,
                                       QList<ZoneNotRead> *zonesNotRead = nullptr);
-// The same for a file read alone.
-QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit,
-                                      QDeadlineTimer countingDeadline = QDeadlineTimer(CountingBudgetMs),
-                                      QString *error = nullptr, QList<PassedOver> *passedOver = nullptr);
 
 } // namespace CalendarFileReader

@@ -67,12 +67,6 @@ int daysInMonth(qint64 year, int month)
     return month == 2 && leapYear(year) ? 29 : Days[month - 1];
 }
 
-// The weekday of a day (0 Sunday): 1970-01-01 was a Thursday.
-int weekdayOf(qint64 days)
-{
-    return int(((days + 4) % 7 + 7) % 7);
-}
-
 // A date and time iCalendar can write: years 0000 to 9999.
 bool writable(const icaltimetype &t)
 {
@@ -326,6 +320,12 @@ bool anOffset(int seconds)
 qint64 floorDiv(qint64 a, qint64 b)
 {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+
+int weekdayOf(qint64 days)
+{
+    // 1970-01-01 was a Thursday.
+    return int(((days + 4) % 7 + 7) % 7);
 }
 
 qint64 secondsOf(qint64 year, int month, int day, int secondOfDay)

@@ -31,6 +31,8 @@ inline constexpr int MostChangesPerYear = 6;
 
 // `a` / `b`, rounded down.
 qint64 floorDiv(qint64 a, qint64 b);
+// The weekday of a day counted from 1970-01-01: 0 Sunday ... 6 Saturday.
+int weekdayOf(qint64 days);
 // The seconds of a date and a second of its day; of a libical time as it
 // is written (its zone, if any, not applied).
 qint64 secondsOf(qint64 year, int month, int day, int secondOfDay);

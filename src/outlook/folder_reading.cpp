@@ -128,12 +128,11 @@ QList<OutlookContact> contacts(const OutlookFolder &folder, const Progress &prog
     return all;
 }
 
-QList<ReadAppointment> appointments(const OutlookFolder &folder, int occurrenceLimit, const Progress &progress,
-                                   QList<SkippedItem> &skipped)
+QList<ReadAppointment> appointments(const OutlookFolder &folder, CalendarFileReader::Counting counting,
+                                   const Progress &progress, QList<SkippedItem> &skipped)
 {
-    // One budget for the whole folder: the reading ends in bounded time
-    // however many files hold rules that take long to count.
-    CalendarFileReader::FolderRead folderRead;
+    // Each rule is counted in steps of its own (CalendarFileReader::Counting):
+    // one that takes long costs no other its count.
     const auto readFile = [&](int i, const QString &file, QString *why) -> std::optional<QList<ReadAppointment>> {
         const std::optional<QString> text = folder.readItem(i, why);
         if (!text)
@@ -141,7 +140,7 @@ QList<ReadAppointment> appointments(const OutlookFolder &folder, int occurrenceL
         QList<CalendarFileReader::PassedOver> passedOver;
         QList<CalendarFileReader::ZoneNotRead> zonesNotRead;
         QList<ReadAppointment> read =
-            CalendarFileReader::appointmentsOf(*text, occurrenceLimit, folderRead, why, &passedOver, &zonesNotRead);
+            CalendarFileReader::appointmentsOf(*text, counting, why, &passedOver, &zonesNotRead);
         // The events of a file that could be read stand; the others are named.
         if (!read.isEmpty())
             for (const CalendarFileReader::PassedOver &event : passedOver) {

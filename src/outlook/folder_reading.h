@@ -39,8 +39,8 @@ SyncOutcome addTicked(OutlookFolderKind kind, int first, int last, const std::fu
 QList<OutlookContact> contacts(const OutlookFolder &folder, const Progress &progress, QList<SkippedItem> &skipped,
                                const std::function<QStringList(const OutlookContact &)> &notKept = {});
 // Every appointment of every file, the occurrences of a series that ends
-// counted up to `occurrenceLimit` (CalendarFileReader).
-QList<ReadAppointment> appointments(const OutlookFolder &folder, int occurrenceLimit, const Progress &progress,
-                                   QList<SkippedItem> &skipped);
+// counted as `counting` says (CalendarFileReader).
+QList<ReadAppointment> appointments(const OutlookFolder &folder, CalendarFileReader::Counting counting,
+                                   const Progress &progress, QList<SkippedItem> &skipped);
 
 } // namespace FolderReading

@@ -4,13 +4,36 @@
 #include "core/string_table.h"
 #include "outlook/appointment_events.h"
 
+#include <algorithm>
+
 namespace PhoneRepeats {
 
 namespace {
-// "%1 (as %2 single alarms)", "%1 (without its exceptions)", "%1 (left out)".
+// "%1 (as %2 single alarms)", "%1 (without its exceptions)".
 constexpr int AsSingleAlarms = 631;
 constexpr int WithoutItsExceptions = 659;
-constexpr int LeftOut = 679;
+// "%1 (as %2 single alarms, cut at the end of the year 9999)", "%1 (left
+// out: %2)", then the reasons, in the order of RepeatNote::Why from
+// EndlessNotKept.
+constexpr int AsSingleAlarmsToLastYear = 1540;
+constexpr int LeftOutBecause = 1541;
+constexpr int FirstReason = 1542;
+
+// Why `read` is left out of a phone of `slotCount` slots.
+RepeatNote::Why whyLeftOut(const ReadAppointment &read, int slotCount)
+{
+    switch (read.counted) {
+    case SeriesCount::NotCounted: return RepeatNote::EndlessNotKept;
+    case SeriesCount::Whole:
+    case SeriesCount::CutAtLastYear:
+        return read.occurrences.size() > slotCount ? RepeatNote::MoreThanAlarms : RepeatNote::NoOccurrence;
+    case SeriesCount::MoreThanLimit: return RepeatNote::MoreThanAlarms;
+    case SeriesCount::RuleNotRead: return RepeatNote::RuleNotRead;
+    case SeriesCount::TooManySteps: return RepeatNote::TooManySteps;
+    case SeriesCount::DateNotWithinYears: return RepeatNote::DateNotWithinYears;
+    }
+    return RepeatNote::RuleNotRead;
+}
 } // namespace
 
 bool keeps(const OutlookAppointment &a)
@@ -48,11 +71,14 @@ QList<OutlookAppointment> fit(const ReadAppointment &read, int slotCount, std::o
             fitted.append(single);
         }
         told.alarms = int(fitted.size());
-    } else if (patternKept && !read.ends) {
+        if (read.counted == SeriesCount::CutAtLastYear)
+            told.why = RepeatNote::CutAtLastYear;
+    } else if (patternKept && !read.ends && read.counted == SeriesCount::NotCounted) {
         told.how = RepeatNote::WithoutExceptions;
         fitted.append(a);
     } else {
         told.how = RepeatNote::LeftOut;
+        told.why = whyLeftOut(read, slotCount);
     }
     *note = told;
     return fitted;
@@ -61,11 +87,14 @@ QList<OutlookAppointment> fit(const ReadAppointment &read, int slotCount, std::o
 QString textOf(const RepeatNote &note)
 {
     switch (note.how) {
-    case RepeatNote::Split: return Txt(AsSingleAlarms).arg(note.subject, QString::number(note.alarms));
+    case RepeatNote::Split:
+        return Txt(note.why == RepeatNote::CutAtLastYear ? AsSingleAlarmsToLastYear : AsSingleAlarms)
+            .arg(note.subject, QString::number(note.alarms));
     case RepeatNote::WithoutExceptions: return Txt(WithoutItsExceptions).arg(note.subject);
     case RepeatNote::LeftOut: break;
     }
-    return Txt(LeftOut).arg(note.subject);
+    const int reason = std::max(int(note.why), int(RepeatNote::EndlessNotKept)) - RepeatNote::EndlessNotKept;
+    return Txt(LeftOutBecause).arg(note.subject, Txt(FirstReason + reason));
 }
 
 } // namespace PhoneRepeats

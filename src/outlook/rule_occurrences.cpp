@@ -10,7 +10,7 @@
 #include <memory>
 #include <numeric>
 #include <optional>
-#include <utility>
+#include <tuple>
 
 namespace RuleOccurrences {
 
@@ -25,6 +25,7 @@ constexpr int FirstGregorianYear = 1753;
 constexpr qint64 CycleYears = 400;
 constexpr qint64 CycleDays = 146097;
 constexpr qint64 CycleSeconds = CycleDays * 86400;
+constexpr qint64 WeekSeconds = 7 * 86400;
 // The steps back from a step of a rule to one on a day that is (from the
 // 31st of a month, from 29 February).
 constexpr qint64 MostStepsBack = 12;
@@ -54,7 +55,7 @@ std::optional<Unit> unitOf(icalrecurrencetype_frequency frequency)
     switch (frequency) {
     case ICAL_YEARLY_RECURRENCE: return Unit{12, 0, CycleYears};
     case ICAL_MONTHLY_RECURRENCE: return Unit{1, 0, CycleYears * 12};
-    case ICAL_WEEKLY_RECURRENCE: return Unit{0, 7 * 86400, CycleDays / 7};
+    case ICAL_WEEKLY_RECURRENCE: return Unit{0, WeekSeconds, CycleDays / 7};
     case ICAL_DAILY_RECURRENCE: return Unit{0, 86400, CycleDays};
     case ICAL_HOURLY_RECURRENCE: return Unit{0, 3600, CycleDays * 24};
     case ICAL_MINUTELY_RECURRENCE: return Unit{0, 60, CycleDays * 24 * 60};
@@ -69,71 +70,10 @@ int weekStartOf(const icalrecurrencetype &rule)
     return rule.week_start == ICAL_NO_WEEKDAY ? ICAL_MONDAY_WEEKDAY : rule.week_start;
 }
 
-// `rule` in a form libical reads as RFC 5545 says; nullopt when it has
-// none. Besides, libical takes the days of the month of a yearly rule in the
-// start's month alone (they are in every month: the months are named; the
-// n-th weekday of the year among them it takes as of each month),
-// the days of a week number as the start's weekday alone (and the n-th
-// weekday with a week number, which RFC 5545 forbids, otherwise than
-// python3-dateutil), no BYSETPOS
-// in a step of a week or less, the days of the month of a weekly rule
-// (RFC 5545 has none), no day counted from a month's end in a shorter
-// step, and, in a rule of every few weeks, weekdays all before the week's
-// start (WKST) in its own order, Sunday first, as days of the week after.
-std::optional<icalrecurrencetype> libicalForm(icalrecurrencetype rule)
+// The weekday of `t` as libical counts weekdays.
+int weekdayOf(const icaltimetype &t)
 {
-    // libical gives a day named twice (BYDAY=SA,SA) twice.
-    for (auto [list, size] : {std::pair{rule.by_second, ICAL_BY_SECOND_SIZE}, {rule.by_minute, ICAL_BY_MINUTE_SIZE},
-                              {rule.by_hour, ICAL_BY_HOUR_SIZE}, {rule.by_day, ICAL_BY_DAY_SIZE},
-                              {rule.by_month_day, ICAL_BY_MONTHDAY_SIZE}, {rule.by_year_day, ICAL_BY_YEARDAY_SIZE},
-                              {rule.by_week_no, ICAL_BY_WEEKNO_SIZE}, {rule.by_month, ICAL_BY_MONTH_SIZE},
-                              {rule.by_set_pos, ICAL_BY_SETPOS_SIZE}}) {
-        const int count = int(std::find(list, list + size, ICAL_RECURRENCE_ARRAY_MAX) - list);
-        int kept = 0;
-        for (int i = 0; i < count; ++i)
-            if (std::find(list, list + kept, list[i]) == list + kept)
-                list[kept++] = list[i];
-        if (kept < size)
-            list[kept] = ICAL_RECURRENCE_ARRAY_MAX;
-    }
-    const bool shorterThanMonth = rule.freq != ICAL_YEARLY_RECURRENCE && rule.freq != ICAL_MONTHLY_RECURRENCE;
-    const int weekStart = weekStartOf(rule);
-    bool nthWeekday = false;
-    bool beforeWeekStart = listed(rule.by_day);
-    for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
-        nthWeekday = nthWeekday || icalrecurrencetype_day_position(rule.by_day[i]) != 0;
-        beforeWeekStart = beforeWeekStart && icalrecurrencetype_day_day_of_week(rule.by_day[i]) < weekStart;
-    }
-    if (rule.freq == ICAL_WEEKLY_RECURRENCE && rule.interval > 1 && beforeWeekStart)
-        return std::nullopt;
-    if (rule.freq == ICAL_YEARLY_RECURRENCE && listed(rule.by_month_day) && !listed(rule.by_month)) {
-        if (nthWeekday)
-            return std::nullopt;
-        for (short month = 1; month <= 12; ++month)
-            rule.by_month[month - 1] = month;
-        rule.by_month[12] = ICAL_RECURRENCE_ARRAY_MAX;
-    }
-    if (listed(rule.by_week_no) && (!listed(rule.by_day) || nthWeekday))
-        return std::nullopt;
-    if (shorterThanMonth && (listed(rule.by_set_pos) || (rule.freq == ICAL_WEEKLY_RECURRENCE && listed(rule.by_month_day))))
-        return std::nullopt;
-    for (int i = 0; shorterThanMonth && i < ICAL_BY_MONTHDAY_SIZE && rule.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
-        if (rule.by_month_day[i] < 0)
-            return std::nullopt;
-    return rule;
-}
-
-// Whether libical gives the occurrences of `rule` alike in the Julian
-// years: a yearly or monthly one without BY parts on a day every month has.
-bool calendarAlike(const icalrecurrencetype &rule, const icaltimetype &first)
-{
-    if (rule.freq != ICAL_YEARLY_RECURRENCE && rule.freq != ICAL_MONTHLY_RECURRENCE)
-        return false;
-    for (const short *list : {rule.by_second, rule.by_minute, rule.by_hour, rule.by_day, rule.by_month_day,
-                              rule.by_year_day, rule.by_week_no, rule.by_month, rule.by_set_pos})
-        if (listed(list))
-            return false;
-    return first.day <= 28;
+    return CalendarZones::weekdayOf(CalendarZones::floorDiv(CalendarZones::secondsOf(t), 86400)) + 1;
 }
 
 // `t` moved by `units` of `unit`: a month or year later on the same day
@@ -159,6 +99,129 @@ bool isDay(const icaltimetype &t)
     return QDate::isValid(t.year, t.month, t.day);
 }
 
+// A rule libical reads otherwise than RFC 5545 says (beyond the year 2582
+// and a large interval, which forEach reads on its own), as far as
+// python3-dateutil and libical 3.0 tell: the days of the month of a yearly
+// rule without months in the start's month alone (they are in every
+// month: the months are named; the n-th weekday of the year among them it
+// takes as of each month); a week number's days as the start's weekday
+// alone, week numbers whose days may lie in another year (weeks 1, 52 and
+// 53, and those counted from the year's end to them), those counted from
+// the year's end with weeks not from Monday, and
+// week numbers with months, days of the month or of the year, a position
+// or the n-th weekday; a position (BYSETPOS) in a step of a week or less,
+// among times of a day (BYHOUR, BYMINUTE, BYSECOND), or among days of the
+// month, of the year or of a week number of a yearly rule; the days of the
+// month of a weekly rule (RFC 5545 has none); a day counted from a
+// month's end in a shorter step; the same value twice (BYDAY=SA,SA: twice),
+// and times of a day out of order (BYHOUR=11,8: 11 before 8); and, in a
+// rule of every few weeks, weekdays all before the week's first day (WKST)
+// in libical's own order, Sunday first: it takes the start's week wrongly
+// but for a start on the first of them. Those days keep their weeks when
+// the weeks start on Sunday, as they all lie from Sunday to the day before
+// WKST, and with weeks from Sunday libical reads every start right.
+struct Readable
+{
+    icalrecurrencetype rule;
+    icaltimetype first;
+};
+
+std::optional<Readable> libicalForm(icalrecurrencetype rule, icaltimetype first)
+{
+    for (auto [list, size, ordered] :
+         {std::tuple{rule.by_second, ICAL_BY_SECOND_SIZE, true}, {rule.by_minute, ICAL_BY_MINUTE_SIZE, true},
+          {rule.by_hour, ICAL_BY_HOUR_SIZE, true}, {rule.by_day, ICAL_BY_DAY_SIZE, false},
+          {rule.by_month_day, ICAL_BY_MONTHDAY_SIZE, false}, {rule.by_year_day, ICAL_BY_YEARDAY_SIZE, false},
+          {rule.by_week_no, ICAL_BY_WEEKNO_SIZE, false}, {rule.by_month, ICAL_BY_MONTH_SIZE, false},
+          {rule.by_set_pos, ICAL_BY_SETPOS_SIZE, false}}) {
+        const int count = int(std::find(list, list + size, ICAL_RECURRENCE_ARRAY_MAX) - list);
+        int kept = 0;
+        for (int i = 0; i < count; ++i)
+            if (std::find(list, list + kept, list[i]) == list + kept)
+                list[kept++] = list[i];
+        if (kept < size)
+            list[kept] = ICAL_RECURRENCE_ARRAY_MAX;
+        if (ordered)
+            std::sort(list, list + kept);
+    }
+    const bool shorterThanMonth = rule.freq != ICAL_YEARLY_RECURRENCE && rule.freq != ICAL_MONTHLY_RECURRENCE;
+    const bool yearly = rule.freq == ICAL_YEARLY_RECURRENCE;
+    const bool weekly = rule.freq == ICAL_WEEKLY_RECURRENCE;
+    const int weekStart = weekStartOf(rule);
+    bool nthWeekday = false;
+    bool beforeWeekStart = listed(rule.by_day);
+    for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        nthWeekday = nthWeekday || icalrecurrencetype_day_position(rule.by_day[i]) != 0;
+        beforeWeekStart = beforeWeekStart && icalrecurrencetype_day_day_of_week(rule.by_day[i]) < weekStart;
+    }
+    const bool timesOfDay = listed(rule.by_hour) || listed(rule.by_minute) || listed(rule.by_second);
+    if (listed(rule.by_set_pos)
+        && (shorterThanMonth || timesOfDay
+            || (yearly && (listed(rule.by_month_day) || listed(rule.by_year_day) || listed(rule.by_week_no)))))
+        return std::nullopt;
+    if (listed(rule.by_week_no)) {
+        if (!listed(rule.by_day) || nthWeekday || listed(rule.by_month) || listed(rule.by_month_day)
+            || listed(rule.by_year_day))
+            return std::nullopt;
+        for (int i = 0; i < ICAL_BY_WEEKNO_SIZE && rule.by_week_no[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+            const short week = rule.by_week_no[i];
+            if (!((week >= 2 && week <= 51) || (weekStart == ICAL_MONDAY_WEEKDAY && week >= -51 && week <= -2)))
+                return std::nullopt;
+        }
+    }
+    if (yearly && listed(rule.by_month_day) && !listed(rule.by_month)) {
+        if (nthWeekday)
+            return std::nullopt;
+        for (short month = 1; month <= 12; ++month)
+            rule.by_month[month - 1] = month;
+        rule.by_month[12] = ICAL_RECURRENCE_ARRAY_MAX;
+    }
+    if (weekly && listed(rule.by_month_day))
+        return std::nullopt;
+    for (int i = 0; shorterThanMonth && i < ICAL_BY_MONTHDAY_SIZE && rule.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        if (rule.by_month_day[i] < 0)
+            return std::nullopt;
+    if (weekly && rule.interval > 1 && beforeWeekStart) {
+        rule.week_start = ICAL_SUNDAY_WEEKDAY;
+        // A start from WKST to Saturday: the days of its week come in the
+        // week from the next Sunday, a week after its own week from Sunday.
+        // The start moved back by the interval less one week steps there,
+        // and no day of the rule comes after it in its own week.
+        if (weekdayOf(first) >= weekStart) {
+            first = advanced(first, Unit{0, WeekSeconds, 0}, 1 - rule.interval);
+            if (first.year < 1)
+                return std::nullopt;
+        }
+    }
+    return Readable{rule, first};
+}
+
+// A rule whose next occurrence libical may look for through centuries, an
+// hour or less at a time: a sub-daily one that BY parts make seldom.
+bool searchedLong(const icalrecurrencetype &rule)
+{
+    if (rule.freq != ICAL_HOURLY_RECURRENCE && rule.freq != ICAL_MINUTELY_RECURRENCE && rule.freq != ICAL_SECONDLY_RECURRENCE)
+        return false;
+    for (const short *list : {rule.by_second, rule.by_minute, rule.by_hour, rule.by_day, rule.by_month_day,
+                              rule.by_year_day, rule.by_week_no, rule.by_month, rule.by_set_pos})
+        if (listed(list))
+            return true;
+    return false;
+}
+
+// Whether libical gives the occurrences of `rule` alike in the Julian
+// years: a yearly or monthly one without BY parts on a day every month has.
+bool calendarAlike(const icalrecurrencetype &rule, const icaltimetype &first)
+{
+    if (rule.freq != ICAL_YEARLY_RECURRENCE && rule.freq != ICAL_MONTHLY_RECURRENCE)
+        return false;
+    for (const short *list : {rule.by_second, rule.by_minute, rule.by_hour, rule.by_day, rule.by_month_day,
+                              rule.by_year_day, rule.by_week_no, rule.by_month, rule.by_set_pos})
+        if (listed(list))
+            return false;
+    return first.day <= 28;
+}
+
 // `t` moved by whole 400-year cycles: the same day of the same calendar.
 icaltimetype movedByCycles(icaltimetype t, qint64 cycles)
 {
@@ -178,26 +241,29 @@ qint64 stepStart(const icalrecurrencetype &rule, const Unit &unit, const icaltim
     if (rule.freq != ICAL_WEEKLY_RECURRENCE)
         return CalendarZones::floorDiv(seconds, unit.seconds) * unit.seconds;
     const qint64 day = CalendarZones::floorDiv(seconds, 86400);
-    // 1 January 1970 was a Thursday.
-    const qint64 weekday = (day + 4) - CalendarZones::floorDiv(day + 4, 7) * 7 + 1;
-    const qint64 back = (weekday - weekStartOf(rule) + 7) % 7;
+    const qint64 back = (weekdayOf(t) - weekStartOf(rule) + 7) % 7;
     return (day - back) * 86400;
 }
 
 } // namespace
 
-Outcome forEach(const icalrecurrencetype &written, const icaltimetype &first, const std::function<bool()> &timeOver,
+Outcome forEach(const icalrecurrencetype &written, const icaltimetype &writtenFirst, qint64 mostSteps,
                 const std::function<bool(const icaltimetype &)> &take, qint64 writtenInterval)
 {
-    const std::optional<icalrecurrencetype> readable = libicalForm(written);
     const std::optional<Unit> unit = unitOf(written.freq);
-    if (!readable)
-        return Outcome::Misread;
-    if (!unit)
-        return Outcome::Cut;
-    const icalrecurrencetype &rule = *readable;
-    const qint64 interval = writtenInterval > 0 ? writtenInterval : std::max<qint64>(1, rule.interval);
+    const std::optional<Readable> readable = libicalForm(written, writtenFirst);
+    if (!readable || !unit)
+        return Outcome::NotRead;
+    if (searchedLong(written))
+        return Outcome::TooManySteps;
+    const icalrecurrencetype &rule = readable->rule;
+    const icaltimetype &first = readable->first;
+    const qint64 interval =
+        writtenInterval > 0 ? std::min(writtenInterval, LargestInterval) : std::max<qint64>(1, rule.interval);
     const bool untilSet = !icaltime_is_null_time(rule.until);
+    const qint64 writtenStart = CalendarZones::secondsOf(writtenFirst);
+    qint64 steps = 0;
+    const auto stepTaken = [&steps, mostSteps] { return ++steps <= mostSteps; };
     int given = 0;
     std::optional<qint64> last;  // the last occurrence given
     // Gives one occurrence; an outcome when the reading ends with it.
@@ -206,6 +272,9 @@ Outcome forEach(const icalrecurrencetype &written, const icaltimetype &first, co
             return Outcome::Complete;
         if (t.year > LastYear)
             return Outcome::Cut;
+        // None is before the rule's own start, however libical was started.
+        if (CalendarZones::secondsOf(t) < writtenStart)
+            return Outcome::NotRead;
         if (!take(t))
             return Outcome::Stopped;
         last = CalendarZones::secondsOf(t);
@@ -216,12 +285,14 @@ Outcome forEach(const icalrecurrencetype &written, const icaltimetype &first, co
 
     // libical's own, as far as it goes.
     if (first.year <= LastIteratedYear && interval <= LargestLibicalInterval) {
+        if (!stepTaken())
+            return Outcome::TooManySteps;
         const Iterator it(icalrecur_iterator_new(rule, first));
         if (!it)
-            return Outcome::Cut;
+            return Outcome::NotRead;
         for (;;) {
-            if (timeOver())
-                return Outcome::TimeOver;
+            if (!stepTaken())
+                return Outcome::TooManySteps;
             const icaltimetype t = icalrecur_iterator_next(it.get());
             if (icaltime_is_null_time(t))
                 break;
@@ -259,16 +330,27 @@ Outcome forEach(const icalrecurrencetype &written, const icaltimetype &first, co
         return CalendarZones::floorDiv(from.year - lowestYear, CycleYears);
     };
     // Gives the occurrences of `r` started at `from` (moved by cycles)
-    // that are after `done` and before `before`.
+    // that are after `done` and before `before`. libical looks for the next
+    // occurrence of a rule as far as it reaches: one read to a time before
+    // that is told it as the rule's UNTIL, which ends its looking there (a
+    // daily or shorter rule that seldom comes no longer walks to 2582).
     const auto read = [&](const icalrecurrencetype &r, const icaltimetype &from, qint64 before) -> std::optional<Outcome> {
         const qint64 cycles = cyclesOf(from);
         const qint64 moveBy = cycles * CycleSeconds;
-        const Iterator it(icalrecur_iterator_new(r, movedByCycles(from, -cycles)));
+        icalrecurrencetype toBefore = r;
+        if (before < reached + moveBy) {
+            toBefore.until = CalendarZones::timeOf(before - 1 - moveBy);
+            toBefore.until.is_date = first.is_date;
+            toBefore.until.zone = first.zone;
+        }
+        if (!stepTaken())
+            return Outcome::TooManySteps;
+        const Iterator it(icalrecur_iterator_new(toBefore, movedByCycles(from, -cycles)));
         if (!it)
-            return Outcome::Cut;
+            return Outcome::NotRead;
         for (;;) {
-            if (timeOver())
-                return Outcome::TimeOver;
+            if (!stepTaken())
+                return Outcome::TooManySteps;
             const icaltimetype t = icalrecur_iterator_next(it.get());
             const qint64 at = icaltime_is_null_time(t) ? std::numeric_limits<qint64>::max()
                                                        : CalendarZones::secondsOf(t) + moveBy;
@@ -284,12 +366,15 @@ Outcome forEach(const icalrecurrencetype &written, const icaltimetype &first, co
         }
     };
     const auto stepAt = [&](qint64 k) { return advanced(first, *unit, k * interval); };
+    // The first second after the step of the frequency that holds step k.
+    const auto stepEnd = [&](qint64 k) { return stepStart(rule, *unit, advanced(stepAt(k), *unit, 1)); };
     while (done < end - 1) {
-        if (timeOver())
-            return Outcome::TimeOver;
+        if (!stepTaken())
+            return Outcome::TooManySteps;
         if ((done - (last ? *last : start)) / CycleSeconds >= repeatCycles)
             return Outcome::Complete;
-        // The last step not after what is done, or the next when that one is read whole.
+        // The last step not after what is done, then the first of those
+        // after it whose step of the frequency is not read whole.
         const qint64 after = std::max(done, start);
         qint64 k = 0;
         if (unit->months) {
@@ -301,7 +386,7 @@ Outcome forEach(const icalrecurrencetype &written, const icaltimetype &first, co
         } else {
             k = (after - start) / (interval * unit->seconds);
         }
-        if (stepStart(rule, *unit, advanced(stepAt(k), *unit, 1)) - 1 <= done)
+        while (stepEnd(k) - 1 <= done)
             ++k;
         std::optional<Outcome> outcome;
         bool stepRead = false;
@@ -320,9 +405,9 @@ Outcome forEach(const icalrecurrencetype &written, const icaltimetype &first, co
                 if (const icaltimetype before = advanced(step, *unit, -back); isDay(before))
                     from = before;
             if (!from)
-                return Outcome::Cut;
+                return Outcome::NotRead;
             done = std::max(done, stepStart(rule, *unit, step) - 1);
-            outcome = read(oneStep, *from, stepStart(rule, *unit, advanced(step, *unit, 1)));
+            outcome = read(oneStep, *from, stepEnd(k));
         }
         if (outcome)
             return *outcome;

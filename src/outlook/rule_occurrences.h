@@ -9,8 +9,14 @@
 // whole 400-year cycles are its occurrences moved as far: later ones are
 // read from a step moved back to where libical reaches. A rule libical
 // reads otherwise than RFC 5545 says is given in a form it reads right, or
-// told misread; one whose occurrences go on past the year 9999 is told
-// cut there, never ended.
+// told not read; one whose occurrences go on past the year 9999 is given
+// to the end of that year and told cut there, never ended.
+//
+// The work of a reading is counted, never timed: each iterator libical
+// makes, each occurrence it is asked for and each step of the rule moved
+// past its last year is one step, and a reading that would take more than
+// its steps stops there, told so. A rule reads alike on every machine,
+// and what one costs is its own.
 
 #include <libical/ical.h>
 
@@ -24,21 +30,24 @@ namespace RuleOccurrences {
 inline constexpr int LastYear = 9999;
 // The largest interval libical keeps as it is written.
 inline constexpr qint64 LargestLibicalInterval = 32767;
+// Larger intervals step past the year 9999 from any start alike.
+inline constexpr qint64 LargestInterval = 1000000000;
 
 enum class Outcome {
-    Complete,  // every occurrence given (COUNT or UNTIL reached)
-    Stopped,   // `take` asked for no more
-    Cut,       // the occurrences go on past what can be read, or past LastYear
-    TimeOver,  // `timeOver` said so
-    Misread,   // libical would read the rule as another series: none given
+    Complete,      // every occurrence given (COUNT or UNTIL reached, or none ever again)
+    Stopped,       // `take` asked for no more
+    Cut,           // the occurrences go on past the year LastYear: those before it given
+    TooManySteps,  // the steps allowed were taken first
+    NotRead,       // libical would read the rule as another series, or not at all: none given
 };
 
 // Gives each occurrence of `rule` from `first` (a floating or UTC time, or
 // a date, as libical's iterator takes it; its UNTIL in the same terms) to
-// `take`, in order, until it returns false. `interval` is the rule's
-// interval as written where it is larger than libical keeps (0: the
-// rule's own).
-Outcome forEach(const icalrecurrencetype &rule, const icaltimetype &first, const std::function<bool()> &timeOver,
+// `take`, in order, until it returns false, in at most `mostSteps` steps.
+// `interval` is the rule's interval as written where it is larger than
+// libical keeps (0: the rule's own); one larger than LargestInterval
+// counts as that.
+Outcome forEach(const icalrecurrencetype &rule, const icaltimetype &first, qint64 mostSteps,
                 const std::function<bool(const icaltimetype &)> &take, qint64 interval = 0);
 
 } // namespace RuleOccurrences

@@ -7,7 +7,7 @@
 // every zone, and the files that took minutes to read (zones from the
 // year 0000, times of the year 3000) read in time linear in their size;
 // and events of many extra or removed dates take time in proportion to
-// them, within the folder's counting budget.
+// them.
 #include "core/string_table.h"
 #include "outlook/calendar_file_reader.h"
 #include "outlook/folder_reading.h"
@@ -528,30 +528,20 @@ private slots:
         qInfo("%s", qPrintable(costs.figures()));
     }
 
-    // The deadline may pass while the extra dates (RDATE) of a long series
-    // of them are read, under the occurrence limit: the series is then
-    // not counted. The read's clock moves on a millisecond at each look,
-    // so the deadline passes at the 500th date of 2 000.
-    void theDeadlinePassingAmongExtraDatesLeavesThemUncounted()
+    // More extra dates (RDATE) than the occurrence limit: the series is
+    // not counted, and told so, however long the dates go on after it; as
+    // many as the limit, every date counted.
+    void extraDatesPastTheLimitLeaveTheSeriesUncounted()
     {
         const QString text = manyDates(2000, false, false);
-        QDeadlineTimer deadline = QDeadlineTimer::current();
-        deadline += 500;
-        qint64 now = deadline.deadlineNSecs() - 500 * 1000000;
-        int looks = 0;
-        CalendarFileReader::FolderRead late(deadline, [&] {
-            ++looks;
-            return now += 1000000;
-        });
-        const QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(text, 100000, late);
+        const QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(text, 500);
         QCOMPARE(read.size(), 1);
         QVERIFY(read.first().repeats && read.first().ends);
         QVERIFY(read.first().occurrences.isEmpty());
-        // It stopped there, not at the end of the dates.
-        QVERIFY2(looks > 400 && looks < 600, qPrintable(QString::number(looks)));
-        // A clock short of the deadline, every date counted.
-        CalendarFileReader::FolderRead inTime(deadline, [&] { return deadline.deadlineNSecs() - 1; });
-        QCOMPARE(CalendarFileReader::appointmentsOf(text, 100000, inTime).first().occurrences.size(), 2001);
+        QCOMPARE(read.first().counted, SeriesCount::MoreThanLimit);
+        const QList<ReadAppointment> all = CalendarFileReader::appointmentsOf(text, 2001);
+        QCOMPARE(all.first().occurrences.size(), 2001);
+        QCOMPARE(all.first().counted, SeriesCount::Whole);
     }
 
     // Extra and removed dates: sixteen times as many take some sixteen
@@ -579,7 +569,7 @@ private slots:
         const int sizes[2] = {Small, Large};
         const QString texts[2] = {manyDates(Small, removed, same), manyDates(Large, removed, same)};
         QList<ReadAppointment> read[2];
-        const auto readOne = [&](int s) { read[s] = CalendarFileReader::appointmentsOf(texts[s], 100000, QDeadlineTimer(600000)); };
+        const auto readOne = [&](int s) { read[s] = CalendarFileReader::appointmentsOf(texts[s], 100000); };
         const LinearTime::Costs costs = LinearTime::measure(double(Large) / Small, [&] { readOne(0); }, [&] { readOne(1); });
         for (int s = 0; s < 2; ++s) {
             QCOMPARE(read[s].size(), 1);
@@ -591,25 +581,22 @@ private slots:
         qInfo("%s", qPrintable(costs.figures()));
     }
 
-    // Past the folder's counting deadline a series of dates alone is not
-    // counted either, however many dates it has.
-    void datesAloneAreNotCountedPastTheDeadline_data()
+    // The steps a reading may take bound the rules it expands: a series of
+    // dates alone takes none, and is counted whole however few are allowed.
+    void datesAloneTakeNoSteps_data()
     {
         QTest::addColumn<int>("dates");
         QTest::newRow("2 dates") << 2;
         QTest::newRow("20 000 dates") << 20000;
     }
-    void datesAloneAreNotCountedPastTheDeadline()
+    void datesAloneTakeNoSteps()
     {
         QFETCH(int, dates);
         const QString text = manyDates(dates, false, false);
-        const QList<ReadAppointment> late = CalendarFileReader::appointmentsOf(text, 100000, QDeadlineTimer(0));
-        QCOMPARE(late.size(), 1);
-        QVERIFY(late.first().repeats && late.first().ends);
-        QVERIFY(late.first().occurrences.isEmpty());
-        // In time, they are.
-        const QList<ReadAppointment> inTime = CalendarFileReader::appointmentsOf(text, 100000, QDeadlineTimer(600000));
-        QCOMPARE(inTime.first().occurrences.size(), dates + 1);
+        const QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(text, CalendarFileReader::Counting(100000, 0));
+        QCOMPARE(read.size(), 1);
+        QVERIFY(read.first().repeats && read.first().ends);
+        QCOMPARE(read.first().occurrences.size(), dates + 1);
     }
 
 private:

@@ -369,7 +369,7 @@ private slots:
         const QByteArray text = calendarAt(definition, systemZone.isEmpty() ? "Fixed" : systemZone, {wall});
         QList<CalendarFileReader::PassedOver> passedOver;
         const QList<ReadAppointment> read =
-            CalendarFileReader::appointmentsOf(QString::fromUtf8(text), 50, QDeadlineTimer(60000), nullptr, &passedOver);
+            CalendarFileReader::appointmentsOf(QString::fromUtf8(text), 50, nullptr, &passedOver);
         const QDateTime expected(wall.date(), wall.time(), QTimeZone(offsetSeconds));
         if (!held) {
             QVERIFY(read.isEmpty());
@@ -384,8 +384,9 @@ private slots:
     }
 
     // An end not within the years 1 to 9999 where it is refuses its event
-    // too; a series with an occurrence there is cut: never split, and
-    // never split short; the last whole day has no next midnight to end at.
+    // too; a series with an occurrence past them is cut there: its
+    // occurrences to the end of 9999, told cut; the last whole day has no
+    // next midnight to end at.
     void anEndOrAnOccurrencePastTheYear9999()
     {
         const QByteArray text =
@@ -398,13 +399,21 @@ private slots:
             "END:VCALENDAR\r\n";
         QList<CalendarFileReader::PassedOver> passedOver;
         const QList<ReadAppointment> read =
-            CalendarFileReader::appointmentsOf(QString::fromLatin1(text), 50, QDeadlineTimer(60000), nullptr, &passedOver);
+            CalendarFileReader::appointmentsOf(QString::fromLatin1(text), 50, nullptr, &passedOver);
         QCOMPARE(passedOver.size(), 1);
         QCOMPARE(passedOver.first().event, QStringLiteral("Late end"));
         QCOMPARE(passedOver.first().why, QStringLiteral("its end is not within the years 1 to 9999"));
         QCOMPARE(read.size(), 4);
-        QVERIFY(read.at(0).ends && read.at(0).occurrences.isEmpty());
-        QVERIFY(read.at(1).ends && read.at(1).occurrences.isEmpty());
+        // Its extra date is 00:30 of the year 10000 in Rome.
+        QVERIFY(read.at(0).ends);
+        QCOMPARE(read.at(0).counted, SeriesCount::CutAtLastYear);
+        QCOMPARE(startsOf(read.at(0)), QList<QDateTime>{QDateTime(QDate(9999, 12, 30), QTime(10, 0))});
+        QVERIFY(read.at(1).ends);
+        QCOMPARE(read.at(1).counted, SeriesCount::CutAtLastYear);
+        QCOMPARE(startsOf(read.at(1)), (QList<QDateTime>{QDateTime(QDate(9999, 12, 29), QTime(9, 0)),
+                                                         QDateTime(QDate(9999, 12, 30), QTime(9, 0)),
+                                                         QDateTime(QDate(9999, 12, 31), QTime(9, 0))}));
+        QCOMPARE(read.at(2).counted, SeriesCount::Whole);
         QCOMPARE(read.at(2).occurrences.size(), 3);
         QCOMPARE(read.at(2).occurrences.last().start, QDateTime(QDate(9999, 12, 31), QTime(9, 0)));
         // The last whole day ends where it starts: its next midnight is the year 10000.
@@ -564,7 +573,7 @@ private slots:
         QString error;
         QList<CalendarFileReader::PassedOver> passedOver;
         const QList<ReadAppointment> read =
-            CalendarFileReader::appointmentsOf(QString::fromLatin1(text), 50, QDeadlineTimer(60000), &error, &passedOver);
+            CalendarFileReader::appointmentsOf(QString::fromLatin1(text), 50, &error, &passedOver);
         if (seconds < 0) {
             QVERIFY(read.isEmpty());
             QCOMPARE(passedOver.size(), 1);

@@ -74,8 +74,70 @@ OutlookContact fullContact()
 // for a phone of 50 reminder slots.
 std::optional<ReadAppointment> firstOf(const QString &text, QString *why = nullptr)
 {
-    const QList<ReadAppointment> all =
-        CalendarFileReader::appointmentsOf(text, 50, QDeadlineTimer(CalendarFileReader::CountingBudgetMs), why);
+    const QList<ReadAppointment> all = CalendarFileReader::appointmentsOf(text, 50, why);
+    return all.isEmpty() ? std::nullopt : std::optional(all.first());
+}
+
+// What python3-dateutil gives of a series (its start and rule, as a file
+// writes them): more than `limit` starts, or its starts, and whether its
+// COUNT goes on past the year 9999, where dateutil stops.
+struct DateutilSeries
+{
+    bool more = false;
+    bool cut = false;
+    QStringList starts;  // "yyyyMMddTHHmmss"
+};
+
+QList<DateutilSeries> dateutilSeries(const QString &python, const QStringList &starts, const QStringList &rules, int limit)
+{
+    const QString script = QStringLiteral("import sys\nfrom datetime import datetime\nfrom dateutil.rrule import rrulestr\n"
+                                          "limit = int(sys.argv[1])\n"
+                                          "for line in sys.stdin:\n"
+                                          "    start, rule = line.split()\n"
+                                          "    r = rrulestr(rule, dtstart=datetime.strptime(start, '%Y%m%dT%H%M%S'))\n"
+                                          "    dates = []\n"
+                                          "    for t in r:\n"
+                                          "        dates.append('%04d%02d%02dT%02d%02d%02d' % (t.year, t.month, t.day, t.hour, t.minute, t.second))\n"
+                                          "        if len(dates) > limit: break\n"
+                                          "    cut = r._count is not None and len(dates) < r._count\n"
+                                          "    print('more' if len(dates) > limit else ' '.join(['cut' if cut else 'whole'] + dates))\n");
+    QProcess expand;
+    expand.start(python, {QStringLiteral("-c"), script, QString::number(limit)});
+    if (!expand.waitForStarted())
+        return {};
+    for (qsizetype i = 0; i < starts.size(); ++i)
+        expand.write((starts.at(i) + u' ' + rules.at(i) + u'\n').toLatin1());
+    expand.closeWriteChannel();
+    if (!expand.waitForFinished(300000) || expand.exitCode() != 0) {
+        qWarning("%s", expand.readAllStandardError().constData());
+        return {};
+    }
+    QList<DateutilSeries> all;
+    for (const QString &line : QString::fromLatin1(expand.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+        DateutilSeries series;
+        series.more = words.first() == u"more";
+        series.cut = words.first() == u"cut";
+        series.starts = words.mid(1);
+        all.append(series);
+    }
+    return all.size() == starts.size() ? all : QList<DateutilSeries>();
+}
+
+QStringList startTexts(const ReadAppointment &read)
+{
+    QStringList texts;
+    for (const QDateTime &t : startsOf(read))
+        texts << t.toString(u"yyyyMMdd'T'HHmmss");
+    return texts;
+}
+
+// The appointment of one event of `lines` (its start, rule and the rest).
+std::optional<ReadAppointment> eventOf(const QString &lines, CalendarFileReader::Counting counting = 50)
+{
+    const QList<ReadAppointment> all = CalendarFileReader::appointmentsOf(
+        QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:x\nSUMMARY:Caso\n") + lines + QStringLiteral("\nEND:VEVENT\nEND:VCALENDAR\n"),
+        counting);
     return all.isEmpty() ? std::nullopt : std::optional(all.first());
 }
 
@@ -439,8 +501,6 @@ private slots:
             << "RRULE:FREQ=WEEKLY;BYDAY=MO,FR;BYSETPOS=-1;COUNT=3" << int(Recurrence::Weekly) << false << true << false << 0;
         QTest::newRow("daily on the last day of the month")
             << "RRULE:FREQ=DAILY;BYMONTHDAY=-1;COUNT=3" << int(Recurrence::Daily) << false << true << false << 0;
-        QTest::newRow("every second week on Sunday, weeks from Monday")
-            << "RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=SU;COUNT=3" << int(Recurrence::Weekly) << false << true << false << 0;
         QTest::newRow("the 1st if the year's first Tuesday")
             << "RRULE:FREQ=YEARLY;BYMONTHDAY=1;BYDAY=1TU;COUNT=2" << int(Recurrence::YearNth) << false << true << false << 0;
         // libical would look for these through the centuries.
@@ -469,7 +529,7 @@ private slots:
         QCOMPARE(read->occurrences.size(), occurrences);
         if (occurrences > 0)
             QCOMPARE(read->occurrences.first().start, QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
-        // Never a long walk: well under the budget and one step of libical's.
+        // Never a long walk through the centuries: a few steps of libical's.
         QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
     }
 
@@ -477,100 +537,111 @@ private slots:
     // as at a series' end (40 days read as 12, five years as three), or
     // ending in that year, or stepping further than libical keeps (an
     // interval over 32 767 wraps): read whole, every start as
-    // python3-dateutil gives it, while the phone can hold its dates; told
-    // cut where it cannot (past the year 9999): no occurrences, so the
-    // appointment is left out and named, never split short.
+    // python3-dateutil gives it, while the phone can hold its dates; one
+    // whose COUNT goes on past the year 9999 is split up to the end of that
+    // year, and named cut there.
     void aSeriesPastTheYear2582IsReadWholeOrCut_data()
     {
         QTest::addColumn<QByteArray>("start");
         QTest::addColumn<QByteArray>("rule");
-        QTest::addColumn<int>("occurrences");  // 0: cut
-        QTest::newRow("daily, 40 from 20 December 2582") << QByteArray("25821220T090000") << QByteArray("FREQ=DAILY;COUNT=40") << 40;
-        QTest::newRow("yearly, 5 from 2580") << QByteArray("25800101T090000") << QByteArray("FREQ=YEARLY;COUNT=5") << 5;
+        QTest::addColumn<int>("occurrences");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("daily, 40 from 20 December 2582") << QByteArray("25821220T090000") << QByteArray("FREQ=DAILY;COUNT=40") << 40 << false;
+        QTest::newRow("yearly, 5 from 2580") << QByteArray("25800101T090000") << QByteArray("FREQ=YEARLY;COUNT=5") << 5 << false;
         QTest::newRow("every 250 years, 40 from the year 1")
-            << QByteArray("00010101T090000") << QByteArray("FREQ=YEARLY;INTERVAL=250;COUNT=40") << 40;
+            << QByteArray("00010101T090000") << QByteArray("FREQ=YEARLY;INTERVAL=250;COUNT=40") << 40 << false;
         QTest::newRow("daily from 28 December 2582 to 4 January 2583")
-            << QByteArray("25821228T090000") << QByteArray("FREQ=DAILY;UNTIL=25830104T235959") << 8;
+            << QByteArray("25821228T090000") << QByteArray("FREQ=DAILY;UNTIL=25830104T235959") << 8 << false;
         QTest::newRow("the last Sunday of 12 months from June 2582")
-            << QByteArray("25820601T090000") << QByteArray("FREQ=MONTHLY;BYDAY=-1SU;COUNT=12") << 12;
+            << QByteArray("25820601T090000") << QByteArray("FREQ=MONTHLY;BYDAY=-1SU;COUNT=12") << 12 << false;
         QTest::newRow("29 February, 3 times from 2580")
-            << QByteArray("25800229T090000") << QByteArray("FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29;COUNT=3") << 3;
+            << QByteArray("25800229T090000") << QByteArray("FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29;COUNT=3") << 3 << false;
         QTest::newRow("Mondays and Thursdays from 3000") << QByteArray("30000102T090000") << QByteArray("FREQ=WEEKLY;BYDAY=MO,TH;COUNT=10")
-                                                         << 10;
+                                                         << 10 << false;
         QTest::newRow("every second day to the end of 9999")
-            << QByteArray("99991201T090000") << QByteArray("FREQ=DAILY;INTERVAL=2;UNTIL=99991231T235959") << 16;
-        QTest::newRow("daily past the year 9999: cut") << QByteArray("99991229T090000") << QByteArray("FREQ=DAILY;COUNT=4") << 0;
-        QTest::newRow("every 7 years past 2582") << QByteArray("25700101T090000") << QByteArray("FREQ=YEARLY;INTERVAL=7;COUNT=5") << 5;
+            << QByteArray("99991201T090000") << QByteArray("FREQ=DAILY;INTERVAL=2;UNTIL=99991231T235959") << 16 << false;
+        QTest::newRow("daily past the year 9999") << QByteArray("99991229T090000") << QByteArray("FREQ=DAILY;COUNT=4") << 3 << true;
+        QTest::newRow("yearly, 20 from 9990") << QByteArray("99900101T090000") << QByteArray("FREQ=YEARLY;COUNT=20") << 10 << true;
+        QTest::newRow("every 7 years past 2582") << QByteArray("25700101T090000") << QByteArray("FREQ=YEARLY;INTERVAL=7;COUNT=5") << 5
+                                                 << false;
         QTest::newRow("every 7 weeks to June 2582")
-            << QByteArray("25811219T090000") << QByteArray("FREQ=WEEKLY;INTERVAL=7;UNTIL=25820630T235959") << 4;
+            << QByteArray("25811219T090000") << QByteArray("FREQ=WEEKLY;INTERVAL=7;UNTIL=25820630T235959") << 4 << false;
         QTest::newRow("every 7 months to the end of 2582")
-            << QByteArray("25770501T090000") << QByteArray("FREQ=MONTHLY;INTERVAL=7;UNTIL=25821231T235959") << 10;
+            << QByteArray("25770501T090000") << QByteArray("FREQ=MONTHLY;INTERVAL=7;UNTIL=25821231T235959") << 10 << false;
         QTest::newRow("every 250 years, October 2401 to 2624")
             << QByteArray("24011001T090000") << QByteArray("FREQ=YEARLY;INTERVAL=250;BYMONTH=4,10;BYDAY=MO,FR,SA;UNTIL=26240101T000000")
-            << 13;
+            << 13 << false;
         QTest::newRow("every 30 days from December 2582") << QByteArray("25821201T090000") << QByteArray("FREQ=DAILY;INTERVAL=30;COUNT=5")
-                                                          << 5;
-        QTest::newRow("every 5 months from a 31st") << QByteArray("25800131T090000") << QByteArray("FREQ=MONTHLY;INTERVAL=5;COUNT=6") << 6;
+                                                          << 5 << false;
+        QTest::newRow("every 5 months from a 31st") << QByteArray("25800131T090000") << QByteArray("FREQ=MONTHLY;INTERVAL=5;COUNT=6") << 6
+                                                    << false;
         QTest::newRow("29 February every 100 years")
-            << QByteArray("20000229T090000") << QByteArray("FREQ=YEARLY;INTERVAL=100;BYMONTH=2;BYMONTHDAY=29;COUNT=3") << 3;
+            << QByteArray("20000229T090000") << QByteArray("FREQ=YEARLY;INTERVAL=100;BYMONTH=2;BYMONTHDAY=29;COUNT=3") << 3 << false;
         QTest::newRow("every 4801 months on three days")
-            << QByteArray("25800115T090000") << QByteArray("FREQ=MONTHLY;INTERVAL=4801;BYMONTHDAY=1,15,28;COUNT=7") << 7;
+            << QByteArray("25800115T090000") << QByteArray("FREQ=MONTHLY;INTERVAL=4801;BYMONTHDAY=1,15,28;COUNT=7") << 7 << false;
+        // A step of 4801 months from the 31st falls on 31 February 2424, which is no day.
+        QTest::newRow("every 4801 months from a 31st")
+            << QByteArray("20240131T090000") << QByteArray("FREQ=MONTHLY;INTERVAL=4801;COUNT=3") << 3 << false;
         // libical takes a yearly rule's days of the month in the start's month alone.
         QTest::newRow("yearly on the 1st of every month") << QByteArray("20240101T090000") << QByteArray("FREQ=YEARLY;BYMONTHDAY=1;COUNT=3")
-                                                          << 3;
-        QTest::newRow("every 65 537 days") << QByteArray("20240101T090000") << QByteArray("FREQ=DAILY;INTERVAL=65537;COUNT=2") << 2;
-        QTest::newRow("every 146 097 days") << QByteArray("20240101T090000") << QByteArray("FREQ=DAILY;INTERVAL=146097;COUNT=3") << 3;
+                                                          << 3 << false;
+        QTest::newRow("every 65 537 days") << QByteArray("20240101T090000") << QByteArray("FREQ=DAILY;INTERVAL=65537;COUNT=2") << 2 << false;
+        QTest::newRow("every 146 097 days") << QByteArray("20240101T090000") << QByteArray("FREQ=DAILY;INTERVAL=146097;COUNT=3") << 3
+                                            << false;
         QTest::newRow("every 40 000 weeks, none in the first")
-            << QByteArray("25821228T090000") << QByteArray("FREQ=WEEKLY;INTERVAL=40000;BYDAY=MO,WE;COUNT=4") << 4;
+            << QByteArray("25821228T090000") << QByteArray("FREQ=WEEKLY;INTERVAL=40000;BYDAY=MO,WE;COUNT=4") << 4 << false;
         QTest::newRow("every second week on Sunday, weeks from Sunday")
-            << QByteArray("25821210T090000") << QByteArray("FREQ=WEEKLY;INTERVAL=2;BYDAY=SU;WKST=SU;COUNT=3") << 3;
-        QTest::newRow("every 146 097 months, 4 times: cut")
-            << QByteArray("25750618T090000") << QByteArray("FREQ=MONTHLY;INTERVAL=146097;COUNT=4") << 0;
-        QTest::newRow("every 1000 years, 20 times: cut") << QByteArray("20000101T090000") << QByteArray("FREQ=YEARLY;INTERVAL=1000;COUNT=20")
-                                                         << 0;
+            << QByteArray("25821210T090000") << QByteArray("FREQ=WEEKLY;INTERVAL=2;BYDAY=SU;WKST=SU;COUNT=3") << 3 << false;
+        QTest::newRow("every second week on Sunday from a Friday, weeks from Monday")
+            << QByteArray("25821210T090000") << QByteArray("FREQ=WEEKLY;INTERVAL=2;BYDAY=SU;COUNT=3") << 3 << false;
+        QTest::newRow("every 146 097 months, 4 times") << QByteArray("25750618T090000") << QByteArray("FREQ=MONTHLY;INTERVAL=146097;COUNT=4")
+                                                       << 1 << true;
+        QTest::newRow("every 1000 years, 20 times") << QByteArray("20000101T090000") << QByteArray("FREQ=YEARLY;INTERVAL=1000;COUNT=20")
+                                                    << 8 << true;
     }
     void aSeriesPastTheYear2582IsReadWholeOrCut()
     {
         QFETCH(QByteArray, start);
         QFETCH(QByteArray, rule);
         QFETCH(int, occurrences);
+        QFETCH(bool, cut);
         const auto read = firstOf(QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:s\nSUMMARY:Lontano\nDTSTART:%1\nRRULE:%2\n"
                                                  "END:VEVENT\nEND:VCALENDAR\n")
                                       .arg(QString::fromLatin1(start), QString::fromLatin1(rule)));
         QVERIFY(read);
         QVERIFY(read->ends);
-        QStringList starts;
-        for (const QDateTime &t : startsOf(*read))
-            starts << t.toString(u"yyyy-MM-dd'T'HH:mm:ss");
+        QCOMPARE(read->counted, cut ? SeriesCount::CutAtLastYear : SeriesCount::Whole);
+        const QStringList starts = startTexts(*read);
         QCOMPARE(starts.size(), occurrences);
         std::optional<RepeatNote> note;
         const QList<OutlookAppointment> fitted = PhoneRepeats::fit(*read, 50, &note);
         QVERIFY(note);
-        QCOMPARE(note->how, occurrences ? RepeatNote::Split : RepeatNote::LeftOut);
+        QCOMPARE(note->how, RepeatNote::Split);
         QCOMPARE(fitted.size(), occurrences);
-        if (!occurrences)
-            return;
+        QCOMPARE(PhoneRepeats::textOf(*note), cut ? QStringLiteral("Lontano (as %1 single alarms, cut at the end of the year 9999)").arg(occurrences)
+                                                  : QStringLiteral("Lontano (as %1 single alarms)").arg(occurrences));
         PYTHON_WITH_OR_SKIP(python, QStringLiteral("dateutil"));
-        QProcess expand;
-        expand.start(python, {QStringLiteral("-c"),
-                              QStringLiteral("import sys\nfrom datetime import datetime\nfrom dateutil.rrule import rrulestr\n"
-                                             "start = datetime.strptime(sys.argv[1], '%Y%m%dT%H%M%S')\n"
-                                             "print(' '.join(t.isoformat() for t in rrulestr(sys.argv[2], dtstart=start)))\n"),
-                              QString::fromLatin1(start), QString::fromLatin1(rule)});
-        QVERIFY(expand.waitForFinished(60000));
-        QCOMPARE(expand.exitCode(), 0);
-        QCOMPARE(starts, QString::fromLatin1(expand.readAllStandardOutput().trimmed()).split(u' '));
+        const QList<DateutilSeries> expected =
+            dateutilSeries(python, {QString::fromLatin1(start)}, {QString::fromLatin1(rule)}, 1000);
+        QCOMPARE(expected.size(), 1);
+        QCOMPARE(expected.first().cut, cut);
+        QCOMPARE(starts, expected.first().starts);
     }
 
     // Random series that end (seeded), starting before, near and past the
-    // year 2582, where libical's iterator stops, and up to the year 9999:
-    // each read whole with every start python3-dateutil gives, or, where
-    // its COUNT goes on past the year 9999, or it has more occurrences
-    // than asked for, not split at all.
+    // year 2582, where libical's iterator stops, and up to the year 9999,
+    // of every frequency down to a minute, with week numbers, days of the
+    // year, positions and the week's first day: each read whole with every
+    // start python3-dateutil gives, or to the end of the year 9999 and told
+    // cut where its COUNT goes on past it, or not split at all where it has
+    // more occurrences than asked for; a rule libical reads as another
+    // series, or that takes too many steps to count, is set aside by name,
+    // never split wrong. Every few weeks on Sunday from a Sunday, as Google
+    // and Outlook write it, is never set aside.
     void randomSeriesAsDateutilReadsThem()
     {
         PYTHON_WITH_OR_SKIP(python, QStringLiteral("dateutil"));
-        constexpr int Rules = 400;
+        constexpr int Rules = 600;
         constexpr int Limit = 300;
         QRandomGenerator random(102);
         const auto pick = [&random](const QList<int> &from) { return from.at(random.bounded(int(from.size()))); };
@@ -589,96 +660,418 @@ private slots:
                                       QStringLiteral("FR"), QStringLiteral("SA"), QStringLiteral("SU")};
         static const QStringList Frequencies{QStringLiteral("DAILY"), QStringLiteral("WEEKLY"), QStringLiteral("MONTHLY"),
                                              QStringLiteral("YEARLY")};
+        const auto weekdays = [&] { return Days.at(random.bounded(7)) + u',' + Days.at(random.bounded(7)); };
+        const auto end = [&](int year) {
+            return random.bounded(2) ? QStringLiteral("COUNT=%1").arg(random.bounded(1, 13))
+                                     : QStringLiteral("UNTIL=")
+                    + QDate(std::min(9999, year + pick({0, 1, 5, 40, 300, 3000})), 12, 31).toString(u"yyyyMMdd")
+                    + QStringLiteral("T235959");
+        };
         QStringList starts;
         QStringList rules;
+        QList<int> sundays;  // the rules of every few weeks on Sunday from a Sunday
         for (int i = 0; i < Rules; ++i) {
             // Before, around and past 2582, and near the year 9999.
             const int year = pick({0, 1, 1, 1, 2, 3}) == 0 ? random.bounded(1800, 2500)
                 : random.bounded(2) ? random.bounded(2540, 2640)
                                     : random.bounded(2583, 10000);
-            const QDate day(year, random.bounded(1, 13), random.bounded(1, 29) + (random.bounded(8) == 0 ? 3 : 0));
-            const QDate start = day.isValid() ? day : QDate(year, day.month(), 28);
-            const QString frequency = Frequencies.at(random.bounded(4));
-            QStringList parts{QStringLiteral("FREQ=") + frequency};
-            if (random.bounded(3) > 0)
-                parts << QStringLiteral("INTERVAL=%1").arg(pick({2, 3, 5, 7, 12, 30, 100, 250, 400, 1000, 4801, 40000, 146097,
-                                                                 random.bounded(1, 60)}));
-            if (random.bounded(4) == 0)
-                parts << QStringLiteral("BYMONTH=") + someOf(1, 12, 3);
-            if (frequency != QStringLiteral("WEEKLY") && random.bounded(5) == 0)
-                parts << QStringLiteral("BYMONTHDAY=") + someOf(1, 28, 3);
-            if (random.bounded(4) == 0) {
-                if (frequency == QStringLiteral("MONTHLY") && random.bounded(2))
-                    parts << QStringLiteral("BYDAY=%1%2").arg(pick({1, 2, -1})).arg(Days.at(random.bounded(7)));
+            const int month = random.bounded(1, 13);
+            const QDate day(year, month, random.bounded(1, 29) + (random.bounded(8) == 0 ? 3 : 0));
+            QDate start = day.isValid() ? day : QDate(year, month, 28);
+            QStringList parts;
+            const int shape = random.bounded(10);
+            if (shape == 0) {
+                // Every few weeks on Sunday from a Sunday, the week's first day as written or not.
+                start = start.addDays(-(start.dayOfWeek() % 7));
+                parts << QStringLiteral("FREQ=WEEKLY") << QStringLiteral("INTERVAL=%1").arg(random.bounded(2, 53))
+                      << QStringLiteral("BYDAY=SU");
+                if (const int weekStart = random.bounded(3); weekStart > 0)
+                    parts << (weekStart == 1 ? QStringLiteral("WKST=SU") : QStringLiteral("WKST=MO"));
+                sundays << i;
+            } else if (shape == 1) {
+                // Week numbers, those whose days may lie in another year among them.
+                parts << QStringLiteral("FREQ=YEARLY") << QStringLiteral("BYWEEKNO=%1").arg(pick({52, 53, -1, 1, random.bounded(2, 52)}))
+                      << QStringLiteral("BYDAY=") + weekdays();
+            } else if (shape == 2) {
+                // Days of the year, some with their month.
+                parts << QStringLiteral("FREQ=YEARLY");
+                if (random.bounded(2)) {
+                    const int month = random.bounded(1, 13);
+                    parts << QStringLiteral("BYMONTH=%1").arg(month)
+                          << QStringLiteral("BYYEARDAY=%1").arg(QDate(2023, month, 1).dayOfYear() + random.bounded(1, 27));
+                } else {
+                    parts << QStringLiteral("BYYEARDAY=") + (random.bounded(2) ? someOf(1, 365, 3) : QStringLiteral("-%1").arg(random.bounded(1, 366)));
+                }
+            } else if (shape == 3) {
+                // A position among the weekdays of a month or a year.
+                parts << QStringLiteral("FREQ=") + (random.bounded(2) ? QStringLiteral("MONTHLY") : QStringLiteral("YEARLY"))
+                      << QStringLiteral("BYDAY=") + weekdays() << QStringLiteral("BYSETPOS=%1").arg(pick({1, 2, -1}));
+                if (random.bounded(3) == 0)
+                    parts << QStringLiteral("BYMONTH=") + someOf(1, 12, 3);
+            } else if (shape == 4) {
+                // By the hour at hours of a day, or every few hours or minutes.
+                if (random.bounded(3) == 0)
+                    parts << QStringLiteral("FREQ=HOURLY") << QStringLiteral("BYHOUR=") + someOf(0, 23, 2);
                 else
-                    parts << QStringLiteral("BYDAY=") + Days.at(random.bounded(7)) + u',' + Days.at(random.bounded(7));
+                    parts << (random.bounded(4) ? QStringLiteral("FREQ=HOURLY") : QStringLiteral("FREQ=MINUTELY"))
+                          << QStringLiteral("INTERVAL=%1").arg(pick({1, 5, 25, 40000}));
+            } else {
+                const QString frequency = Frequencies.at(random.bounded(4));
+                parts << QStringLiteral("FREQ=") + frequency;
+                if (random.bounded(3) > 0)
+                    parts << QStringLiteral("INTERVAL=%1").arg(pick({2, 3, 5, 7, 12, 30, 100, 250, 400, 1000, 4801, 40000, 146097,
+                                                                     random.bounded(1, 60)}));
+                if (random.bounded(4) == 0)
+                    parts << QStringLiteral("BYMONTH=") + someOf(1, 12, 3);
+                if (frequency != QStringLiteral("WEEKLY") && random.bounded(5) == 0)
+                    parts << QStringLiteral("BYMONTHDAY=") + someOf(1, 28, 3);
+                if (random.bounded(4) == 0) {
+                    if (frequency == QStringLiteral("MONTHLY") && random.bounded(2))
+                        parts << QStringLiteral("BYDAY=%1%2").arg(pick({1, 2, -1})).arg(Days.at(random.bounded(7)));
+                    else
+                        parts << QStringLiteral("BYDAY=") + weekdays();
+                }
             }
-            if (random.bounded(2))
-                parts << QStringLiteral("COUNT=%1").arg(random.bounded(1, 13));
-            else
-                parts << QStringLiteral("UNTIL=") + QDate(std::min(9999, year + pick({0, 1, 5, 40, 300, 3000})), 12, 31).toString(u"yyyyMMdd")
-                        + QStringLiteral("T235959");
+            if (shape > 0 && random.bounded(4) == 0)
+                parts << QStringLiteral("WKST=") + Days.at(random.bounded(7));
+            parts << end(start.year());
             starts << start.toString(u"yyyyMMdd'T120000'");
             rules << parts.join(u';');
         }
-
-        // Each rule's starts, "-" for one cut or with more than the limit.
-        const QString script = QStringLiteral("import sys\nfrom datetime import datetime\nfrom dateutil.rrule import rrulestr\n"
-                                              "limit = int(sys.argv[1])\n"
-                                              "for line in sys.stdin:\n"
-                                              "    start, rule = line.split()\n"
-                                              "    r = rrulestr(rule, dtstart=datetime.strptime(start, '%Y%m%dT%H%M%S'))\n"
-                                              "    dates = []\n"
-                                              "    for t in r:\n"
-                                              "        dates.append(t.strftime('%Y%m%dT%H%M%S'))\n"
-                                              "        if len(dates) > limit: break\n"
-                                              "    cut = r._count is not None and len(dates) < r._count\n"
-                                              "    print('-' if cut or len(dates) > limit else ' '.join(dates))\n");
-        QProcess expand;
-        expand.start(python, {QStringLiteral("-c"), script, QString::number(Limit)});
-        QVERIFY(expand.waitForStarted());
-        for (int i = 0; i < Rules; ++i)
-            expand.write((starts.at(i) + u' ' + rules.at(i) + u'\n').toLatin1());
-        expand.closeWriteChannel();
-        QVERIFY(expand.waitForFinished(120000));
-        QCOMPARE(expand.exitCode(), 0);
-        const QStringList expected = QString::fromLatin1(expand.readAllStandardOutput()).split(u'\n');
-        QVERIFY(expected.size() >= Rules);
+        const QList<DateutilSeries> expected = dateutilSeries(python, starts, rules, Limit);
+        QCOMPARE(expected.size(), Rules);
 
         QElapsedTimer clock;
         clock.start();
         QStringList wrong;
         int whole = 0;
+        int cut = 0;
+        int setAside = 0;
         for (int i = 0; i < Rules; ++i) {
-            const QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(
-                QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:x\nSUMMARY:Caso\nDTSTART:%1\nRRULE:%2\nEND:VEVENT\nEND:VCALENDAR\n")
-                    .arg(starts.at(i), rules.at(i)),
-                Limit, QDeadlineTimer(60000));
-            QStringList got;
-            if (!read.isEmpty())
-                for (const Occurrence &o : read.first().occurrences)
-                    got << o.start.toString(u"yyyyMMdd'T'HHmmss");
-            const QString want = expected.at(i) == QStringLiteral("-") ? QString() : expected.at(i);
-            if (got.join(u' ') != want)
-                wrong << starts.at(i) + u' ' + rules.at(i) + QStringLiteral("\n  read:     ") + got.join(u' ').left(160)
-                        + QStringLiteral("\n  dateutil: ") + want.left(160);
+            const std::optional<ReadAppointment> read =
+                eventOf(QStringLiteral("DTSTART:%1\nRRULE:%2").arg(starts.at(i), rules.at(i)), Limit);
+            QVERIFY(read);
+            const DateutilSeries &want = expected.at(i);
+            const QStringList got = startTexts(*read);
+            const bool aside = read->counted == SeriesCount::RuleNotRead || read->counted == SeriesCount::TooManySteps;
+            bool right = false;
+            if (aside)
+                right = !sundays.contains(i) && got.isEmpty();
+            else if (want.more)
+                right = read->counted == SeriesCount::MoreThanLimit && got.isEmpty();
+            else if (want.cut && !want.starts.isEmpty())
+                right = read->counted == SeriesCount::CutAtLastYear && got == want.starts;
+            else
+                right = (read->counted == SeriesCount::Whole || (want.cut && read->counted == SeriesCount::CutAtLastYear))
+                    && got == want.starts;
+            if (!right)
+                wrong << starts.at(i) + u' ' + rules.at(i) + QStringLiteral("\n  read:     %1 ").arg(int(read->counted))
+                        + got.join(u' ').left(160) + QStringLiteral("\n  dateutil: ")
+                        + (want.more ? QStringLiteral("more") : (want.cut ? QStringLiteral("cut ") : QString()) + want.starts.join(u' ').left(160));
             whole += got.isEmpty() ? 0 : 1;
+            cut += read->counted == SeriesCount::CutAtLastYear && !got.isEmpty() ? 1 : 0;
+            setAside += aside ? 1 : 0;
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(QString::number(wrong.size()) + u'\n' + wrong.mid(0, 8).join(u'\n')));
         QVERIFY2(whole > Rules / 2, qPrintable(QString::number(whole)));
+        QVERIFY2(cut > 0, qPrintable(QString::number(cut)));
+        QVERIFY2(setAside < Rules / 5, qPrintable(QString::number(setAside)));
         QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
     }
 
-    void countingStopsAtItsDeadline()
+    // The rules calendar programs commonly write (Google: every few weeks
+    // with WKST=SU or MO, the n-th weekday; Outlook: WKST=SU, a position
+    // among weekdays; Apple: the days of a weekend every other week), from
+    // the start's own day and from another: each read whole, every start as
+    // python3-dateutil gives it, never set aside.
+    void commonRulesAsCalendarProgramsWriteThem_data()
     {
-        const QString weekly = QStringLiteral(
-            "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20240315T090000\nRRULE:FREQ=WEEKLY;COUNT=3\nEND:VEVENT\nEND:VCALENDAR\n");
-        QCOMPARE(CalendarFileReader::appointmentsOf(weekly, 50, QDeadlineTimer(60000)).first().occurrences.size(), 3);
-        // Past the deadline (the folder's budget spent) a series is not counted.
-        const QList<ReadAppointment> late = CalendarFileReader::appointmentsOf(weekly, 50, QDeadlineTimer(0));
-        QCOMPARE(late.size(), 1);
-        QVERIFY(late.first().ends);
-        QVERIFY(late.first().occurrences.isEmpty());
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("rule");
+        // 1 December 2024 was a Sunday.
+        QTest::newRow("every 2 weeks on Sunday, Google") << "20241201T100000" << "FREQ=WEEKLY;WKST=MO;INTERVAL=2;BYDAY=SU;COUNT=10";
+        QTest::newRow("every 2 weeks on Sunday, weeks from Sunday") << "20241201T100000" << "FREQ=WEEKLY;WKST=SU;INTERVAL=2;BYDAY=SU;COUNT=10";
+        QTest::newRow("every 2 weeks on Sunday, Outlook") << "20241201T100000" << "FREQ=WEEKLY;COUNT=10;INTERVAL=2;BYDAY=SU;WKST=SU";
+        QTest::newRow("every 2 weeks on Sunday, no WKST") << "20241201T100000" << "FREQ=WEEKLY;INTERVAL=2;BYDAY=SU;UNTIL=20250601T235959";
+        QTest::newRow("every 3 weeks on Sunday") << "20241201T100000" << "FREQ=WEEKLY;INTERVAL=3;BYDAY=SU;COUNT=8";
+        QTest::newRow("every 52 weeks on Sunday") << "20241201T100000" << "FREQ=WEEKLY;INTERVAL=52;BYDAY=SU;COUNT=4";
+        QTest::newRow("every 2 weeks on Sunday from a Friday") << "20241206T100000" << "FREQ=WEEKLY;INTERVAL=2;BYDAY=SU;COUNT=6";
+        QTest::newRow("every 2 weeks on Sunday from a Monday") << "20241202T100000" << "FREQ=WEEKLY;INTERVAL=2;BYDAY=SU;COUNT=6";
+        QTest::newRow("every 2 weeks on Saturday and Sunday, Outlook")
+            << "20241207T100000" << "FREQ=WEEKLY;COUNT=10;INTERVAL=2;BYDAY=SU,SA;WKST=SU";
+        QTest::newRow("every 2 weeks on Saturday and Sunday, weeks from Monday")
+            << "20241207T100000" << "FREQ=WEEKLY;INTERVAL=2;BYDAY=SA,SU;COUNT=10";
+        QTest::newRow("every 4 weeks on Sunday and Monday, weeks from Tuesday")
+            << "20241203T100000" << "FREQ=WEEKLY;INTERVAL=4;BYDAY=SU,MO;WKST=TU;COUNT=8";
+        QTest::newRow("every 2 weeks on Tuesday and Thursday") << "20241203T100000" << "FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,TH;COUNT=8";
+        QTest::newRow("weekdays") << "20241202T083000" << "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR;COUNT=12";
+        QTest::newRow("every other day") << "20241202T083000" << "FREQ=DAILY;INTERVAL=2;COUNT=10";
+        QTest::newRow("the second Tuesday, Google") << "20241210T180000" << "FREQ=MONTHLY;BYDAY=2TU;COUNT=6";
+        QTest::newRow("the second Tuesday, Outlook") << "20241210T180000" << "FREQ=MONTHLY;COUNT=6;BYDAY=TU;BYSETPOS=2";
+        QTest::newRow("the last Friday") << "20241227T180000" << "FREQ=MONTHLY;BYDAY=-1FR;COUNT=6";
+        QTest::newRow("the last weekday, Outlook") << "20241231T180000" << "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1;COUNT=6";
+        QTest::newRow("the 31st") << "20241231T180000" << "FREQ=MONTHLY;BYMONTHDAY=31;COUNT=6";
+        QTest::newRow("every 3 months on the 15th") << "20241215T180000" << "FREQ=MONTHLY;INTERVAL=3;BYMONTHDAY=15;COUNT=6";
+        QTest::newRow("a birthday") << "20240315T000000" << "FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=15;COUNT=5";
+        QTest::newRow("Thanksgiving") << "20241128T120000" << "FREQ=YEARLY;BYMONTH=11;BYDAY=4TH;COUNT=5";
+        QTest::newRow("the last Sunday of March, Outlook") << "20250330T020000" << "FREQ=YEARLY;BYDAY=SU;BYMONTH=3;BYSETPOS=-1;COUNT=5";
+    }
+    void commonRulesAsCalendarProgramsWriteThem()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, rule);
+        const std::optional<ReadAppointment> read = eventOf(QStringLiteral("DTSTART:%1\nRRULE:%2").arg(start, rule));
+        QVERIFY(read);
+        QCOMPARE(read->counted, SeriesCount::Whole);
+        PYTHON_WITH_OR_SKIP(python, QStringLiteral("dateutil"));
+        const QList<DateutilSeries> expected = dateutilSeries(python, {start}, {rule}, 50);
+        QCOMPARE(expected.size(), 1);
+        QVERIFY(!expected.first().more && !expected.first().cut);
+        QCOMPARE(startTexts(*read), expected.first().starts);
+    }
+
+    // Week numbers with plain weekdays: libical takes days of week 1 of
+    // the next year for week 53 (29 December 2025 for 2025's), misses days
+    // of a year's last week that fall in the next one (1 January 2027, of
+    // week 53 of 2026) and some of week 52 (30 December 1950), and counts
+    // weeks from the end wrongly when they do not start on Monday. Those
+    // rules are set aside by name; week numbers whose days are all in
+    // their year are read as python3-dateutil reads them.
+    void weekNumbersReadRightOrNamed_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("week 53 on Monday and Friday") << "20200101T090000" << "FREQ=YEARLY;BYWEEKNO=53;BYDAY=MO,FR;COUNT=6" << false;
+        QTest::newRow("week 52 on Wednesday and Saturday") << "19500101T090000" << "FREQ=YEARLY;BYWEEKNO=52;BYDAY=WE,SA;COUNT=4" << false;
+        QTest::newRow("the last week on Sunday") << "20200101T090000" << "FREQ=YEARLY;BYWEEKNO=-1;BYDAY=SU;COUNT=4" << false;
+        QTest::newRow("week 1 on Monday") << "20200101T090000" << "FREQ=YEARLY;BYWEEKNO=1;BYDAY=MO;COUNT=4" << false;
+        QTest::newRow("the second last week, weeks from Sunday")
+            << "20200101T090000" << "FREQ=YEARLY;BYWEEKNO=-2;BYDAY=TU;WKST=SU;COUNT=4" << false;
+        QTest::newRow("week 20 on Monday") << "20200101T090000" << "FREQ=YEARLY;BYWEEKNO=20;BYDAY=MO;COUNT=4" << true;
+        QTest::newRow("weeks 2 and 51 on Friday, weeks from Sunday")
+            << "20200101T090000" << "FREQ=YEARLY;BYWEEKNO=2,51;BYDAY=FR;WKST=SU;COUNT=6" << true;
+        QTest::newRow("the second last week on Tuesday") << "20200101T090000" << "FREQ=YEARLY;BYWEEKNO=-2;BYDAY=TU;COUNT=4" << true;
+    }
+    void weekNumbersReadRightOrNamed()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, rule);
+        QFETCH(bool, read);
+        const std::optional<ReadAppointment> event = eventOf(QStringLiteral("DTSTART:%1\nRRULE:%2").arg(start, rule));
+        QVERIFY(event);
+        if (!read) {
+            QCOMPARE(event->counted, SeriesCount::RuleNotRead);
+            QVERIFY(event->occurrences.isEmpty());
+            std::optional<RepeatNote> note;
+            QVERIFY(PhoneRepeats::fit(*event, 50, &note).isEmpty());
+            QVERIFY(note);
+            QCOMPARE(PhoneRepeats::textOf(*note), QStringLiteral("Caso (left out: its repeat rule cannot be read right)"));
+            return;
+        }
+        QCOMPARE(event->counted, SeriesCount::Whole);
+        PYTHON_WITH_OR_SKIP(python, QStringLiteral("dateutil"));
+        const QList<DateutilSeries> expected = dateutilSeries(python, {start}, {rule}, 50);
+        QCOMPARE(expected.size(), 1);
+        QCOMPARE(startTexts(*event), expected.first().starts);
+    }
+
+    // A yearly rule of days of the year within months, for which libical
+    // makes no iterator, is set aside with a reason of its own, not told
+    // cut; days of the year alone are read.
+    void daysOfTheYearWithMonthsAreNamed()
+    {
+        const std::optional<ReadAppointment> withMonth =
+            eventOf(QStringLiteral("DTSTART:20240101T090000\nRRULE:FREQ=YEARLY;BYMONTH=3;BYYEARDAY=70;COUNT=3"));
+        QVERIFY(withMonth);
+        QCOMPARE(withMonth->counted, SeriesCount::RuleNotRead);
+        std::optional<RepeatNote> note;
+        PhoneRepeats::fit(*withMonth, 50, &note);
+        QVERIFY(note);
+        QCOMPARE(note->how, RepeatNote::LeftOut);
+        QCOMPARE(note->why, RepeatNote::RuleNotRead);
+        const std::optional<ReadAppointment> alone =
+            eventOf(QStringLiteral("DTSTART:20240101T090000\nRRULE:FREQ=YEARLY;BYYEARDAY=70;COUNT=3"));
+        QVERIFY(alone);
+        QCOMPARE(alone->counted, SeriesCount::Whole);
+        QCOMPARE(startTexts(*alone), (QStringList{"20240310T090000", "20250311T090000", "20260311T090000"}));
+    }
+
+    // What the reader learns of a file's lines it keeps beside the event: a
+    // file that writes the parameters the reader once used for it is read
+    // as if they were not there; a number written with leading zeros is
+    // that number; an INTERVAL larger than can be stepped is bounded.
+    void aFileCannotSetWhatTheReaderLearns_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("plain");  // the same event as a file writes it without them
+        QTest::newRow("an interval mark on a daily rule")
+            << "DTSTART:20240315T090000\nRRULE;X-MARENTIX-INTERVAL=40000:FREQ=DAILY;COUNT=3"
+            << "DTSTART:20240315T090000\nRRULE:FREQ=DAILY;COUNT=3";
+        QTest::newRow("a mark of 2 on an interval of 40 000")
+            << "DTSTART:20240315T090000\nRRULE;X-MARENTIX-INTERVAL=2:FREQ=DAILY;INTERVAL=40000;COUNT=3"
+            << "DTSTART:20240315T090000\nRRULE:FREQ=DAILY;INTERVAL=40000;COUNT=3";
+        QTest::newRow("the largest mark")
+            << "DTSTART:20240315T090000\nRRULE;X-MARENTIX-INTERVAL=9223372036854775807:FREQ=MONTHLY;INTERVAL=40000;COUNT=2"
+            << "DTSTART:20240315T090000\nRRULE:FREQ=MONTHLY;INTERVAL=40000;COUNT=2";
+        QTest::newRow("a long-duration mark") << "DTSTART:20240315T090000\nDURATION;X-MARENTIX-LONG-DURATION=TRUE:PT1H"
+                                              << "DTSTART:20240315T090000\nDURATION:PT1H";
+        QTest::newRow("a day with nine leading zeros") << "DTSTART:20240315T090000\nDURATION:P0000000001D"
+                                                       << "DTSTART:20240315T090000\nDURATION:P1D";
+        QTest::newRow("a second with twenty leading zeros") << "DTSTART:20240315T090000\nDURATION:PT000000000000000000001S"
+                                                            << "DTSTART:20240315T090000\nDURATION:PT1S";
+        QTest::newRow("an interval with leading zeros") << "DTSTART:20240315T090000\nRRULE:FREQ=DAILY;INTERVAL=000000000000040000;COUNT=3"
+                                                        << "DTSTART:20240315T090000\nRRULE:FREQ=DAILY;INTERVAL=40000;COUNT=3";
+        QTest::newRow("an interval past every year") << "DTSTART:20240315T090000\nRRULE:FREQ=SECONDLY;INTERVAL=99999999999999999999999;COUNT=2"
+                                                     << "DTSTART:20240315T090000\nRRULE:FREQ=SECONDLY;INTERVAL=1000000000;COUNT=2";
+    }
+    void aFileCannotSetWhatTheReaderLearns()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, plain);
+        const std::optional<ReadAppointment> marked = eventOf(lines);
+        const std::optional<ReadAppointment> unmarked = eventOf(plain);
+        QVERIFY(marked && unmarked);
+        QCOMPARE(marked->appointment.Start, unmarked->appointment.Start);
+        QCOMPARE(marked->appointment.End, unmarked->appointment.End);
+        QCOMPARE(marked->appointment.RecurrenceType, unmarked->appointment.RecurrenceType);
+        QCOMPARE(marked->patternExact, unmarked->patternExact);
+        QCOMPARE(marked->counted, unmarked->counted);
+        QCOMPARE(startsOf(*marked), startsOf(*unmarked));
+    }
+    // The values themselves, as python3-dateutil and the calendar read them.
+    void whatAFileWritesIsReadAsWritten()
+    {
+        const std::optional<ReadAppointment> daily =
+            eventOf(QStringLiteral("DTSTART:20240315T090000\nRRULE;X-MARENTIX-INTERVAL=40000:FREQ=DAILY;COUNT=3"));
+        QVERIFY(daily);
+        QCOMPARE(startTexts(*daily), (QStringList{"20240315T090000", "20240316T090000", "20240317T090000"}));
+        const std::optional<ReadAppointment> far =
+            eventOf(QStringLiteral("DTSTART:20240315T090000\nRRULE;X-MARENTIX-INTERVAL=2:FREQ=DAILY;INTERVAL=40000;COUNT=3"));
+        QVERIFY(far);
+        QCOMPARE(startTexts(*far), (QStringList{"20240315T090000", "21330920T090000", "22430328T090000"}));
+        const std::optional<ReadAppointment> hour =
+            eventOf(QStringLiteral("DTSTART:20240315T090000\nDURATION;X-MARENTIX-LONG-DURATION=TRUE:PT1H"));
+        QVERIFY(hour);
+        QCOMPARE(hour->appointment.End, QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+        const std::optional<ReadAppointment> day = eventOf(QStringLiteral("DTSTART:20240315T090000\nDURATION:P0000000001D"));
+        QVERIFY(day);
+        QCOMPARE(day->appointment.End, QDateTime(QDate(2024, 3, 16), QTime(9, 0)));
+        // Past every year: its start alone, then the end of 9999.
+        const std::optional<ReadAppointment> past =
+            eventOf(QStringLiteral("DTSTART:20240315T090000\nRRULE:FREQ=MONTHLY;INTERVAL=9223372036854775807;COUNT=2"));
+        QVERIFY(past);
+        QCOMPARE(past->counted, SeriesCount::CutAtLastYear);
+        QCOMPARE(startTexts(*past), QStringList{"20240315T090000"});
+    }
+
+    // One rule costs no other its count, and a folder reads alike however
+    // few steps each rule may take: a rule of every 4801 months from the
+    // 31st (whose second step falls on 31 February 2424), one that never
+    // comes (April has no 31st), then an ordinary series, each counted on
+    // its own; a rule that needs many steps is told so alone, where its
+    // steps are few.
+    void oneRuleCostsNoOtherItsCount()
+    {
+        DesktopFolders folders;
+        const auto write = [&](const char *name, const char *summary, const char *start, const char *rule) {
+            DesktopFolders::write(folders.calendar + u'/' + QLatin1String(name),
+                                  QByteArray("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:") + name + "\nSUMMARY:" + summary + "\nDTSTART:" + start
+                                      + "\nRRULE:" + rule + "\nEND:VEVENT\nEND:VCALENDAR\n");
+        };
+        write("a.ics", "Lontano", "20240131T090000", "FREQ=MONTHLY;INTERVAL=4801;COUNT=3");
+        write("b.ics", "Mai", "20240131T090000", "FREQ=MONTHLY;BYMONTH=4;COUNT=3");
+        write("c.ics", "Corso", "20240315T090000", "FREQ=WEEKLY;COUNT=3");
+        write("d.ics", "Secoli", "20240315T090000", "FREQ=DAILY;INTERVAL=40000;BYMONTH=2;BYMONTHDAY=29;COUNT=2");
+        const auto folder = OutlookFolder::open(OutlookFolderKind::Calendar);
+        QVERIFY(folder);
+        QStringList told[2];
+        const CalendarFileReader::Counting countings[2] = {{50, 0}, {50, qint64(1) << 40}};
+        for (int c = 0; c < 2; ++c) {
+            QList<SkippedItem> skipped;
+            const QList<ReadAppointment> read = FolderReading::appointments(*folder, countings[c], {}, skipped);
+            QCOMPARE(read.size(), 4);
+            QCOMPARE(startTexts(read.at(0)), (QStringList{"20240131T090000", "28240331T090000", "36240531T090000"}));
+            QCOMPARE(read.at(1).counted, SeriesCount::Whole);
+            QVERIFY(read.at(1).occurrences.isEmpty());
+            QCOMPARE(startTexts(read.at(2)), (QStringList{"20240315T090000", "20240322T090000", "20240329T090000"}));
+            for (const ReadAppointment &r : read) {
+                std::optional<RepeatNote> note;
+                PhoneRepeats::fit(r, 50, &note);
+                told[c] << (note ? PhoneRepeats::textOf(*note) : QString());
+            }
+        }
+        QCOMPARE(told[0], (QStringList{"Lontano (as 3 single alarms)", "Mai (left out: it has no occurrence)", "Corso (as 3 single alarms)",
+                                       "Secoli (left out: counting its occurrences takes too many steps)"}));
+        QCOMPARE(told[1].mid(0, 3), told[0].mid(0, 3));
+        QCOMPARE(told[1].at(3), QStringLiteral("Secoli (left out: it has no occurrence)"));
+    }
+
+    // Why a series is left out, or that it is cut, is told in the language
+    // in use.
+    void repeatNotesInTheLanguageInUse_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<int>("why");
+        QTest::addColumn<QString>("italian");
+        QTest::addColumn<QString>("german");
+        QTest::newRow("cut") << int(RepeatNote::Split) << int(RepeatNote::CutAtLastYear)
+                             << "Corso (come 10 promemoria singoli, tagliato alla fine dell'anno 9999)"
+                             << "Corso (als 10 einzelne Alarme, am Ende des Jahres 9999 abgeschnitten)";
+        QTest::newRow("more than the alarms") << int(RepeatNote::LeftOut) << int(RepeatNote::MoreThanAlarms)
+                                              << "Corso (tralasciato: ha più ricorrenze di quanti promemoria abbia il telefono)"
+                                              << "Corso (ausgelassen: er hat mehr Vorkommen, als das Telefon Alarme hat)";
+        QTest::newRow("a rule not read") << int(RepeatNote::LeftOut) << int(RepeatNote::RuleNotRead)
+                                         << "Corso (tralasciato: la sua regola di ripetizione non può essere letta correttamente)"
+                                         << "Corso (ausgelassen: seine Wiederholungsregel kann nicht richtig gelesen werden)";
+        QTest::newRow("too many steps") << int(RepeatNote::LeftOut) << int(RepeatNote::TooManySteps)
+                                        << "Corso (tralasciato: contarne le ricorrenze richiede troppi passi)"
+                                        << "Corso (ausgelassen: seine Vorkommen zu zählen braucht zu viele Schritte)";
+        QTest::newRow("a date past the years") << int(RepeatNote::LeftOut) << int(RepeatNote::DateNotWithinYears)
+                                               << "Corso (tralasciato: una delle sue date non è compresa tra gli anni 1 e 9999)"
+                                               << "Corso (ausgelassen: eine seiner Datumsangaben liegt nicht zwischen den Jahren 1 und 9999)";
+    }
+    void repeatNotesInTheLanguageInUse()
+    {
+        QFETCH(int, how);
+        QFETCH(int, why);
+        QFETCH(QString, italian);
+        QFETCH(QString, german);
+        const RepeatNote note{QStringLiteral("Corso"), RepeatNote::How(how), RepeatNote::Why(why), 10};
+        LangBase = StringTable::BaseOf(StringTable::Italian);
+        const QString inItalian = PhoneRepeats::textOf(note);
+        LangBase = StringTable::BaseOf(StringTable::German);
+        const QString inGerman = PhoneRepeats::textOf(note);
+        LangBase = StringTable::BaseOf(StringTable::English);
+        QCOMPARE(inItalian, italian);
+        QCOMPARE(inGerman, german);
+    }
+
+    // A rule is counted in steps of its own, never by the clock: one that
+    // needs more steps than it may take (every 40 000 days on 29 February,
+    // a step of its own each time, 73 of them to the year 9999, none on that
+    // day) is not counted, and told so; allowed the steps it needs, it is
+    // read to the end of 9999, in no time: each step read to its end only.
+    void countingStopsAtItsSteps()
+    {
+        const QString seldom = QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20240315T090000\n"
+                                              "RRULE:FREQ=DAILY;INTERVAL=40000;BYMONTH=2;BYMONTHDAY=29;COUNT=2\nEND:VEVENT\nEND:VCALENDAR\n");
+        const QList<ReadAppointment> counted = CalendarFileReader::appointmentsOf(seldom, 50);
+        QCOMPARE(counted.size(), 1);
+        QCOMPARE(counted.first().counted, SeriesCount::CutAtLastYear);
+        QVERIFY(counted.first().occurrences.isEmpty());
+        const QList<ReadAppointment> tight = CalendarFileReader::appointmentsOf(seldom, CalendarFileReader::Counting(50, 0));
+        QCOMPARE(tight.size(), 1);
+        QVERIFY(tight.first().ends);
+        QCOMPARE(tight.first().counted, SeriesCount::TooManySteps);
+        QVERIFY(tight.first().occurrences.isEmpty());
+        // Every 40 000 days without a day named: one occurrence a step.
+        const QList<ReadAppointment> far = CalendarFileReader::appointmentsOf(
+            QString(seldom).replace(QStringLiteral("BYMONTH=2;BYMONTHDAY=29;COUNT=2"), QStringLiteral("COUNT=40")),
+            CalendarFileReader::Counting(50, 0));
+        QCOMPARE(far.first().counted, SeriesCount::Whole);
+        QCOMPARE(far.first().occurrences.size(), 40);
+        QCOMPARE(far.first().occurrences.at(1).start, QDateTime(QDate(2133, 9, 20), QTime(9, 0)));
     }
 
     void everyEventOfAFileAndTheUnreadableOnesNamed()
@@ -747,13 +1140,12 @@ private slots:
         QFETCH(int, why);
         for (const StringTable::Language language : {StringTable::English, StringTable::German}) {
             LangBase = StringTable::BaseOf(language);
-            CalendarFileReader::FolderRead read;
             QString error;
             QList<CalendarFileReader::PassedOver> passedOver;
             const QList<ReadAppointment> all = CalendarFileReader::appointmentsOf(
                 QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:r\nSUMMARY:Rovescio\n") + lines
                     + QStringLiteral("\nEND:VEVENT\nBEGIN:VEVENT\nUID:d\nSUMMARY:Dritto\nDTSTART:20240312T090000\nEND:VEVENT\nEND:VCALENDAR\n"),
-                50, read, &error, &passedOver);
+                50, &error, &passedOver);
             LangBase = StringTable::BaseOf(StringTable::English);
             if (why < 0) {
                 QCOMPARE(all.size(), 2);

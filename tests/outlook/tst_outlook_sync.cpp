@@ -757,7 +757,8 @@ private slots:
             QCOMPARE(sync.GetOutlookCal(), 0);
             QCOMPARE(sync.repeatNotes.size(), 1);
             QCOMPARE(sync.repeatNotes.first().how, RepeatNote::LeftOut);
-            QCOMPARE(PhoneRepeats::textOf(sync.repeatNotes.first()), QStringLiteral("Corso (left out)"));
+            QCOMPARE(PhoneRepeats::textOf(sync.repeatNotes.first()),
+                     QStringLiteral("Corso (left out: it repeats without end in a way the phone cannot)"));
         } else {
             QCOMPARE(sync.GetOutlookCal(), 1);
             QCOMPARE(sync.CalOl.at(1).Ricorrenza, rule);
