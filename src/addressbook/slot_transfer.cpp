@@ -326,14 +326,7 @@ struct RefusedSlots {
 // The phone refused the last command (ERROR, +CME ERROR, +CMS ERROR).
 bool refusedNow()
 {
-    switch (Modulo1::LastAtReply().outcome) {
-    case AtOutcome::Error:
-    case AtOutcome::CmeError:
-    case AtOutcome::CmsError:
-        return true;
-    default:
-        return false;
-    }
+    return AtResults::isRefusal(Modulo1::LastAtReply().outcome);
 }
 
 bool anyContact()

@@ -56,6 +56,13 @@ inline const QString NoWaitOk = QStringLiteral("--OK\r\n");
 inline const QString BareOk = QStringLiteral("\r\nOK\r\n");
 inline const QString Separator = QStringLiteral("---------------");
 
+// The phone refused the command: ERROR, +CME ERROR or +CMS ERROR. A refusal
+// is an answer (the command reached the phone), unlike a time-out or Cancel.
+constexpr bool isRefusal(AtOutcome outcome)
+{
+    return outcome == AtOutcome::Error || outcome == AtOutcome::CmeError || outcome == AtOutcome::CmsError;
+}
+
 struct FinalMatch
 {
     AtOutcome outcome = AtOutcome::Ok;

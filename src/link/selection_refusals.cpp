@@ -36,15 +36,10 @@ void Note(const QString &what)
 
 bool NoteIfRefused(const QString &what)
 {
-    switch (Modulo1::LastAtReply().outcome) {
-    case AtOutcome::Error:
-    case AtOutcome::CmeError:
-    case AtOutcome::CmsError:
-        Note(what);
-        return true;
-    default:
+    if (!AtResults::isRefusal(Modulo1::LastAtReply().outcome))
         return false;
-    }
+    Note(what);
+    return true;
 }
 
 bool Any()

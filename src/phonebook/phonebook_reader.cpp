@@ -41,15 +41,8 @@ quint8 toByte(int value) { return quint8(std::clamp(value, 0, 255)); }
 // error), not in a time-out, a lost link or the user's Cancel.
 bool answered()
 {
-    switch (Modulo1::LastAtReply().outcome) {
-    case AtOutcome::Ok:
-    case AtOutcome::Error:
-    case AtOutcome::CmeError:
-    case AtOutcome::CmsError:
-        return true;
-    default:
-        return false;
-    }
+    const AtOutcome outcome = Modulo1::LastAtReply().outcome;
+    return outcome == AtOutcome::Ok || AtResults::isRefusal(outcome);
 }
 
 // The entry lines of the last reply that arrived whole, each without its

@@ -71,13 +71,12 @@ bool Select(int memory, Ending *ending, QString *reply)
 
 Ending LastEnding()
 {
-    switch (Modulo1::LastAtReply().outcome) {
+    const AtOutcome outcome = Modulo1::LastAtReply().outcome;
+    if (AtResults::isRefusal(outcome))
+        return Ending::Refused;
+    switch (outcome) {
     case AtOutcome::Ok:
         return Ending::Answered;
-    case AtOutcome::Error:
-    case AtOutcome::CmeError:
-    case AtOutcome::CmsError:
-        return Ending::Refused;
     case AtOutcome::Cancelled:
         return Ending::Cancelled;
     default:
