@@ -113,11 +113,9 @@ class tst_put_phonebook_keys : public QObject, private TestSupport::MainWindowOn
 private:
     PhoneSim::SimPhonebookMemory &sim() { return PhoneSim::phonebooksOf(link->phone).memory("SM"); }
 
-    // The S45's main window on the simulated phone, its SIM of ten
-    // locations empty; the program's SIM phonebook holds ten entries, as a
-    // file gives them, every memory and the address book taken as read.
-    // The merged page shows them, with Put Phonebook on.
-    void showTheSimToPut()
+    // The S45's main window on the simulated phone over the serial link,
+    // connected and idle, its SIM of ten locations.
+    void connectTheS45()
     {
         w = TestSupport::showMainWindow(S45);
         link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
@@ -126,6 +124,17 @@ private:
         LinkIdle = true;
         PollAllowed = false;
         sim().capacity = Entries;
+    }
+
+    // The S45's main window on the simulated phone, its SIM of ten
+    // locations empty; the program's SIM phonebook holds ten entries, as a
+    // file gives them, every memory and the address book taken as read.
+    // The merged page shows them, with Put Phonebook on.
+    void showTheSimToPut()
+    {
+        connectTheS45();
+        if (QTest::currentTestFailed())
+            return;
         for (int m = 0; m < PbMemoryCount; ++m)
             PbLoaded[m] = true;
         AddressBookLoaded = true;
@@ -233,13 +242,9 @@ private slots:
     // tree node the user clicked).
     void cancelHasTheKeyboard()
     {
-        w = TestSupport::showMainWindow(S45);
-        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
-        QVERIFY(link->open());
-        Connected = true;
-        LinkIdle = true;
-        PollAllowed = false;
-        sim().capacity = Entries;
+        connectTheS45();
+        if (QTest::currentTestFailed())
+            return;
         sim().entries = {{1, {QStringLiteral("+390000"), 145, QStringLiteral("Old")}}};
         QTreeWidgetItem *node = w->nodeOf(QStringLiteral("RUB_SIM"));
         QVERIFY(node);
