@@ -200,7 +200,7 @@ void frmMain::Timer1_Timer()
             return;
     }
     if (plan.pollingAllowed && PhoneCharset::RestorePending() && stillConnected()) {
-        PhoneCharset::RestoreIfPending();
+        PhoneCharset::RestoreInBackground();
         if (!self)
             return;
     }
