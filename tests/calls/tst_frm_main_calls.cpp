@@ -312,18 +312,13 @@ private slots:
     // once. Once the phone answers again, the status timer's tick puts GSM
     // back, before anything else is asked; a name written before that puts
     // it back first (phonebook tests).
-    void cancelInSilenceGivesControlBackAtOnce_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::newRow("serial") << int(Kind::Serial);
-        QTest::newRow("socket") << int(Kind::Socket);
-    }
+    void cancelInSilenceGivesControlBackAtOnce_data() { LinkFixture::addKindRows(); }
     void cancelInSilenceGivesControlBackAtOnce()
     {
-        QFETCH(int, kind);
+        QFETCH(Kind, kind);
         load();
         InstallWaitWindow();
-        QVERIFY(connectPhone(Kind(kind)));
+        QVERIFY(connectPhone(kind));
         Watchdog::setTickMsForTests(1000);
         link->phone.profile().setValue("pb.rc.1", "0123456789,129,X");
         QElapsedTimer sinceCancel;

@@ -23,6 +23,7 @@
 #include "phonebook/phonebook_writer.h"
 #include "phonesim/phonebook_commands.h"
 #include "phonesim/sms_commands.h"
+#include "s45_window.h"
 #include "platform/user_prompts.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
@@ -67,20 +68,14 @@ class tst_stop_messages : public QObject
 private slots:
     void init();
     void cleanup();
-    void lostChangeOnAPhoneRefusingTheLineCheck_data() { addKindRows(); }
+    void lostChangeOnAPhoneRefusingTheLineCheck_data() { LinkFixture::addKindRows(); }
     void lostChangeOnAPhoneRefusingTheLineCheck();
-    void oneClickOneMessageOnAPhoneRefusingTheLineCheck_data() { addKindRows(); }
+    void oneClickOneMessageOnAPhoneRefusingTheLineCheck_data() { LinkFixture::addKindRows(); }
     void oneClickOneMessageOnAPhoneRefusingTheLineCheck();
     void noTimeoutBoxBesideAnOperation_data();
     void noTimeoutBoxBesideAnOperation();
 
 private:
-    static void addKindRows()
-    {
-        QTest::addColumn<Kind>("kind");
-        QTest::newRow("serial") << Kind::Serial;
-        QTest::newRow("tcp") << Kind::Socket;
-    }
     // The main window connected, as the user does, to the simulated S45
     // over `kind`, its phone memory read; then the phone refuses the line
     // check on S7 and S10.
@@ -98,41 +93,17 @@ void tst_stop_messages::init()
 
 void tst_stop_messages::cleanup()
 {
-    delete Forms::slot<frmMain>().data();
-    bench.reset();
-    prompts.reset();
-    LinkFixture::resetLinkLayer();
-    ConnectHandshake::setStepIntervalMsForTests(1000);
+    S45Window::tearDown(bench, prompts);
 }
 
 PhoneSim::Phone &tst_stop_messages::connectThenRefuse(Kind kind)
 {
-    LinkFixture::resetLinkLayer(TickMs);
-    ObexServices::install();
-    ConnectHandshake::setStepIntervalMsForTests(TickMs);
-    bench = std::make_unique<SmsBench::Bench>(kind);
-    prompts = std::make_unique<Prompts::ScriptedPrompts>();
-    PhoneModel = 5;
-    LangBase = StringTable::BaseOf(StringTable::English);
-    Modulo1::InitTables();
-    Modulo1::InitGroupNames();
-    w = TestSupport::showMainWindow(5);
-    InstallWaitWindow();
-    PhoneSim::Phone &phone = bench->link.phone;
-    if (kind == Kind::Serial)
-        Link::MSComm1().setDevicePath(bench->link.pty->slavePath());
+    PhoneSim::Phone &phone = S45Window::setUp(w, bench, prompts, kind, TickMs);
     fillPhone(phone);
     phone.setCmee(1);
     [&] {
         QVERIFY(bench->link.open());
-        Link::PortaChiudi();
-        if (kind == Kind::Socket)
-            QVERIFY(QTest::qWaitFor([this] { return !bench->link.tcp->hasClient(); }, 5000));
-        w->Connetti();
-        QVERIFY(QTest::qWaitFor([this] {
-            return !w->TimerEcho->isActive() && !w->TimerGetT->isActive() && !HandshakeBusy && !AtEngine::InFlight();
-        }, 60 * TickMs + 30000));
-        QVERIFY(Connected && PhoneInfo.Identified);
+        QVERIFY(S45Window::connectAsTheUser(w, *bench, kind, TickMs));
         QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
         QVERIFY(Modulo1::ReadPhonebookMemory(MemoryPhone));
     }();
