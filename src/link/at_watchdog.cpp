@@ -6,6 +6,7 @@
 #include "link/at_engine.h"
 #include "link/at_link.h"
 #include "link/link_state.h"
+#include "link/wait_window.h"
 #include "platform/user_prompts.h"
 
 #include <QElapsedTimer>
@@ -170,7 +171,9 @@ void SetConnecting(bool on)
 
 void WarnTimeout()
 {
-    if (callerTellsDepth > 0) {
+    // An operation shows its wait window: it tells the user itself what
+    // stopped it, in the user's language, and one stop is one message.
+    if (callerTellsDepth > 0 || WaitWindow::IsShown()) {
         ++withheldBoxes;
         Debug::LogDebug(QStringLiteral("no warning: the caller tells what stopped"));
         return;

@@ -15,7 +15,10 @@
 //
 // While the connect handshake runs, the second expiry on a live link warns
 // of nothing: a phone that answers the wake-up probes late is no failure,
-// and whether the connect failed is the handshake's to say.
+// and whether the connect failed is the handshake's to say. Nor while an
+// operation shows its wait window: the operation tells the user what
+// stopped it, in the user's language, in its one message (the bare
+// "Timeout" box would stand beside it).
 //
 // The tick is 1000 ms in the program; tests shorten it, the counting
 // stays the same. A second is taken off the count only once it has passed
@@ -81,7 +84,8 @@ private:
 
 // The "Timeout" box of a second expiry on a live link, held back by a
 // CallerTells scope whose caller finds it tells nothing after all; inside
-// another CallerTells scope it is held back again.
+// another CallerTells scope, or while a wait window is shown, it is held
+// back again.
 void WarnTimeout();
 
 // The tick (frmMain.TimerOUT_Timer).

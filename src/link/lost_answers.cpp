@@ -50,6 +50,11 @@ OperationStop::Why OfLastCommand()
     case AtOutcome::Closed:
         return OperationStop::Why::LinkLost;
     case AtOutcome::Timeout:
+        // Not sent, as the phone refuses the line check: nothing was lost
+        // (OperationStop::OfLastCommand).
+        if (AtEngine::ProbeRefused())
+            return OperationStop::Why::NotSentLineCheck;
+        return OperationStop::Why::NoAnswer;
     case AtOutcome::WatchdogStopped:
         return OperationStop::Why::NoAnswer;
     default:
@@ -70,6 +75,9 @@ Outcome Settle(bool confirmed, OperationStop::Why lost, const ReadBack &readBack
 {
     if (lost == OperationStop::Why::None)
         return confirmed ? Outcome::Done : Outcome::NotDone;
+    // Not sent: not made, and its caller tells why.
+    if (lost == OperationStop::Why::NotSentLineCheck)
+        return Outcome::NotDone;
     if (lostSinceBegin == OperationStop::Why::None)
         lostSinceBegin = lost;
     // The user's Cancel stops the operation: the phone is not asked again,
@@ -90,6 +98,11 @@ Outcome Settle(bool confirmed, OperationStop::Why lost, const ReadBack &readBack
     }
     Debug::LogDebug(QStringLiteral("answer lost: the outcome of the change is unknown"));
     unknownSinceBegin = true;
+    // The change went out; the read that would have asked the phone did
+    // not, as the phone refuses the line check: that is why it is unknown
+    // (never that nothing was sent).
+    if (OperationStop::OfLastCommand() == OperationStop::Why::NotSentLineCheck)
+        lost = OperationStop::Why::UnaskedLineCheck;
     if (markStale)
         markStale();
     // Told by the caller, a cancelled wait is told as such.

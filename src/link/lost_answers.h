@@ -14,7 +14,8 @@
 // unknown: the store the change went to is marked as needing a new read,
 // so that nothing is taken from it before the phone is read again, and the
 // user is told (text 963, then text 964 when the store was so marked, and
-// why the answer was lost).
+// why the answer was lost, or, when the phone could not be asked as it
+// refuses the line check, that: OperationStop::Why::UnaskedLineCheck).
 //
 // A writer calls Begin() when it starts (a change, or a series of them for
 // one caller) and Settle() once each change's commands have returned; its
@@ -44,7 +45,9 @@ using ReadBack = std::function<std::optional<bool>()>;
 
 // Why the answer of the last AT command was lost (OperationStop's terms);
 // None when the phone answered it or it never went out (the link was not
-// open, or the engine refused it).
+// open, or the engine refused it); NotSentLineCheck when it was not sent as
+// the phone refuses the line check (Settle takes it as not made, and its
+// caller tells why).
 OperationStop::Why OfLastCommand();
 
 // A writer starts: what came of earlier changes is forgotten, a selection

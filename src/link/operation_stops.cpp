@@ -16,9 +16,11 @@ namespace {
 constexpr int CancelledKey = 893;
 constexpr int LinkLostKey = 894;
 constexpr int NoAnswerKey = 895;
-// "The phone answers, but refuses the check the program makes before each
-// command: nothing was sent. Connect to the phone again."
-constexpr int ProbeRefusedKey = 1200;
+// "The phone answers, but refuses the line check the program makes before
+// each command: nothing was sent. Connect to the phone again." and "...: it
+// could not be asked what it holds. ..."
+constexpr int NotSentLineCheckKey = 1200;
+constexpr int UnaskedLineCheckKey = 1600;
 // "The phone could not be read completely: nothing that was shown was
 // changed, and nothing read in part was saved."
 constexpr int NothingChangedKey = 990;
@@ -46,6 +48,8 @@ Why OfLastCommand()
         return Why::Cancelled;
     if (outcome == AtOutcome::Closed || outcome == AtOutcome::NotOpen || !Link::PortaAperta() || !Connected)
         return Why::LinkLost;
+    if (outcome == AtOutcome::Timeout && AtEngine::ProbeRefused())
+        return Why::NotSentLineCheck;
     if (outcome == AtOutcome::Timeout || outcome == AtOutcome::WatchdogStopped)
         return Why::NoAnswer;
     return Why::None;
@@ -59,7 +63,11 @@ QString Reason(Why why)
     case Why::LinkLost:
         return Txt(LinkLostKey);
     case Why::NoAnswer:
-        return Txt(AtEngine::ProbeRefused() ? ProbeRefusedKey : NoAnswerKey);
+        return Txt(NoAnswerKey);
+    case Why::NotSentLineCheck:
+        return Txt(NotSentLineCheckKey);
+    case Why::UnaskedLineCheck:
+        return Txt(UnaskedLineCheckKey);
     case Why::None:
         break;
     }

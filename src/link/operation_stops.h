@@ -6,13 +6,25 @@
 //   - Cancel, pressed in the wait window (the command in flight ended at
 //     once, and the operation stopped at its next step);
 //   - the link, closed under the program (a cable pulled, the bridge gone);
-//   - the phone, silent past a command's time-out.
+//   - the phone, silent past a command's time-out;
+//   - the phone, answering but refusing the line check the engine makes
+//     while answers are owed (link/at_engine.h): the command was not sent.
 
 #include <QString>
 
 namespace OperationStop {
 
-enum class Why { None, Cancelled, LinkLost, NoAnswer };
+enum class Why {
+    None,
+    Cancelled,
+    LinkLost,
+    NoAnswer,
+    // The command was not sent: the phone refuses the line check.
+    NotSentLineCheck,
+    // A change went out and its answer was lost, and the phone could not be
+    // asked what came of it, as it refuses the line check (LostAnswers).
+    UnaskedLineCheck
+};
 
 // Text 958: not everything could be read (a read of a few questions that
 // stopped: locks, diverts, operators, melodies, pictures); text 959: the
@@ -21,20 +33,26 @@ constexpr int NotAllReadText = 958;
 constexpr int SearchFailedText = 959;
 
 // How the last command ended, in these terms: None when the phone
-// answered it (OK, or a refusal that the operation judges itself).
+// answered it (OK, or a refusal that the operation judges itself). A
+// command that ended unanswered with the line check refused is one that was
+// not sent (NotSentLineCheck): a write, a delete or a send never goes out
+// while the check is refused, nor is a probe sent after one that went out.
 Why OfLastCommand();
 // True when the last command ended in one of the stops above.
 inline bool Stopped() { return OfLastCommand() != Why::None; }
-// The last command met silence or the link went: a chain of questions asks
-// the phone nothing more (each would only wait out its time-out).
+// The last command met silence, the link went, or the phone refuses the
+// line check: a chain of questions asks the phone nothing more (each would
+// only wait out its time-out, or not be sent).
 inline bool PhoneStopped()
 {
     const Why why = OfLastCommand();
-    return why == Why::NoAnswer || why == Why::LinkLost;
+    return why == Why::NoAnswer || why == Why::LinkLost || why == Why::NotSentLineCheck;
 }
 // The sentence that says why (texts 893 "You cancelled it.", 894 "The link
-// to the phone was lost.", 895 "The phone stopped answering."); empty for
-// None.
+// to the phone was lost.", 895 "The phone stopped answering.", 1200 "The
+// phone answers, but refuses the line check...: nothing was sent...", 1600
+// "...refuses the line check...: it could not be asked what it holds...");
+// empty for None.
 QString Reason(Why why);
 // `text`, and after an empty line the reason, when there is one.
 QString WithReason(const QString &text, Why why);

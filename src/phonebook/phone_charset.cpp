@@ -2,7 +2,6 @@
 
 #include "link/at_engine.h"
 #include "link/at_link.h"
-#include "link/last_reply_kept.h"
 #include "link/link_state.h"
 #include "link/operation_stops.h"
 #include "link/status_queries.h"
@@ -17,19 +16,6 @@ bool restorePending = false;
 bool backToGsm()
 {
     return StatusReplies::IsBareOk(Modulo1::SendAT(QStringLiteral("AT+CSCS=\"GSM\""), Modulo1::CommandTimeout, true));
-}
-
-// After Cancel the phone still answers: the way back goes out at once,
-// once the line is back in step (the engine waits for the answer the
-// cancelled command owes), rather than when the link is next quiet. The
-// operation still reads that it was cancelled.
-void restoreAfterCancel()
-{
-    if (OperationStop::OfLastCommand() != OperationStop::Why::Cancelled || AtEngine::PhoneSilent())
-        return;
-    const AtEngine::BringBack afterCancel;
-    const AtEngine::LastReplyKept cancelReason;
-    restorePending = !backToGsm();
 }
 
 } // namespace
@@ -78,11 +64,12 @@ bool Ucs2Scope::close()
     active_ = false;
     if (!switched && !restorePending)
         return !OperationStop::Stopped();
-    // A stopped operation ends at once; a silent phone is not asked again:
-    // the way back is made up for later.
+    // A stopped operation ends at once: the way back is owed, and made up
+    // for before anything that depends on it, or in the background. (After
+    // Cancel it would first wait for the line to come back in step, which a
+    // silent phone makes the user wait for, with nothing to stop it.)
     if (OperationStop::Stopped()) {
         restorePending = true;
-        restoreAfterCancel();
         return false;
     }
     restorePending = !backToGsm();
@@ -103,6 +90,15 @@ bool RestoreIfPending()
     if (backToGsm())
         restorePending = false;
     return !restorePending;
+}
+
+bool RestoreInBackground()
+{
+    if (!restorePending)
+        return true;
+    // A status poll: any command the user gives meanwhile goes first.
+    const AtEngine::StatusPoll poll;
+    return RestoreIfPending();
 }
 
 void resetForTests()

@@ -14,14 +14,15 @@ bool offersUcs2();
 
 // The phone under AT+CSCS="UCS2" for the scope's lifetime, when it lists
 // UCS2 and takes the switch; back to AT+CSCS="GSM" at its end. When the
-// operation inside stopped (a lost link, a silent phone) nothing more is
-// sent at the scope's end: the way back is remembered and made up for when
-// the link is quiet again (RestoreIfPending). After Cancel the phone still
-// answers: the way back goes out at the scope's end, once the line is back
-// in step, and the operation's last command still reads as cancelled
-// (unanswered, or cancelled too, it is made up for later). A caller checks
-// OperationStop::Stopped() after opening a scope, since the questions it
-// asks the phone can be stopped too.
+// operation inside stopped (Cancel, a lost link, a silent phone) nothing
+// more is sent at the scope's end, so that the user has control back at
+// once: the way back is owed, and made up for before the next command that
+// depends on it (a write or a look at a location of the phonebook puts it
+// back first, RestoreIfPending; a read switches to the set it reads in
+// itself), and otherwise by the status timer once the link is quiet, as a
+// poll that steps aside for any command the user gives
+// (RestoreInBackground). A caller checks OperationStop::Stopped() after
+// opening a scope, since the questions it asks the phone can be stopped too.
 //   The way back is a command of the operation like the others: an
 // operation closes the scope itself (close) before its last step, and
 // stops, as at any other command, when the phone did not answer it.
@@ -38,8 +39,8 @@ public:
     // Back to GSM now (when the scope switched, or may have); names travel
     // in the GSM alphabet again. False when the operation stopped at it (or
     // before it): the phone silent, the link lost, Cancel; the way back is
-    // then made up for later (after Cancel it goes out at once, as above).
-    // The end of the scope sends nothing more.
+    // then made up for later, as above. The end of the scope sends nothing
+    // more.
     bool close();
 
 private:
@@ -52,6 +53,10 @@ bool RestorePending();
 // Puts a pending switch back now, when the link is open and idle; true
 // when nothing is pending anymore.
 bool RestoreIfPending();
+// The same as a status poll, for the status timer: a command the user
+// gives meanwhile goes first, and the switch stays pending (put back
+// before that command when it depends on it).
+bool RestoreInBackground();
 
 void resetForTests();
 

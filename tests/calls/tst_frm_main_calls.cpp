@@ -20,9 +20,13 @@
 #include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/at_link.h"
+#include "link/at_watchdog.h"
+#include "link/operation_stops.h"
+#include "link/ui/frm_wait.h"
 #include "link/link_state.h"
 #include "link/phone_identity.h"
 #include "link/wait_window.h"
+#include "phonebook/phone_charset.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/ui/frm_input_voce_rub.h"
 #include "phonesim/calls_commands.h"
@@ -43,12 +47,14 @@
 #include "shell/view_code.h"
 #include "startup/ui/status_pictures.h"
 #include "test_support.h"
+#include "main_window_events.h"
 #include "user_clicks.h"
 
 #include <QAction>
 #include <QScopeGuard>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -276,8 +282,16 @@ private slots:
         QVERIFY(connectPhone());
         link->phone.profile().setValue("pb.mc.1", "0123456789,129,X");
         link->phone.setSilent(true);
-        QTimer::singleShot(100, [] { WaitWindow::pAnnulla_Click(); });
-        w->ShowList(CallsMissed);
+        {
+            // Cancel once the first list's selection is on the wire (the
+            // phone heard it, and says nothing).
+            QObject pressing;
+            QObject::connect(&link->phone, &PhoneSim::Phone::lineReceived, &pressing, [&pressing](const QByteArray &line) {
+                if (line == "AT+CPBS=RC")
+                    QTimer::singleShot(0, &pressing, [] { WaitWindow::pAnnulla_Click(); });
+            });
+            w->ShowList(CallsMissed);
+        }
         QCOMPARE(sent(), QStringList{"AT+CPBS=RC"});
         QVERIFY(!CallListLoaded[0] && !CallListLoaded[1] && !CallListLoaded[2]);
         QCOMPARE(w->sbarPanel(5)->text(), QStringLiteral("0 calls"));
@@ -288,6 +302,72 @@ private slots:
         w->ShowList(CallsMissed);
         QCOMPARE(sent().count("AT+CPBR=1,10"), 3);
         QCOMPARE(column(w->List1, 1), QStringList{"0123456789"});
+    }
+
+    // Cancel while the phone is silent in the middle of the call-list read,
+    // at the watchdog's real second, on a phone that reads the names in
+    // UCS-2: the user has control back within a second, however long the
+    // line would take to come back in step (the way back to the GSM
+    // character set is owed, not sent from the wait window), and is told
+    // once. Once the phone answers again, the status timer's tick puts GSM
+    // back, before anything else is asked; a name written before that puts
+    // it back first (phonebook tests).
+    void cancelInSilenceGivesControlBackAtOnce_data() { LinkFixture::addKindRows(); }
+    void cancelInSilenceGivesControlBackAtOnce()
+    {
+        QFETCH(Kind, kind);
+        load();
+        InstallWaitWindow();
+        QVERIFY(connectPhone(kind));
+        Watchdog::setTickMsForTests(1000);
+        link->phone.profile().setValue("pb.rc.1", "0123456789,129,X");
+        QElapsedTimer sinceCancel;
+        TestSupport::WindowGone waitGone(sinceCancel);
+        bool offered = false;
+        {
+            QObject user;
+            QObject::connect(&link->phone, &PhoneSim::Phone::lineReceived, &user, [&](const QByteArray &line) {
+                if (!line.startsWith("AT+CPBR=1,"))
+                    return;
+                link->phone.setSilent(true);
+                // The user waits a second and a half, then presses Cancel
+                // with the mouse.
+                QTimer::singleShot(1500, &user, [&] {
+                    frmWait *wait = CurrentWaitWindow();
+                    offered = wait && wait->isVisible() && wait->pAnnulla->isVisible();
+                    if (!offered)
+                        return;
+                    waitGone.watch(wait);
+                    sinceCancel.start();
+                    TestSupport::giveCancel(wait);
+                });
+            });
+            TestSupport::clickNode(w, QStringLiteral("LIST_RC"));
+        }
+        const qint64 backMs = sinceCancel.isValid() ? sinceCancel.elapsed() : -1;
+        QVERIFY2(offered, "no Cancel in the wait window during the silence");
+        QVERIFY2(backMs >= 0 && backMs <= 1000, qPrintable(QStringLiteral("control back %1 ms after Cancel").arg(backMs)));
+        QVERIFY2(waitGone.goneMs >= 0 && waitGone.goneMs <= 1000, qPrintable(QString::number(waitGone.goneMs)));
+        QVERIFY(!AtEngine::InFlight());
+        QCOMPARE(messages(), QStringList{Txt(OperationStop::NotAllReadText) + QStringLiteral("\n\n") + Txt(893)});
+        QVERIFY(!CallListLoaded[0]);
+        // Nothing went out after the read: the way back is owed.
+        QCOMPARE(sent().mid(sent().indexOf(QStringLiteral("AT+CPBR=1,10"))), QStringList{"AT+CPBR=1,10"});
+        QVERIFY(PhoneCharset::RestorePending());
+        QCOMPARE(link->phone.var("CSCS", "GSM"), QByteArray("UCS2"));
+
+        // The phone answers again: the status timer's tick puts it back
+        // (the line put in step first), and asks nothing before it.
+        link->phone.setSilent(false);
+        Watchdog::setTickMsForTests(TickMs);
+        link->phone.clearReceived();
+        w->Timer1_Timer();
+        QCOMPARE(link->phone.var("CSCS", "GSM"), QByteArray("GSM"));
+        QVERIFY(!PhoneCharset::RestorePending());
+        QStringList asked = sent();
+        asked.removeIf([](const QString &line) { return AtEngine::IsLineProbe(line); });
+        QCOMPARE(asked.value(0), QStringLiteral("AT+CSCS=\"GSM\""));
+        QCOMPARE(messages().size(), 1);
     }
 
     void dialledPageOffersTheClearCommand()

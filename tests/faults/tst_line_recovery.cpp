@@ -30,6 +30,7 @@
 #include "phonebook/phonebook_writer.h"
 #include "phonesim/phonebook_commands.h"
 #include "phonesim/sms_commands.h"
+#include "s45_window.h"
 #include "platform/user_prompts.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
@@ -177,29 +178,12 @@ void tst_line_recovery::init()
 
 void tst_line_recovery::cleanup()
 {
-    delete Forms::slot<frmMain>().data();
-    bench.reset();
-    prompts.reset();
-    LinkFixture::resetLinkLayer();
-    ConnectHandshake::setStepIntervalMsForTests(1000);
+    S45Window::tearDown(bench, prompts);
 }
 
 PhoneSim::Phone &tst_line_recovery::setUp(Kind kind, int tickMs)
 {
-    LinkFixture::resetLinkLayer(tickMs);
-    ObexServices::install();
-    ConnectHandshake::setStepIntervalMsForTests(tickMs);
-    bench = std::make_unique<SmsBench::Bench>(kind);
-    prompts = std::make_unique<Prompts::ScriptedPrompts>();
-    PhoneModel = 5;
-    LangBase = StringTable::BaseOf(StringTable::English);
-    Modulo1::InitTables();
-    Modulo1::InitGroupNames();
-    w = TestSupport::showMainWindow(5);
-    InstallWaitWindow();
-    PhoneSim::Phone &phone = bench->link.phone;
-    if (kind == Kind::Serial)
-        Link::MSComm1().setDevicePath(bench->link.pty->slavePath());
+    PhoneSim::Phone &phone = S45Window::setUp(w, bench, prompts, kind, tickMs);
     fillPhone(phone);
     return phone;
 }
@@ -575,15 +559,7 @@ void tst_line_recovery::phoneRefusingTheProbe()
     // The link set up as the user's settings have it, then connected as the
     // user does.
     QVERIFY(bench->link.open());
-    const auto connect = [this, kind] {
-        Link::PortaChiudi();
-        if (kind == Kind::Socket && !QTest::qWaitFor([this] { return !bench->link.tcp->hasClient(); }, 5000))
-            return false;
-        w->Connetti();
-        return QTest::qWaitFor([this] {
-            return !w->TimerEcho->isActive() && !w->TimerGetT->isActive() && !HandshakeBusy && !AtEngine::InFlight();
-        }, 60 * TickMs + 30000) && Connected && PhoneInfo.Identified;
-    };
+    const auto connect = [this, kind] { return S45Window::connectAsTheUser(w, *bench, kind, TickMs); };
     QVERIFY(connect());
     PollAllowed = true;
     QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));

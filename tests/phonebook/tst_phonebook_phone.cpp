@@ -551,18 +551,18 @@ void tst_phonebook_phone::cancelStopsTheRead()
         }
     });
     QVERIFY(!Modulo1::ReadPhonebookMemory(MemorySim));
-    // The read stops there, and the phone is put back to GSM at once (once
-    // the line is back in step), nothing else sent.
+    // The read stops there, at once: nothing more goes out, the way back
+    // to GSM is owed.
     QCOMPARE(bench.lines().mid(bench.lines().indexOf(QStringLiteral("AT+CPBR=1,250"))),
-             (QStringList{"AT+CPBR=1,250", "AT+CSCS=\"GSM\""}));
-    QVERIFY(!PhoneCharset::RestorePending());
-    QCOMPARE(bench.link.phone.var("CSCS", "GSM"), QByteArray("GSM"));
-    // A name in the GSM alphabet written next goes as it is (the SIM is
-    // selected again right before the write: the phone may have restarted
-    // since the read).
+             (QStringList{"AT+CPBR=1,250"}));
+    QVERIFY(PhoneCharset::RestorePending());
+    QCOMPARE(bench.link.phone.var("CSCS", "GSM"), QByteArray("UCS2"));
+    // A name in the GSM alphabet written next puts GSM back first (the SIM
+    // is selected again right before the write: the phone may have
+    // restarted since the read).
     QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("2"), QStringLiteral("Bruno"), QStringLiteral("2"), false, true));
-    QCOMPARE(bench.lines().mid(bench.lines().indexOf(QStringLiteral("AT+CPBR=1,250")) + 2),
-             (QStringList{"AT+CPBS=SM", "AT+CPBW=2,\"2\",129,\"Bruno\""}));
+    QCOMPARE(bench.lines().mid(bench.lines().indexOf(QStringLiteral("AT+CPBR=1,250")) + 1),
+             (QStringList{"AT+CPBS=SM", "AT+CSCS=\"GSM\"", "AT+CPBW=2,\"2\",129,\"Bruno\""}));
     QVERIFY(!PhoneCharset::RestorePending());
     QCOMPARE(bench.link.phone.var("CSCS", "GSM"), QByteArray("GSM"));
     QVERIFY(!PbLoaded[MemorySim]);
@@ -576,10 +576,9 @@ void tst_phonebook_phone::characterSetPutBackBeforeAGsmWrite_data()
     QTest::addColumn<QString>("stop");       // how the read of the SIM ended
     QTest::addColumn<int>("gsmRefusals");    // AT+CSCS="GSM" answered ERROR that many times from the read on
     QTest::addColumn<bool>("written");       // the write of a GSM name goes out
-    // Cancelled under UCS2, the way back refused right after the Cancel:
-    // it is made up before the write, and while the phone will not go back
-    // no GSM name is written in UCS2.
-    QTest::newRow("cancelled read, GSM refused") << "cancel" << 2 << false;
+    // Cancelled under UCS2: the way back is made up before the write, and
+    // while the phone will not go back no GSM name is written in UCS2.
+    QTest::newRow("cancelled read, GSM refused") << "cancel" << 1 << false;
     // The phone took AT+CSCS="UCS2" but its answer was lost: the switch may
     // have been made, so it is put back all the same.
     QTest::newRow("silent right after the switch") << "silent" << 0 << true;

@@ -42,6 +42,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -277,10 +278,11 @@ private slots:
 
     // "Add only new numbers" reads the SIM first, under UCS2; the user
     // presses Esc in that read's wait window while its answer is on its way.
-    // The phone is put back to GSM at once (once the line is back in step),
-    // not on the next quiet moment; nothing is written, and the one message
-    // says that nothing was added, that the read brought none of the SIM's
-    // entries, and that the user cancelled it.
+    // The transfer ends at once: nothing more goes out (the way back to GSM
+    // is owed, and the status timer's next tick puts it back, before
+    // anything else), nothing is written, and the one message says that
+    // nothing was added, that the read brought none of the SIM's entries,
+    // and that the user cancelled it.
     void cancelTheAddingRead()
     {
         showOldAndPutNew();
@@ -290,11 +292,12 @@ private slots:
 
         QObject watching;
         bool cancelled = false;
-        QByteArrayList afterCancel;
+        QByteArrayList afterCancel; // before the message
+        QByteArrayList afterMessage;
         connect(&s55->phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &line) {
             if (cancelled) {
-                if (prompts->shown.isEmpty() && !AtEngine::IsLineProbe(QString::fromLatin1(line)))
-                    afterCancel << line;
+                if (!AtEngine::IsLineProbe(QString::fromLatin1(line)))
+                    (prompts->shown.isEmpty() ? afterCancel : afterMessage) << line;
                 return;
             }
             if (line.startsWith("AT+CPBR=1,"))
@@ -311,8 +314,18 @@ private slots:
         s55->phone.setReplyDelay(0);
 
         QVERIFY2(cancelled, "Cancel was never offered");
-        // Right after the Cancel's wait, the way back to GSM, and nothing else.
-        QCOMPARE(afterCancel, QByteArrayList{"AT+CSCS=\"GSM\""});
+        // Nothing after the Cancel. After the message (the page reads the
+        // SIM again), no name is read before the character set is set
+        // again, and the phone ends in GSM (the status timer's tick puts it
+        // back, should nothing else have).
+        QCOMPARE(afterCancel, QByteArrayList{});
+        if (PhoneCharset::RestorePending())
+            w->Timer1_Timer();
+        const auto firstStarting = [&afterMessage](const char *start) {
+            return std::find_if(afterMessage.cbegin(), afterMessage.cend(), [start](const QByteArray &l) { return l.startsWith(start); })
+                - afterMessage.cbegin();
+        };
+        QVERIFY2(firstStarting("AT+CSCS=") < firstStarting("AT+CPBR=1,"), afterMessage.join(' ').constData());
         QCOMPARE(s55->phone.var("CSCS", "GSM"), QByteArray("GSM"));
         QVERIFY(!PhoneCharset::RestorePending());
         QCOMPARE(onPhone(), QStringList{"1:Old"});

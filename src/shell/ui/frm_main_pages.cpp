@@ -218,9 +218,10 @@ bool frmMain::pageReachesPhone() const
 {
     if (!Connected)
         return false;
-    if (!AtEngine::PhoneSilent())
+    if (!AtEngine::PhoneSilent() && !AtEngine::ProbeRefused())
         return true;
-    // Silent: read again on the user's Refresh, until a read of it stopped.
+    // Silent, or refusing the line check (nothing would be sent): read
+    // again on the user's Refresh, until a read of it stopped.
     return refreshing_ && AtEngine::Interruptions() == refreshInterruptions_;
 }
 

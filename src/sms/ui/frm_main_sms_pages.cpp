@@ -8,6 +8,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/user_prompts.h"
@@ -95,9 +96,14 @@ bool frmMain::smsFolderListedHere(quint8 code)
             toolbarButton(ToolbarKey::pAggiorna)->setEnabled(true);
             return false;
         }
-        if (!SmsTableLoaded && pageMayRead())
+        // A read that stopped (Cancel, silence, the link lost, the line
+        // check refused) was told: the phonebook is not offered on top.
+        bool readStopped = false;
+        if (!SmsTableLoaded && pageMayRead()) {
             Modulo1::ReadSmsMemory();
-        if (!PbLoaded[MemorySim] && pageMayRead())
+            readStopped = !SmsTableLoaded && OperationStop::Stopped();
+        }
+        if (!PbLoaded[MemorySim] && !readStopped && pageMayRead())
             SmsList::offerPhonebookRead();
     } else if (!SmsTableLoaded) {
         if (code <= SmsListPage::Unsent) {

@@ -184,11 +184,13 @@ void frmMain::Timer1_Timer()
     // Each poll waits for its reply with the program's events running: the
     // window may go, the link may close, before the next step.
     const QPointer<frmMain> self(this);
-    // A phone known to be silent is not asked in the background: the user
-    // was told of its silence once, and its Refresh asks it again; a poll
-    // would only add strikes and boxes of its own.
+    // A phone known to be silent, or to refuse the line check, is not asked
+    // in the background: the user was told once, and its Refresh asks it
+    // again; a poll would only add strikes and boxes of its own, or line
+    // checks it refuses.
     const auto stillConnected = [&self] {
-        return self && Connected && self->PortaAperta() && LinkIdle && !AtEngine::PhoneSilent();
+        return self && Connected && self->PortaAperta() && LinkIdle && !AtEngine::PhoneSilent()
+            && !AtEngine::ProbeRefused();
     };
 
     // A menu language or character set that an operation switched and could
@@ -200,7 +202,7 @@ void frmMain::Timer1_Timer()
             return;
     }
     if (plan.pollingAllowed && PhoneCharset::RestorePending() && stillConnected()) {
-        PhoneCharset::RestoreIfPending();
+        PhoneCharset::RestoreInBackground();
         if (!self)
             return;
     }

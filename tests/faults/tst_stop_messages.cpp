@@ -1,0 +1,224 @@
+// One stop, one true message, against the simulated S45 through the main
+// window: a phone that answers but refuses the line check once connected
+// (S7 and S10 refused), a change whose answer was lost there, the change
+// after it that is not sent, and the user's next click on a page; and the
+// engine's bare "Timeout" box, never beside an operation that tells what
+// stopped it.
+
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/at_engine.h"
+#include "link/at_link.h"
+#include "link/connect_handshake.h"
+#include "link/link_state.h"
+#include "link/lost_answers.h"
+#include "link/operation_stops.h"
+#include "link/ui/frm_wait.h"
+#include "link/wait_window.h"
+#include "link_fixture.h"
+#include "main_window_events.h"
+#include "obex/obex_services.h"
+#include "phonebook/phonebook_reader.h"
+#include "phonebook/phonebook_store.h"
+#include "phonebook/phonebook_writer.h"
+#include "phonesim/phonebook_commands.h"
+#include "phonesim/sms_commands.h"
+#include "s45_window.h"
+#include "platform/user_prompts.h"
+#include "shell/ui/forms.h"
+#include "shell/ui/frm_main.h"
+#include "sms/sms_table.h"
+#include "sms_bench.h"
+#include "test_support.h"
+
+#include <QTest>
+
+#include <memory>
+
+using LinkFixture::Kind;
+
+namespace {
+
+constexpr int TickMs = 250;
+
+void fillPhone(PhoneSim::Phone &phone)
+{
+    PhoneSim::SimPhonebookMemory &me = PhoneSim::phonebooksOf(phone).memory("ME");
+    me.offered = true;
+    me.capacity = 20;
+    me.entries = {{1, {"+39021111", 129, "Anna"}}, {2, {"+39022222", 129, "Bruno"}}};
+    PhoneSim::SimSmsStore &sms = PhoneSim::smsStoreOf(phone);
+    sms.memory("SM").capacity = 6;
+    sms.memory("SM").messages = {{1, {1, SmsBench::deliverPdu(QStringLiteral("Ciao"))}}};
+    sms.memory("ME").capacity = 6;
+    sms.memory("ME").messages.clear();
+}
+
+bool writeEntry(int location, const QString &name)
+{
+    return Modulo1::WritePhonebookEntry(MemoryPhone, QString::number(location), name, QStringLiteral("+39029999"), true, true);
+}
+
+} // namespace
+
+class tst_stop_messages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void lostChangeOnAPhoneRefusingTheLineCheck_data() { LinkFixture::addKindRows(); }
+    void lostChangeOnAPhoneRefusingTheLineCheck();
+    void oneClickOneMessageOnAPhoneRefusingTheLineCheck_data() { LinkFixture::addKindRows(); }
+    void oneClickOneMessageOnAPhoneRefusingTheLineCheck();
+    void noTimeoutBoxBesideAnOperation_data();
+    void noTimeoutBoxBesideAnOperation();
+
+private:
+    // The main window connected, as the user does, to the simulated S45
+    // over `kind`, its phone memory read; then the phone refuses the line
+    // check on S7 and S10.
+    PhoneSim::Phone &connectThenRefuse(Kind kind);
+
+    frmMain *w = nullptr;
+    std::unique_ptr<SmsBench::Bench> bench;
+    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
+};
+
+void tst_stop_messages::init()
+{
+    TestSupport::resetProgramState();
+}
+
+void tst_stop_messages::cleanup()
+{
+    S45Window::tearDown(bench, prompts);
+}
+
+PhoneSim::Phone &tst_stop_messages::connectThenRefuse(Kind kind)
+{
+    PhoneSim::Phone &phone = S45Window::setUp(w, bench, prompts, kind, TickMs);
+    fillPhone(phone);
+    phone.setCmee(1);
+    [&] {
+        QVERIFY(bench->link.open());
+        QVERIFY(S45Window::connectAsTheUser(w, *bench, kind, TickMs));
+        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QVERIFY(Modulo1::ReadPhonebookMemory(MemoryPhone));
+    }();
+    phone.setSParameters(PhoneSim::Phone::SParameters::Refused, {7, 10});
+    return phone;
+}
+
+void tst_stop_messages::lostChangeOnAPhoneRefusingTheLineCheck()
+{
+    QFETCH(Kind, kind);
+    PhoneSim::Phone &phone = connectThenRefuse(kind);
+    if (QTest::currentTestFailed())
+        return;
+
+    // A write the phone makes, whose answer is lost on the wire: the phone
+    // cannot be asked what it holds, so the outcome is unknown, and the one
+    // message says why, never that nothing was sent.
+    bool writeHeard = false;
+    QObject watching;
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &watching, [&phone, &writeHeard](const QByteArray &line) {
+        if (line.startsWith("AT+CPBW=2,")) {
+            writeHeard = true;
+            phone.holdAnswers();
+        } else if (writeHeard && phone.holdingAnswers()) {
+            // Its answer never comes; what the phone says next does.
+            phone.setSilent(true);
+            phone.setSilent(false);
+            phone.resumeAnswers(0);
+        }
+    });
+    QVERIFY(!writeEntry(2, QStringLiteral("Bruna")));
+    QCOMPARE(PhoneSim::phonebooksOf(phone).memory("ME").entries.value(2).name, QStringLiteral("Bruna"));
+    QCOMPARE(prompts->messages().size(), 1);
+    const QString unknown = prompts->messages().first();
+    QVERIFY2(unknown.startsWith(Txt(963)), qPrintable(unknown));
+    QVERIFY2(unknown.endsWith(Txt(1600)), qPrintable(unknown));
+    QVERIFY2(!unknown.contains(Txt(1200)) && !unknown.contains(Txt(100)), qPrintable(unknown));
+    QVERIFY(Connected && Link::PortaAperta());
+    prompts->shown.clear();
+
+    // The next change is not sent: it is not made, known so (no unknown
+    // outcome), and why is that nothing was sent.
+    phone.clearReceived();
+    QVERIFY(!writeEntry(5, QStringLiteral("Carla")));
+    QVERIFY(!PhoneSim::phonebooksOf(phone).memory("ME").entries.contains(5));
+    for (const QByteArray &line : phone.receivedLines())
+        QVERIFY2(!line.startsWith("AT+CPBW"), line.constData());
+    QVERIFY(!LostAnswers::AnyUnknown());
+    QCOMPARE(OperationStop::Reason(LostAnswers::NotDoneNow().why), Txt(1200));
+    QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+}
+
+void tst_stop_messages::oneClickOneMessageOnAPhoneRefusingTheLineCheck()
+{
+    QFETCH(Kind, kind);
+    PhoneSim::Phone &phone = connectThenRefuse(kind);
+    if (QTest::currentTestFailed())
+        return;
+    // An answer is owed (a command sent without waiting for it, as the
+    // connect's echo step is): the next command puts the line in step first.
+    AtEngine::ExpectLateReply();
+
+    // One click on the SMS page: one message, that nothing was sent, and no
+    // offer to load the phonebook on top.
+    SmsTableLoaded = false;
+    PbLoaded[MemorySim] = false;
+    phone.clearReceived();
+    TestSupport::clickNode(w, QStringLiteral("SMS_IN"));
+    QVERIFY(!AtEngine::InFlight());
+    QCOMPARE(prompts->shown.size(), 1);
+    QVERIFY2(prompts->shown.first().text.contains(Txt(1200)), qPrintable(prompts->shown.first().text));
+    QVERIFY(prompts->shown.first().buttons == Prompts::Buttons::Ok);
+    prompts->shown.clear();
+    // Another page asks the phone nothing until the user's Refresh.
+    phone.clearReceived();
+    TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+    QVERIFY(!AtEngine::InFlight());
+    QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+    QVERIFY2(phone.receivedLines().isEmpty(), phone.receivedLines().join(' ').constData());
+}
+
+void tst_stop_messages::noTimeoutBoxBesideAnOperation_data()
+{
+    QTest::addColumn<bool>("operation");
+    QTest::newRow("a command of an operation") << true;
+    QTest::newRow("a command alone") << false;
+}
+
+void tst_stop_messages::noTimeoutBoxBesideAnOperation()
+{
+    // Two commands in a row unanswered on a live link (a phone brought back
+    // from OBEX mode under load): the second strike's bare "Timeout" box
+    // shows only where no operation tells what stopped; inside one (its
+    // wait window shown) the operation's own message is the one message.
+    QFETCH(bool, operation);
+    LinkFixture::resetLinkLayer(20);
+    prompts = std::make_unique<Prompts::ScriptedPrompts>();
+    LinkFixture::PhoneOnLink link(Kind::Serial);
+    QVERIFY(link.open());
+    Connected = true;
+    TimeoutHits = 0;
+    if (operation)
+        Modulo1::ShowWait(Txt(363), true);
+    link.phone.setSilent(true);
+    {
+        const AtEngine::WakeUp wakeUp;
+        QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT"), 2, true).outcome, AtOutcome::Timeout);
+        QCOMPARE(Modulo1::SendATReply(QStringLiteral("ATE0"), 2, true).outcome, AtOutcome::Timeout);
+    }
+    QCOMPARE(TimeoutHits, qint16(2));
+    if (operation)
+        Modulo1::HideWait();
+    QCOMPARE(prompts->messages(), operation ? QStringList{} : QStringList{QStringLiteral("Timeout")});
+    QVERIFY(Link::PortaAperta());
+}
+
+QTEST_MAIN(tst_stop_messages)
+#include "tst_stop_messages.moc"
