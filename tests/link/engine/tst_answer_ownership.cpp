@@ -221,7 +221,7 @@ void tst_answer_ownership::everyCommandGetsItsOwnAnswerOrUnknown()
         const quint32 seed = firstSeed + quint32(run);
         QRandomGenerator random(seed);
         PhoneRecord record;
-        int lastProbeValue = 31;
+        int lastProbeValue = 100;
         // The phone decides, as it takes each line, what it answers and
         // when; the engine's own lines (its Esc, its probe) too.
         const QMetaObject::Connection fates = QObject::connect(
@@ -249,7 +249,7 @@ void tst_answer_ownership::everyCommandGetsItsOwnAnswerOrUnknown()
                         // or of the next (which a late reply meets).
                         QStringList lines{entryOf(k)};
                         if (random.bounded(3) == 0)
-                            lines << QStringLiteral("%1").arg(31 + (lastProbeValue - 31 + random.bounded(2)) % 30, 3, 10, QChar(u'0'));
+                            lines << QString::number(100 + (lastProbeValue - 100 + random.bounded(2)) % 155);
                         record.data[k] = lines;
                         bytes = "\r\n" + lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n" + bytes;
                     }
@@ -405,7 +405,7 @@ void tst_answer_ownership::probeValuesStayUniqueAcrossReconnects()
     // each opening has as many probes owed as it may (half the values). The
     // link is opened a third time, and the held answers start to come as the
     // phone takes its first line there, before its answer to that line: the
-    // answer "031" of the first opening's probe is no answer of a probe of
+    // answer "100" of the first opening's probe is no answer of a probe of
     // this one, so no command takes another's answer; a command is told
     // unanswered (not sent) until the old answers have come.
     QFETCH(Kind, kind);

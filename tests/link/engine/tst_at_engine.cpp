@@ -812,36 +812,36 @@ void tst_at_engine::lateRefusalBeforeTheProbesAnswerIsNotTheProbes()
 void tst_at_engine::probeAnswerLookalikesAreReplyText_data()
 {
     QTest::addColumn<Kind>("kind");
-    QTest::addColumn<bool>("probeOwed"); // a line probe ("ATS7=31S7?") went unanswered before
+    QTest::addColumn<bool>("probeOwed"); // a line probe ("ATS7=100S7?") went unanswered before
     QTest::addColumn<QString>("command");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QStringList>("lines");
     const QByteArray entry1 = "+CPBR: 1,\"1\",129,\"A\"";
     const QByteArray entry2 = "+CPBR: 2,\"2\",129,\"B\"";
-    const QByteArray pdu = "0791934310325476000C9193431732547600005030512143000004C374F80D";
+    const QByteArray pdu = "0791934311015476000C9193431732547600005030512143000004C374F80D";
     addLinkRows([&](Kind k, const QByteArray &n) {
-        QTest::addRow("%s: no probe owed, 031 among the entries", n.constData())
-            << k << false << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n031\r\n" + entry2 + "\r\n\r\nOK\r\n"
-            << QStringList{entry1, "031", entry2};
-        QTest::addRow("%s: no probe owed, 031 right before OK", n.constData())
-            << k << false << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n031\r\n\r\nOK\r\n"
-            << QStringList{entry1, "031"};
-        QTest::addRow("%s: no probe owed, 031 before an SMS's PDU", n.constData())
-            << k << false << QStringLiteral("AT+CMGR=1") << "\r\n+CMGR: 1,,23\r\n031\r\n" + pdu + "\r\n\r\nOK\r\n"
-            << QStringList{"+CMGR: 1,,23", "031", pdu};
+        QTest::addRow("%s: no probe owed, 100 among the entries", n.constData())
+            << k << false << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n100\r\n" + entry2 + "\r\n\r\nOK\r\n"
+            << QStringList{entry1, "100", entry2};
+        QTest::addRow("%s: no probe owed, 100 right before OK", n.constData())
+            << k << false << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n100\r\n\r\nOK\r\n"
+            << QStringList{entry1, "100"};
+        QTest::addRow("%s: no probe owed, 100 before an SMS's PDU", n.constData())
+            << k << false << QStringLiteral("AT+CMGR=1") << "\r\n+CMGR: 1,,23\r\n100\r\n" + pdu + "\r\n\r\nOK\r\n"
+            << QStringList{"+CMGR: 1,,23", "100", pdu};
         QTest::addRow("%s: a probe owed, its answer among the entries", n.constData())
-            << k << true << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n031\r\n" + entry2 + "\r\n\r\nOK\r\n"
-            << QStringList{entry1, "031", entry2};
+            << k << true << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n100\r\n" + entry2 + "\r\n\r\nOK\r\n"
+            << QStringList{entry1, "100", entry2};
         QTest::addRow("%s: a probe owed, its answer right before OK", n.constData())
-            << k << true << QStringLiteral("AT+CPBR=1,2") << QByteArray("\r\n031\r\n\r\nOK\r\n") << QStringList{"031"};
+            << k << true << QStringLiteral("AT+CPBR=1,2") << QByteArray("\r\n100\r\n\r\nOK\r\n") << QStringList{"100"};
         QTest::addRow("%s: a probe owed, the last probe's answer right before OK", n.constData())
-            << k << true << QStringLiteral("AT+CPBR=1,2") << QByteArray("\r\n032\r\n\r\nOK\r\n") << QStringList{"032"};
+            << k << true << QStringLiteral("AT+CPBR=1,2") << QByteArray("\r\n101\r\n\r\nOK\r\n") << QStringList{"101"};
     });
 }
 
 void tst_at_engine::probeAnswerLookalikesAreReplyText()
 {
-    // A line like a line probe's answer ("031") is a probe's answer only
+    // A line like a line probe's answer ("100") is a probe's answer only
     // while that probe is owed, the line out of step, alone on its line with
     // OK next. On a line in step it is the reply's text: the reply comes
     // whole, at once, and nothing is sent twice.
@@ -856,7 +856,7 @@ void tst_at_engine::probeAnswerLookalikesAreReplyText()
     Connected = true;
     TimeoutHits = 0;
     if (probeOwed) {
-        QCOMPARE(leaveProbeUnanswered(link), QByteArray("ATS7=31S7?"));
+        QCOMPARE(leaveProbeUnanswered(link), QByteArray("ATS7=100S7?"));
         TimeoutHits = 0;
     }
     link.phone.clearReceived();
