@@ -360,7 +360,19 @@ void finalHeard()
 // may be the answer of the Esc before the probe, and is nobody's.
 void takeSilentCommandReply(const AtResults::FinalMatch &final, qsizetype end)
 {
-    if (!probe.awaited || probe.silentPrefix.isEmpty() || probe.finals != 0 || final.outcome != AtOutcome::Ok)
+    if (!probe.awaited || probe.finals != 0)
+        return;
+    // The first answer after the probe went out, whoever's (the command's
+    // or the Esc's): a phone that took this long to answer gives the answers
+    // behind it as late. The command is owed as long as it took (two ticks
+    // more), measured as that answer arrives, and the probe's own limit runs
+    // from there. That lateness is that command's: once its owed time has
+    // passed, no later probe waits for it.
+    for (Owed &o : owed) {
+        if (o.silent)
+            o.timeoutMs = qMax(o.timeoutMs, nowMs() - o.sentMs + 2LL * Watchdog::TickMs());
+    }
+    if (probe.silentPrefix.isEmpty() || final.outcome != AtOutcome::Ok)
         return;
     const qsizetype from = qMin(probe.answerFrom, RxBuffer.size());
     const AtResults::CleanReply clean = AtResults::cleanReply(RxBuffer.mid(from, qMin(end, RxBuffer.size()) - from), final);
@@ -368,15 +380,6 @@ void takeSilentCommandReply(const AtResults::FinalMatch &final, qsizetype end)
     if (std::none_of(clean.lines.cbegin(), clean.lines.cend(), [&prefix](const QString &l) { return l.startsWith(prefix); }))
         return;
     probe.reply = AtReply{AtResults::shapeReply(clean.text), AtOutcome::Ok, -1, clean.lines};
-    // A phone that took this long to answer that command gives the answers
-    // behind it as late: the command is owed as long as it took (two ticks
-    // more), measured as its answer arrives, and the probe's own limit runs
-    // from there. That lateness is that command's: once its owed time has
-    // passed, no later probe waits for it.
-    for (Owed &o : owed) {
-        if (o.silent)
-            o.timeoutMs = qMax(o.timeoutMs, nowMs() - o.sentMs + 2LL * Watchdog::TickMs());
-    }
 }
 
 bool linkOpen(bool socket)
@@ -769,8 +772,11 @@ bool resync(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds)
     const bool oneSilence = silenceUnprobed && TimeoutHits > 0;
     if (oneSilence)
         --TimeoutHits;
-    const bool inStep = syncLine(socket, loop, cancelStops, commandSeconds).inStep;
-    if (oneSilence && inStep)
+    const LineSync sync = syncLine(socket, loop, cancelStops, commandSeconds);
+    const bool inStep = sync.inStep;
+    // Answered, even with refusals: the phone is heard, and the command's
+    // silence is its own strike.
+    if (oneSilence && (inStep || sync.refused))
         ++TimeoutHits;
     if (cancelStops && AbortRequested) {
         // Cancel while the line settles: the command does not go out.

@@ -138,7 +138,8 @@ void tst_probe_engine::refusalMovesOnAtOnce()
         QCOMPARE(link.phone.receivedLines().size(), 3);
         QVERIFY(link.phone.receivedLines().at(1).startsWith("ATS10="));
     }
-    QCOMPARE(TimeoutHits, qint16(1));
+    // The delete's silence is one strike; an answer in step forgives it.
+    QCOMPARE(TimeoutHits, qint16(refused.contains(10) ? 1 : 0));
     QVERIFY(prompts.shown.isEmpty());
 }
 
@@ -165,7 +166,7 @@ void tst_probe_engine::silenceInsideALateBegunAnswerIsToldSoon()
     link.phone.script(read, QByteArray());
     QObject context;
     QObject::connect(&link.phone, &Phone::lineReceived, &context, [&link, tick](const QByteArray &line) {
-        if (line.startsWith(Esc)) {
+        if (line.startsWith(Esc) && link.phone.receivedLines().count(line) == 1) {
             // The read's first entries, half a tick into the probe's wait;
             // then nothing more, to the Esc, the probe or anything after.
             link.phone.sendRaw("\r\n+CPBR: 1,\"0611\",129,\"Anna\"\r\n+CPBR: 2,\"0612\",129,\"Bruno\"\r\n", tick / 2);
@@ -217,6 +218,8 @@ void tst_probe_engine::slowAnswerIsThatCommandsAlone()
 
     link.phone.setSilent(true);
     for (const char *command : {"AT+CPBR=1", "AT+CMGR=1", "AT+CPBW=3,\"0613\",129,\"Carla\""}) {
+        // (Strikes aside: the third in a row would close the link.)
+        TimeoutHits = 0;
         TickCount count;
         const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(command), 6, true);
         QCOMPARE(reply.outcome, AtOutcome::Timeout);
@@ -245,9 +248,14 @@ void tst_probe_engine::phoneAnsweringEveryLineLateMeetsNoStrike()
     Connected = true;
     TimeoutHits = 0;
     link.phone.setReplyDelay(8 * Watchdog::TickMs());
-    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 6, true).lines, QStringList{QStringLiteral("SIEMENS")});
-    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMM"), 6, true).lines, QStringList{QStringLiteral("S45")});
-    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 6, true).lines, QStringList{QStringLiteral("SIEMENS")});
+    for (const char *command : {"AT+CSQ", "AT+CBC", "AT+CSQ"}) {
+        const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(command), 6, true);
+        QCOMPARE(reply.outcome, AtOutcome::Ok);
+        QVERIFY2(reply.text.startsWith(QString::fromLatin1(command).mid(2) + u':'), qPrintable(reply.text));
+    }
+    // Each went once: its late answer was its reply.
+    QCOMPARE(link.phone.receivedLines().count("AT+CSQ"), 2);
+    QCOMPARE(link.phone.receivedLines().count("AT+CBC"), 1);
     QCOMPARE(TimeoutHits, qint16(0));
     QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.messages().join(u'|')));
     QVERIFY(!AtEngine::PhoneSilent());
