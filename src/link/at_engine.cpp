@@ -93,7 +93,6 @@ struct Owed {
     bool prompt = false;  // the command awaits the data prompt
     bool escaped = false; // an Esc went out after it: its prompt is closed already
     int token = -1;       // a line probe: the value its answer carries
-    bool silent = false;  // the command that met silence right before the probe now waited for
 };
 QList<Owed> owed;
 // The values the line probes carry, and those kept out of use on a port
@@ -138,11 +137,12 @@ struct Probe {
     // the command in as data). Shown by lines of its own and ended by OK, it
     // is the command's reply (`reply`), come late.
     QString silentPrefix;
-    qint64 silentSentMs = 0; // when that command went out
     std::optional<AtReply> reply;
     // A line of that answer has come: a slow phone, still sending, which
     // has the command's own limit for the rest.
     bool silentAnswerBegun = false;
+    // How late the phone answered an earlier probe during this wait.
+    qint64 earlierLateMs = 0;
     // Final results come since the probe went out.
     int finals = 0;
     // Where the answer now arriving begins in RxBuffer.
@@ -168,11 +168,13 @@ Probe probe;
 // Where the phone's text stands, for telling a probe's answer: a whole
 // answer, its value line first after the final result before it (or the
 // Esc's answer) and OK right after it. A value line inside another reply
-// (a read whose last entry is "031") is that reply's text.
+// (a read whose last entry is "123") is that reply's text.
 constexpr int AnswerStart = -2; // a final result came last (or nothing yet on this link)
 constexpr int InAnswer = -1;    // a line of an answer came last
-// A lone number, no probe's value, came first after a final result: with OK
-// after it, a probe's answer read back in a form of its own.
+// A lone number or a named register ("+S7: 045"), no probe's value, came
+// first after a final result: with OK after it, maybe a probe's answer read
+// back in a form of its own (a phone that answers), or a late reply whose
+// text is a number (a firmware revision "31"): it is taken for nobody's.
 constexpr int StrayValue = -3;
 // One of the above, or the value of the probe whose value line came last.
 int lineState = AnswerStart;
@@ -334,8 +336,14 @@ void probeAnswered(int token)
     }
     // The probes of earlier openings went out before this one.
     probeValues.settleAll(portKey());
-    if (probe.awaited)
+    if (probe.awaited) {
         probe.noteAnswered(token);
+        // An earlier probe answered only now: the phone answers this late,
+        // and the probe now awaited, right behind it, may be answered as
+        // late after its own write.
+        if (probe.token != token)
+            probe.earlierLateMs = qMax(probe.earlierLateMs, nowMs() - it->sentMs + 2LL * Watchdog::TickMs());
+    }
     owed.erase(owed.cbegin(), it + 1);
     finalsHeard = 0;
     if (probe.awaited && probe.token == token)
@@ -362,16 +370,6 @@ void takeSilentCommandReply(const AtResults::FinalMatch &final, qsizetype end)
 {
     if (!probe.awaited || probe.finals != 0)
         return;
-    // The first answer after the probe went out, whoever's (the command's
-    // or the Esc's): a phone that took this long to answer gives the answers
-    // behind it as late. The command is owed as long as it took (two ticks
-    // more), measured as that answer arrives, and the probe's own limit runs
-    // from there. That lateness is that command's: once its owed time has
-    // passed, no later probe waits for it.
-    for (Owed &o : owed) {
-        if (o.silent)
-            o.timeoutMs = qMax(o.timeoutMs, nowMs() - o.sentMs + 2LL * Watchdog::TickMs());
-    }
     if (probe.silentPrefix.isEmpty() || final.outcome != AtOutcome::Ok)
         return;
     const qsizetype from = qMin(probe.answerFrom, RxBuffer.size());
@@ -493,14 +491,14 @@ struct LineSync {
 };
 
 // Until when the commands owed may still answer, each by its own limit
-// from its own write (a network search still owed, its minute). An earlier
-// probe still owed is answered right behind those answers: it adds no
-// limit of its own, and no lateness seen once carries over to it.
-qint64 owedCommandsUntilMs()
+// from its own write (a network search still owed, its minute), and, apart,
+// the earlier probes still owed, each by its own (answered right behind
+// those answers, they add no limit of their own after them).
+qint64 owedUntilMs(bool probes)
 {
     qint64 until = 0;
     for (const Owed &o : std::as_const(owed)) {
-        if (o.token < 0)
+        if ((o.token >= 0) == probes && !(probes && probe.awaited && o.token == probe.token))
             until = qMax(until, o.sentMs + o.timeoutMs);
     }
     return until;
@@ -512,8 +510,8 @@ qint64 owedCommandsUntilMs()
 // stays clean), then the line probe goes out, and everything that arrives
 // before its answer belongs to earlier commands and is dropped. The probe
 // is waited for by LineProbe::deadlineMs: its own limit from its write, or
-// after the commands owed may still answer, or as late as the phone
-// answered the command right before it. A probe that goes unanswered
+// after the commands owed may still answer, or as late after its write as
+// an earlier probe answered during its wait was after its own. A probe that goes unanswered
 // leaves the line out of step: what was owed stays owed, the probe with
 // it, and the next command probes again with a value of its own. Its
 // silence counts as the watchdog's, with no box of its own: the command it
@@ -537,8 +535,7 @@ qint64 owedCommandsUntilMs()
 // is its reply (takeSilentCommandReply); a pause inside it as long as its
 // first-answer wait is a silence, as inside any answer. `commandSeconds`,
 // its own limit, bounds how long that answer may take in all.
-LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds, const QString &silentCommand = {},
-                  qint64 silentSentMs = 0)
+LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds, const QString &silentCommand = {})
 {
     if (probeWay == Way::Plain && !checkingProbe) {
         Debug::LogDebug(QStringLiteral("the phone refuses the line probe on S7 and S10: the line stays out of step"));
@@ -576,7 +573,7 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     silenceUnprobed = false;
     Debug::LogDebug(QStringLiteral("%1 answer(s) still owed: the line is probed").arg(owed.size()));
     const int tick = Watchdog::TickMs();
-    const qint64 ceilingMs = wholeWaitCeilingMs(int(qMax<qint64>(commandSeconds, (owedCommandsUntilMs() - nowMs()) / tick + LineProbe::OwnSeconds)));
+    const qint64 ceilingMs = wholeWaitCeilingMs(int(qMax<qint64>(commandSeconds, (owedUntilMs(false) - nowMs()) / tick + LineProbe::OwnSeconds)));
     const Way wayBefore = probeWay;
     RxBuffer.clear();
     idleStart = 0;
@@ -585,17 +582,10 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     probeRefused = false;
     if (!silentCommand.isEmpty()) {
         probe.silentPrefix = AtResults::expectedPrefixOf(silentCommand);
-        probe.silentSentMs = silentSentMs;
-        const auto last = std::find_if(owed.rbegin(), owed.rend(), [](const Owed &o) { return o.token < 0; });
-        if (last != owed.rend())
-            last->silent = true;
     }
-    const auto unmarkSilent = qScopeGuard([] {
-        for (Owed &o : owed)
-            o.silent = false;
-    });
     qint64 writeMs = nowMs();
-    const auto deadline = [&] { return LineProbe::deadlineMs(writeMs, owedCommandsUntilMs(), tick); };
+    const qint64 probesUntilMs = owedUntilMs(true);
+    const auto deadline = [&] { return LineProbe::deadlineMs(writeMs, owedUntilMs(false), probesUntilMs, probe.earlierLateMs, tick); };
     // Each write of the probe carries a value of its own: one taken in as
     // data and written again is never answered twice with the same value.
     const auto writeProbe = [&](int value, int refusalsNeeded) {
@@ -1116,14 +1106,13 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
             // once: the rest of its answer, should it come, is dropped.
             const bool begun = !reply.text.isEmpty() || !reply.lines.isEmpty();
             resentOnce = true;
-            const qint64 sentMs = wait.sentMs;
             wait = Wait();
             Debug::LogDebug(QStringLiteral("no answer at all: the line is probed at once"));
             // One silence, one strike: the probe's silence counts it, should
             // the phone answer nothing; an answer is none.
             if (TimeoutHits > 0)
                 --TimeoutHits;
-            const LineSync sync = syncLine(socket, loop, cancelStops, timeoutSeconds, begun ? QString() : command, sentMs);
+            const LineSync sync = syncLine(socket, loop, cancelStops, timeoutSeconds, begun ? QString() : command);
             if (sync.reply) {
                 Debug::LogDebug(QStringLiteral("its answer came late, before the probe's: ") + command);
                 RxBuffer = sync.reply->text;

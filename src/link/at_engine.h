@@ -76,9 +76,10 @@
 // and no command goes out (ProbeRefused) until it connects again.
 //   The probe is waited for its own limit (6 s) from its write, or from
 // when every command owed may still answer by its own limit (a Cancel
-// before a line of an answer leaves none), or, right behind a command the
-// phone answered late, as late as that answer came: that lateness is that
-// probe's alone, never carried to a later one.
+// before a line of an answer leaves none), and, when an earlier probe is
+// answered during its wait only so long after its own write, as long after
+// this one's (a phone behind on every line). The slowness of one command
+// (a network search) is never carried to a later probe.
 // Unanswered, the line stays out of step, the probe's answer owed with the
 // rest, and the command is not sent: it returns as unanswered (Timeout);
 // the next command probes again with a new value. The probe's silence

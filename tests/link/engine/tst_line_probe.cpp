@@ -148,23 +148,30 @@ void tst_line_probe::failedConnectsNeverExhaustAPort()
 void tst_line_probe::deadline_data()
 {
     QTest::addColumn<qint64>("writeMs");
-    QTest::addColumn<qint64>("owedUntilMs");
+    QTest::addColumn<qint64>("commandsUntilMs");
+    QTest::addColumn<qint64>("probesUntilMs");
+    QTest::addColumn<qint64>("lateMs");
     QTest::addColumn<qint64>("deadlineMs");
     const qint64 own = qint64(OwnSeconds) * 100;
-    QTest::newRow("its own limit from its write") << qint64(5000) << qint64(0) << 5000 + own;
-    QTest::newRow("owed commands' limits already past") << qint64(5000) << qint64(4000) << 5000 + own;
-    QTest::newRow("behind a command still within its limit") << qint64(5000) << qint64(65000) << 65000 + own;
-    // A command answered 8 s late (and two ticks), the probe written at its
-    // 6 s limit: the probe's answer may come as late behind it.
-    QTest::newRow("behind an answer 8 s late") << qint64(600) << qint64(1000) << 1000 + own;
+    QTest::newRow("its own limit from its write") << qint64(5000) << qint64(0) << qint64(0) << qint64(0) << 5000 + own;
+    QTest::newRow("owed commands' limits already past") << qint64(5000) << qint64(4000) << qint64(0) << qint64(0) << 5000 + own;
+    QTest::newRow("behind a command still within its limit")
+        << qint64(5000) << qint64(65000) << qint64(0) << qint64(0) << 65000 + own;
+    QTest::newRow("an earlier probe owed within this one's limit") << qint64(5000) << qint64(0) << qint64(5400) << qint64(0) << 5000 + own;
+    // A phone 8 s late on every line: the probe before it was answered 8 s
+    // after its write (and two ticks), and so may this one.
+    QTest::newRow("an earlier probe answered 8 s late") << qint64(1200) << qint64(0) << qint64(0) << qint64(1000) << qint64(2200);
+    QTest::newRow("an earlier probe answered in time") << qint64(1200) << qint64(0) << qint64(0) << qint64(300) << 1200 + own;
 }
 
 void tst_line_probe::deadline()
 {
     QFETCH(qint64, writeMs);
-    QFETCH(qint64, owedUntilMs);
+    QFETCH(qint64, commandsUntilMs);
+    QFETCH(qint64, probesUntilMs);
+    QFETCH(qint64, lateMs);
     QFETCH(qint64, deadlineMs);
-    QCOMPARE(LineProbe::deadlineMs(writeMs, owedUntilMs, 100), deadlineMs);
+    QCOMPARE(LineProbe::deadlineMs(writeMs, commandsUntilMs, probesUntilMs, lateMs, 100), deadlineMs);
 }
 
 QTEST_GUILESS_MAIN(tst_line_probe)

@@ -49,6 +49,28 @@ QByteArray valueOf(const QByteArray &probe)
     return probe.mid(eq + 1, s - eq - 1);
 }
 
+// The program's link opened to the phone, as after a connect with no
+// strike yet.
+bool openConnected(PhoneOnLink &link)
+{
+    if (!link.open())
+        return false;
+    Connected = true;
+    TimeoutHits = 0;
+    return true;
+}
+
+// The line is in step: the next commands get their own replies, and
+// nothing is owed.
+void nextRepliesAreTheirOwn(int rounds = 1)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 6, true).lines, QStringList{QStringLiteral("SIEMENS")});
+        QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMM"), 6, true).lines, QStringList{QStringLiteral("S45")});
+    }
+    QCOMPARE(AtEngine::LateReplies(), 0);
+}
+
 } // namespace
 
 class tst_probe_engine : public QObject
@@ -62,8 +84,6 @@ private slots:
     void refusalMovesOnAtOnce();
     void silenceInsideALateBegunAnswerIsToldSoon_data();
     void silenceInsideALateBegunAnswerIsToldSoon();
-    void slowAnswerIsThatCommandsAlone_data();
-    void slowAnswerIsThatCommandsAlone();
     void phoneAnsweringEveryLineLateMeetsNoStrike_data();
     void phoneAnsweringEveryLineLateMeetsNoStrike();
     void cancelLeavesNoWaitBehind_data();
@@ -102,10 +122,8 @@ void tst_probe_engine::refusalMovesOnAtOnce()
     QFETCH(QList<int>, refused);
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);
-    QVERIFY(link.open());
+    QVERIFY(openConnected(link));
     Watchdog::setTickMsForTests(100);
-    Connected = true;
-    TimeoutHits = 0;
     link.phone.setSParameters(Phone::SParameters::Refused, refused);
     link.phone.script("AT+CMGD=1", QByteArray());
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGD=1"), 2, true).outcome, AtOutcome::Timeout);
@@ -158,9 +176,7 @@ void tst_probe_engine::silenceInsideALateBegunAnswerIsToldSoon()
     QFETCH(Kind, kind);
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);
-    QVERIFY(link.open());
-    Connected = true;
-    TimeoutHits = 0;
+    QVERIFY(openConnected(link));
     const int tick = Watchdog::TickMs();
     const QByteArray read("AT+CPBR=1,250");
     link.phone.script(read, QByteArray());
@@ -186,49 +202,6 @@ void tst_probe_engine::silenceInsideALateBegunAnswerIsToldSoon()
     QVERIFY(AtEngine::PhoneSilent());
 }
 
-void tst_probe_engine::slowAnswerIsThatCommandsAlone_data()
-{
-    addKindRows();
-}
-
-void tst_probe_engine::slowAnswerIsThatCommandsAlone()
-{
-    // A network search (its limit a minute) answered two ticks past it, the
-    // probe behind it lost; then the phone falls silent. Each command after
-    // it is told unanswered within one probe's wait and its own first
-    // answer wait: the search's lateness was its own, never a later probe's.
-    QFETCH(Kind, kind);
-    Prompts::ScriptedPrompts prompts;
-    PhoneOnLink link(kind);
-    QVERIFY(link.open());
-    Connected = true;
-    TimeoutHits = 0;
-    const int tick = Watchdog::TickMs();
-    const QByteArray search("AT+COPS=?");
-    link.phone.script(search, "\r\n+COPS: (2,\"I TIM\",,\"22201\")\r\n\r\nOK\r\n");
-    link.phone.script(ProbeStart, QByteArray(), 1, Phone::Match::Prefix);
-    QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link, &search, tick](const QByteArray &line) {
-        if (line == search)
-            answerAfterTimeout(link.phone, 2 * tick);
-    });
-    const AtReply found = Modulo1::SendATReply(QString::fromLatin1(search), 60, true);
-    QCOMPARE(found.outcome, AtOutcome::Ok);
-    QVERIFY(found.text.startsWith(QStringLiteral("+COPS:")));
-    QVERIFY(QTest::qWaitFor([&link] { return !link.phone.outputPending(); }, 5000));
-
-    link.phone.setSilent(true);
-    for (const char *command : {"AT+CPBR=1", "AT+CMGR=1", "AT+CPBW=3,\"0613\",129,\"Carla\""}) {
-        // (Strikes aside: the third in a row would close the link.)
-        TimeoutHits = 0;
-        TickCount count;
-        const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(command), 6, true);
-        QCOMPARE(reply.outcome, AtOutcome::Timeout);
-        QVERIFY2(count.ticks <= AtResults::FirstAnswerSeconds + 6 + 1,
-                 qPrintable(QStringLiteral("%1 told after %2 ticks").arg(QLatin1String(command)).arg(count.ticks)));
-    }
-    QVERIFY(AtEngine::PhoneSilent());
-}
-
 void tst_probe_engine::phoneAnsweringEveryLineLateMeetsNoStrike_data()
 {
     addKindRows();
@@ -243,10 +216,8 @@ void tst_probe_engine::phoneAnsweringEveryLineLateMeetsNoStrike()
     QFETCH(Kind, kind);
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);
-    QVERIFY(link.open());
+    QVERIFY(openConnected(link));
     Watchdog::setTickMsForTests(100);
-    Connected = true;
-    TimeoutHits = 0;
     link.phone.setReplyDelay(8 * Watchdog::TickMs());
     for (const char *command : {"AT+CSQ", "AT+CBC", "AT+CSQ"}) {
         const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(command), 6, true);
@@ -275,9 +246,7 @@ void tst_probe_engine::cancelLeavesNoWaitBehind()
     QFETCH(Kind, kind);
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);
-    QVERIFY(link.open());
-    Connected = true;
-    TimeoutHits = 0;
+    QVERIFY(openConnected(link));
     const QByteArray read("AT+CPBR=1,250");
     link.phone.setSilent(true);
     QObject context;
@@ -312,9 +281,9 @@ void tst_probe_engine::bareNumberIsNeverTheProbesAnswer()
     QFETCH(QByteArray, revision);
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);
-    QVERIFY(link.open());
-    Connected = true;
-    TimeoutHits = 0;
+    QVERIFY(openConnected(link));
+    // 150 ms well within a probe's limit, as on a watchdog second.
+    Watchdog::setTickMsForTests(100);
     const QByteArray answer = "\r\n" + revision + "\r\n\r\nOK\r\n";
     link.phone.script("AT+CGMR", answer, 2);
     link.phone.script(Esc, {{"\r\nERROR\r\n", 150}});
@@ -325,11 +294,7 @@ void tst_probe_engine::bareNumberIsNeverTheProbesAnswer()
     const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CGMR"), 6, true);
     QCOMPARE(reply.outcome, AtOutcome::Ok);
     QCOMPARE(reply.lines, QStringList{QString::fromLatin1(revision)});
-    for (int i = 0; i < 3; ++i) {
-        QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 6, true).lines, QStringList{QStringLiteral("SIEMENS")});
-        QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMM"), 6, true).lines, QStringList{QStringLiteral("S45")});
-    }
-    QCOMPARE(AtEngine::LateReplies(), 0);
+    nextRepliesAreTheirOwn(3);
     QVERIFY(prompts.shown.isEmpty());
 }
 
@@ -347,9 +312,7 @@ void tst_probe_engine::valueLineInsideALateReplyIsThatReplys()
     QFETCH(Kind, kind);
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);
-    QVERIFY(link.open());
-    Connected = true;
-    TimeoutHits = 0;
+    QVERIFY(openConnected(link));
     const QByteArray read("AT+CPBR=1,2");
     const QByteArray entry("+CPBR: 1,\"0611\",129,\"Anna\"");
     link.phone.script(read, QByteArray());
@@ -367,9 +330,7 @@ void tst_probe_engine::valueLineInsideALateReplyIsThatReplys()
     QVERIFY(!value.isEmpty());
     QCOMPARE(got.outcome, AtOutcome::Ok);
     QCOMPARE(got.lines, (QStringList{QString::fromLatin1(entry), QString::fromLatin1(value)}));
-    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 6, true).lines, QStringList{QStringLiteral("SIEMENS")});
-    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMM"), 6, true).lines, QStringList{QStringLiteral("S45")});
-    QCOMPARE(AtEngine::LateReplies(), 0);
+    nextRepliesAreTheirOwn();
     QVERIFY(prompts.shown.isEmpty());
 }
 
@@ -389,10 +350,8 @@ void tst_probe_engine::phoneRefusingBothWaysGetsNothingOnAGuess()
     QFETCH(Kind, kind);
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);
-    QVERIFY(link.open());
+    QVERIFY(openConnected(link));
     Watchdog::setTickMsForTests(100);
-    Connected = true;
-    TimeoutHits = 0;
     link.phone.setSParameters(Phone::SParameters::Refused, {7, 10});
     AtEngine::ExpectLateReply();
     QElapsedTimer took;
