@@ -619,7 +619,9 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     bool watching = false;
     const auto watch = [&](qint64 leftMs) {
         const qint16 ticks = qint16(qBound<qint64>(1, (leftMs + tick - 1) / tick, qint64(32000)));
-        if (!watching || !Watchdog::IsArmed())
+        // Armed anew when the deadline moved later (an earlier probe answered
+        // late): the count runs from now, for what is left.
+        if (!watching || !Watchdog::IsArmed() || ticks > TimeoutCount)
             Watchdog::Arm(ticks);
         else
             TimeoutCount = qMin(TimeoutCount, ticks);
