@@ -6,7 +6,7 @@
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
 #include "link/indications.h"
-#include "link/last_reply_kept.h"
+#include "link/line_probe.h"
 #include "link/link_state.h"
 #include "link/receive_path.h"
 #include "link/wait_window.h"
@@ -94,56 +94,34 @@ struct Owed {
     int token = -1;       // a line probe: the value its answer carries
 };
 QList<Owed> owed;
-// The values of line probes still owed when a link closed, per port, in the
-// order sent: the phone there may hold their answers yet, and gives them
-// before anything asked once the link is open again. Each stays out of use
-// on that port until its answer came, or the answer of a probe sent after
-// it (the phone answers in order).
-QHash<QString, QList<int>> reservedByPort;
+// The values the line probes carry, and those kept out of use on a port
+// whose link closed while probes were owed there (the phone there may hold
+// their answers yet, and gives them before anything asked once the link is
+// open again).
+LineProbe::Values probeValues;
 // Final results heard since the oldest answer owed: a count that tells the
 // connect's wake-up whether the echo step's answer has come. It settles
 // nothing.
 int finalsHeard = 0;
 
-// The line probe: "ATS7=<v>S7?" sets the connection-completion wait of the
-// phone's data calls (a V.250 S-parameter, which every phone of the program
-// keeps and reads back, as three digits) and reads it back in one command
-// line, so its answer is the line "0<v>" and OK. The value changes with
-// each probe (31 to 60 seconds in turn, a sane wait for a data call that
-// the program never makes), and no other command of the program reads S7:
-// the answer of a probe is told from every other answer, and from the late
-// answer of an earlier probe, by its value. A value is never handed out
-// while a probe that carries it is owed, on this link or, before it was
-// opened again, on the same port. A refusal is taken for nobody's: no
-// refusal tells whose it is.
-//   A phone that refuses to set S7 is probed on S10 (the wait before a
-// lost carrier ends a data call, 1 to 254 tenths of a second, which these
-// phones document as settable and the program never uses either): the
-// connect checks which register the phone answers (CheckLineProbe), and a
-// phone that starts refusing later is probed on the next way as its
-// refusal comes (syncLine). A phone that reads the value back without its
-// leading zero ("45") answers as well: the value is the same number.
-//   A phone that answers neither is probed with a plain "AT", with its
-// limits: its answer is the first bare OK after it, which a late bare OK of
-// an earlier command, past its time-out, would be taken for.
-constexpr int ProbeRegisters[] = {7, 10};
-constexpr int PlainProbe = 0;
-// The register the line is probed on; PlainProbe for "AT".
-int probeRegister = ProbeRegisters[0];
-constexpr int ProbeFirstValue = 31;
-constexpr int ProbeValues = 30;
-constexpr int MostProbesOwed = ProbeValues / 2;
-// The probe's own silence limit.
-constexpr int SyncProbeSeconds = 6;
-// Where the next probe's value is looked for, in turn, from: not reset when
-// the link opens.
-int nextProbeValue = 0;
+// The line probe (link/line_probe.h): its answer is told from every other
+// answer, and from the late answer of an earlier probe, by its value, three
+// digits no other command of the program reads back. A value is never
+// handed out while a probe that carries it is owed, on this link or, before
+// it was opened again, on the same port. A refusal is taken for nobody's:
+// no refusal tells whose it is.
+//   A phone that refuses to set S7 is probed on S10 as its refusal comes;
+// one that refuses both is probed with a plain "AT" at connect alone
+// (CheckLineProbe), where nothing but the wake-up is owed: once connected,
+// a late bare OK of any command owed would be taken for its answer, so the
+// line stays out of step (ProbeRefused).
+using LineProbe::Way;
+// The way the line is probed.
+Way probeWay = Way::S7;
 
 QString probeQuestion(int token)
 {
-    if (probeRegister == PlainProbe)
-        return QStringLiteral("AT");
-    return QStringLiteral("ATS%1=%2S%1?").arg(probeRegister).arg(token);
+    return LineProbe::question(probeWay, token);
 }
 
 // The line probe now waited for.
@@ -158,11 +136,12 @@ struct Probe {
     // the command in as data). Shown by lines of its own and ended by OK, it
     // is the command's reply (`reply`), come late.
     QString silentPrefix;
-    qint64 silentSentMs = 0; // when that command went out
     std::optional<AtReply> reply;
     // A line of that answer has come: a slow phone, still sending, which
     // has the command's own limit for the rest.
     bool silentAnswerBegun = false;
+    // How late the phone answered an earlier probe during this wait.
+    qint64 earlierLateMs = 0;
     // Final results come since the probe went out.
     int finals = 0;
     // Where the answer now arriving begins in RxBuffer.
@@ -174,13 +153,13 @@ struct Probe {
     bool refused = false;
     int refusalsInRow = 0;
     int refusalsNeeded = 1;
-    // The register each probe of this wait went out on, by its value, and
-    // the register of the first of them the phone answered (-1: none yet).
-    QHash<int, int> ways;
-    int answeredWay = -1;
+    // The way each probe of this wait went out on, by its value, and the
+    // way of the first of them the phone answered.
+    QHash<int, LineProbe::Way> ways;
+    std::optional<LineProbe::Way> answeredWay;
     void noteAnswered(int value)
     {
-        if (answeredWay < 0 && ways.contains(value))
+        if (!answeredWay && ways.contains(value))
             answeredWay = ways.value(value);
     }
 };
@@ -188,11 +167,13 @@ Probe probe;
 // Where the phone's text stands, for telling a probe's answer: a whole
 // answer, its value line first after the final result before it (or the
 // Esc's answer) and OK right after it. A value line inside another reply
-// (a read whose last entry is "031") is that reply's text.
+// (a read whose last entry is "123") is that reply's text.
 constexpr int AnswerStart = -2; // a final result came last (or nothing yet on this link)
 constexpr int InAnswer = -1;    // a line of an answer came last
-// A lone number, no probe's value, came first after a final result: with OK
-// after it, a probe's answer read back in a form of its own.
+// A lone number or a named register ("+S7: 045"), no probe's value, came
+// first after a final result: with OK after it, maybe a probe's answer read
+// back in a form of its own (a phone that answers), or a late reply whose
+// text is a number (a firmware revision "31"): it is taken for nobody's.
 constexpr int StrayValue = -3;
 // One of the above, or the value of the probe whose value line came last.
 int lineState = AnswerStart;
@@ -250,19 +231,14 @@ QString portKey()
     return QStringLiteral("serial:") + Link::MSComm1().devicePath();
 }
 
-QList<int> &reservedProbes()
-{
-    return reservedByPort[portKey()];
-}
-
 // The link closed, or was found closed: nothing is owed on it any more, but
-// the values of its probes owed stay reserved on its port.
+// the values of its probes owed stay reserved on its port, until their
+// answers can no longer come.
 void setOwedAside()
 {
-    QList<int> &reserved = reservedProbes();
     for (const Owed &o : std::as_const(owed)) {
-        if (o.token >= 0 && !reserved.contains(o.token))
-            reserved.append(o.token);
+        if (o.token >= 0)
+            probeValues.reserve(portKey(), o.token, o.sentMs);
     }
     owed.clear();
 }
@@ -272,7 +248,7 @@ void setOwedAside()
 bool probeOwed(int token)
 {
     return std::any_of(owed.cbegin(), owed.cend(), [token](const Owed &o) { return o.token == token; })
-        || reservedProbes().contains(token);
+        || probeValues.reserved(portKey(), token, nowMs(), Watchdog::TickMs());
 }
 
 // The next value in turn that no probe owed carries, on this link or
@@ -280,40 +256,30 @@ bool probeOwed(int token)
 // values are owed on this link already, or none is free. The line counts
 // as lost then: no new probe goes out, the answer of the last one owed is
 // waited for again, and without it the command is not sent and returns
-// unanswered (the phone has not answered that many), until the phone's
-// answers settle what is owed. On a link newly opened, the values reserved
-// are those of the openings since the phone last answered a probe: none is
-// free only after two whole openings without one, each with half the
-// values owed.
+// unanswered, until the phone's answers settle what is owed.
 int freeProbeValue()
 {
-    if (std::count_if(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.token >= 0; }) >= MostProbesOwed)
-        return -1;
-    for (int i = 0; i < ProbeValues; ++i) {
-        const int value = ProbeFirstValue + (nextProbeValue + i) % ProbeValues;
-        if (!probeOwed(value)) {
-            nextProbeValue = (nextProbeValue + i + 1) % ProbeValues;
-            return value;
-        }
+    QList<int> tokens;
+    for (const Owed &o : std::as_const(owed)) {
+        if (o.token >= 0)
+            tokens.append(o.token);
     }
-    return -1;
+    return probeValues.take(portKey(), tokens, nowMs(), Watchdog::TickMs());
 }
 
-// The number `line` reads an S-parameter back as ("045", or "45" from a
-// phone that leaves out the leading zero); -1 when it is no such number.
-int registerValueOf(const QString &line)
+// A line a phone may read a register back as in a form of its own ("45",
+// "0045", "+S7: 045"): a phone that answers, not the probe's answer.
+bool registerValueForm(const QString &line)
 {
-    if (line.isEmpty() || line.size() > 3 || !std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.isDigit(); }))
-        return -1;
-    return line.toInt();
+    static const QRegularExpression form(QStringLiteral("^(\\+S\\d+: ?)?\\d{1,5}$"));
+    return form.match(line).hasMatch();
 }
 
-// The value of the probe owed whose answer `line` is ("045", or "45" from a
-// phone that reads it back without its leading zero); -1 for none.
+// The value of the probe owed whose answer `line` is; -1 for none.
 int probeTokenOf(const QString &line)
 {
-    const int value = registerValueOf(line);
-    return value > 0 && probeOwed(value) ? value : -1;
+    const int value = LineProbe::valueOf(line);
+    return value >= 0 && probeOwed(value) ? value : -1;
 }
 
 // A line of the phone's text, before it is looked at as a final result:
@@ -335,8 +301,8 @@ bool probeValueLine(const QString &line)
 // changes nothing before a value line.
 void answerLine(const QString &line)
 {
-    const bool probeEcho = AtEngine::IsLineProbe(line) || (probeRegister == PlainProbe && line == u"AT");
-    if (lineState == AnswerStart && registerValueOf(line) >= 0)
+    const bool probeEcho = AtEngine::IsLineProbe(line) || (probeWay == Way::Plain && line == u"AT");
+    if (lineState == AnswerStart && registerValueForm(line))
         lineState = StrayValue;
     else if (lineState >= 0 || lineState == StrayValue || !(AtResults::isNoiseLine(line) || probeEcho))
         lineState = InAnswer;
@@ -348,7 +314,7 @@ int probeAnsweredBy(const AtResults::FinalMatch &final)
 {
     int token = final.outcome == AtOutcome::Ok && lineState >= 0 ? lineState : -1;
     // The plain probe's answer: a bare OK while it is waited for.
-    if (probeRegister == PlainProbe && probe.awaited && final.outcome == AtOutcome::Ok && lineState == AnswerStart)
+    if (probeWay == Way::Plain && probe.awaited && final.outcome == AtOutcome::Ok && lineState == AnswerStart)
         token = probe.token;
     lineState = AnswerStart;
     return token;
@@ -359,22 +325,24 @@ int probeAnsweredBy(const AtResults::FinalMatch &final)
 // now waited for, the line is in step.
 void probeAnswered(int token)
 {
-    QList<int> &reserved = reservedProbes();
     const auto it = std::find_if(owed.cbegin(), owed.cend(), [token](const Owed &o) { return o.token == token; });
     if (it == owed.cend()) {
         // A probe sent before the link was opened again: its answer, and
         // those of the probes before it, came or never will.
-        const qsizetype at = reserved.indexOf(token);
-        if (at >= 0) {
-            reserved.remove(0, at + 1);
+        if (probeValues.settle(portKey(), token))
             Debug::LogDebug(QStringLiteral("answer of a line probe sent before the link was opened again"));
-        }
         return;
     }
     // The probes of earlier openings went out before this one.
-    reserved.clear();
-    if (probe.awaited)
+    probeValues.settleAll(portKey());
+    if (probe.awaited) {
         probe.noteAnswered(token);
+        // An earlier probe answered only now: the phone answers this late,
+        // and the probe now awaited, right behind it, may be answered as
+        // late after its own write.
+        if (probe.token != token)
+            probe.earlierLateMs = qMax(probe.earlierLateMs, nowMs() - it->sentMs + 2LL * Watchdog::TickMs());
+    }
     owed.erase(owed.cbegin(), it + 1);
     finalsHeard = 0;
     if (probe.awaited && probe.token == token)
@@ -399,7 +367,9 @@ void finalHeard()
 // may be the answer of the Esc before the probe, and is nobody's.
 void takeSilentCommandReply(const AtResults::FinalMatch &final, qsizetype end)
 {
-    if (!probe.awaited || probe.silentPrefix.isEmpty() || probe.finals != 0 || final.outcome != AtOutcome::Ok)
+    if (!probe.awaited || probe.finals != 0)
+        return;
+    if (probe.silentPrefix.isEmpty() || final.outcome != AtOutcome::Ok)
         return;
     const qsizetype from = qMin(probe.answerFrom, RxBuffer.size());
     const AtResults::CleanReply clean = AtResults::cleanReply(RxBuffer.mid(from, qMin(end, RxBuffer.size()) - from), final);
@@ -407,25 +377,11 @@ void takeSilentCommandReply(const AtResults::FinalMatch &final, qsizetype end)
     if (std::none_of(clean.lines.cbegin(), clean.lines.cend(), [&prefix](const QString &l) { return l.startsWith(prefix); }))
         return;
     probe.reply = AtReply{AtResults::shapeReply(clean.text), AtOutcome::Ok, -1, clean.lines};
-    // A phone that took this long to answer that command may take as long
-    // for the probe right behind it: that probe is owed as long (and two
-    // ticks more), as the command's own lateness, measured as its answer
-    // arrives. No later command waits for that lateness once it is settled.
-    const qint64 lateMs = nowMs() - probe.silentSentMs + 2LL * Watchdog::TickMs();
-    for (Owed &o : owed) {
-        if (o.token == probe.token)
-            o.timeoutMs = qMax(o.timeoutMs, lateMs);
-    }
 }
 
 bool linkOpen(bool socket)
 {
     return socket ? Link::Sock().State() == TcpLink::sckConnected : Link::MSComm1().PortOpen();
-}
-
-bool isErrorOutcome(AtOutcome outcome)
-{
-    return outcome == AtOutcome::Error || outcome == AtOutcome::CmeError || outcome == AtOutcome::CmsError;
 }
 
 AtReply refusedAs(const QString &command, const char *why, AtOutcome outcome)
@@ -524,47 +480,22 @@ struct LineSync {
     bool inStep = false;
     // The answer of the command that met silence, come before the probe's.
     std::optional<AtReply> reply;
+    // The phone refused the probe on the last way tried.
+    bool refused = false;
 };
 
-// The probe's limit for a probe written now. The phone answers in order:
-// the probe's answer comes behind every answer owed, and an owed command
-// may take its whole limit (each as long as its own, from its write: a
-// network search still owed, its minute; never an answer's lateness seen
-// once for every later command). So the probe's own limit runs once the
-// last of those limits has (from its write, when they all have): an owed
-// answer that comes as its limit ends never leaves the probe's answer
-// behind it past the probe's. (An earlier probe still waited for is
-// answered right behind those answers: it adds no limit of its own.)
-int probeSeconds()
+// Until when the commands owed may still answer, each by its own limit
+// from its own write (a network search still owed, its minute), and, apart,
+// the earlier probes still owed, each by its own (answered right behind
+// those answers, they add no limit of their own after them).
+qint64 owedUntilMs(bool probes)
 {
-    qint64 deadlineMs = 0;
-    qint64 commandsDeadlineMs = 0;
+    qint64 until = 0;
     for (const Owed &o : std::as_const(owed)) {
-        deadlineMs = qMax(deadlineMs, o.sentMs + o.timeoutMs);
-        if (o.token < 0)
-            commandsDeadlineMs = qMax(commandsDeadlineMs, o.sentMs + o.timeoutMs);
+        if ((o.token >= 0) == probes && !(probes && probe.awaited && o.token == probe.token))
+            until = qMax(until, o.sentMs + o.timeoutMs);
     }
-    const int tick = Watchdog::TickMs();
-    const auto secondsLeft = [tick](qint64 untilMs) {
-        return int((qMax<qint64>(0, untilMs - nowMs()) + tick - 1) / tick);
-    };
-    return qMax(secondsLeft(commandsDeadlineMs) + SyncProbeSeconds, secondsLeft(deadlineMs));
-}
-
-// The way a line is probed after `reg`, when the phone does not answer a
-// probe on it: S7, then S10, then the plain "AT"; -1 after that.
-int nextProbeWay(int reg)
-{
-    if (reg == ProbeRegisters[0])
-        return ProbeRegisters[1];
-    if (reg == ProbeRegisters[1])
-        return PlainProbe;
-    return -1;
-}
-
-QString probeWayName(int reg)
-{
-    return reg == PlainProbe ? QStringLiteral("a plain AT, with its limits") : QStringLiteral("S%1").arg(reg);
+    return until;
 }
 
 // Puts the line back in step while answers are owed: a prompt that may be
@@ -572,33 +503,39 @@ QString probeWayName(int reg)
 // it as an empty line, or refuses it: either way the probe's own line
 // stays clean), then the line probe goes out, and everything that arrives
 // before its answer belongs to earlier commands and is dropped. The probe
-// is waited for its own silence limit once the time-out of every command
-// that owes an answer has passed (from its write, when they all have): the
-// phone answers in order, and an owed command may still be sending within
-// its time-out, the probe's answer behind it. A probe that goes unanswered
+// is waited for by LineProbe::deadlineMs: its own limit from its write, or
+// after the commands owed may still answer, or as late after its write as
+// an earlier probe answered during its wait was after its own. A probe that goes unanswered
 // leaves the line out of step: what was owed stays owed, the probe with
 // it, and the next command probes again with a value of its own. Its
 // silence counts as the watchdog's, with no box of its own: the command it
 // went before returns unanswered, and its caller tells the user.
-//   A phone that answers, but refuses the probe or reads its value back in
-// a form of its own, is no silent one. When the probe's limit passes with
-// refusals the last answers heard, one for the Esc's line (a phone at
-// commands refuses it) and one for the probe's (at connect, the probe's
-// alone), whether they are theirs or late ones of earlier commands
-// (nothing tells), that is no strike, and a probe goes out on the next
-// way: S10 after S7, whose answer is as unmistakable. The line is probed
-// from then on on the first way the phone answered, and the log says so.
-// The plain "AT" after S10, whose answer a late bare OK could be taken
-// for, only at connect (CheckLineProbe), where nothing but the wake-up is
-// owed; once connected, a phone that refuses both leaves the line out of
-// step (ProbeRefused), with no strike.
+//   A refusal is an answer: once as many refusals have come in a row as
+// lines were written before it (the Esc's and the probe's; the probe's
+// alone on the next way), the probe goes out at once on the next way: S10
+// after S7, whose answer is as unmistakable. A value read back in a form
+// of its own ("45", "+S7: 045") counts as a refusal: a phone that answers,
+// not as the probe asks. Whether a refusal was the probe's or the late
+// answer of a command owed nothing tells, but nothing is taken on it
+// either: the probe on S7 stays owed, and its answer, should it come,
+// settles what came before it. The line is probed from then on on the
+// first way the phone answered, and the log says so. The plain "AT" after
+// S10, whose answer a late bare OK could be taken for, only at connect
+// (CheckLineProbe), where nothing but the wake-up is owed; once connected,
+// a phone that refuses both leaves the line out of step (ProbeRefused),
+// with no strike, and is not probed again until it connects again.
 //   `silentCommand`: the probe goes right after this command met silence.
 // Its answer, should it come first with lines of its own (a slow phone),
-// is its reply (takeSilentCommandReply). `commandSeconds`, its own limit,
-// bounds how long that answer may take in all.
-LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds, const QString &silentCommand = {},
-                  qint64 silentSentMs = 0)
+// is its reply (takeSilentCommandReply); a pause inside it as long as its
+// first-answer wait is a silence, as inside any answer. `commandSeconds`,
+// its own limit, bounds how long that answer may take in all.
+LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds, const QString &silentCommand = {})
 {
+    if (probeWay == Way::Plain && !checkingProbe) {
+        Debug::LogDebug(QStringLiteral("the phone refuses the line probe on S7 and S10: the line stays out of step"));
+        probeRefused = true;
+        return {};
+    }
     // Half the values owed: no probe goes out, and the latest one owed is
     // waited for again (its answer settles everything before it).
     int token = freeProbeValue();
@@ -607,20 +544,21 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
         const auto last = std::find_if(owed.crbegin(), owed.crend(), [](const Owed &o) { return o.token >= 0; });
         if (last == owed.crend()) {
             // Every value is held by probes sent before the link was opened
-            // again, none of this link: until their answers come, none can
-            // go out.
+            // again, none of this link: until their answers come or lapse,
+            // none can go out.
             Debug::LogDebug(QStringLiteral("no line probe value is free: the line stays out of step"));
             return {};
         }
         token = last->token;
-        Debug::LogDebug(QStringLiteral("%1 line probes owed: no new one goes out, the answer of the last is waited for").arg(MostProbesOwed));
+        Debug::LogDebug(QStringLiteral("%1 line probes owed: no new one goes out, the answer of the last is waited for").arg(LineProbe::MostOwed));
     }
     // A prompt may be open: one that a command awaited and never showed, or
     // one the phone was left at (by the user on the handset, by another
     // program) that took the unanswered command in as data.
     // (Not before the plain probe: its answer, an OK, would be taken for
     // that probe's.)
-    if (probeRegister != PlainProbe && !waitAgain) {
+    const bool escaped = probeWay != Way::Plain && !waitAgain;
+    if (escaped) {
         Debug::LogDebug(QStringLiteral("Esc for a prompt that may be open"));
         writeBytes(EscapeByte + '\r', socket);
     }
@@ -628,13 +566,9 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
         o.escaped = true;
     silenceUnprobed = false;
     Debug::LogDebug(QStringLiteral("%1 answer(s) still owed: the line is probed").arg(owed.size()));
-    qint64 longestMs = 0;
-    for (const Owed &o : std::as_const(owed))
-        longestMs = qMax(longestMs, o.timeoutMs);
     const int tick = Watchdog::TickMs();
-    int seconds = probeSeconds();
-    const qint64 ceilingMs = wholeWaitCeilingMs(int(qMax<qint64>(qMax(seconds, commandSeconds), longestMs / tick)));
-    const int registerBefore = probeRegister;
+    const qint64 ceilingMs = wholeWaitCeilingMs(int(qMax<qint64>(commandSeconds, (owedUntilMs(false) - nowMs()) / tick + LineProbe::OwnSeconds)));
+    const Way wayBefore = probeWay;
     RxBuffer.clear();
     idleStart = 0;
     probe = Probe();
@@ -642,142 +576,162 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     probeRefused = false;
     if (!silentCommand.isEmpty()) {
         probe.silentPrefix = AtResults::expectedPrefixOf(silentCommand);
-        probe.silentSentMs = silentSentMs;
     }
+    qint64 writeMs = nowMs();
+    const qint64 probesUntilMs = owedUntilMs(true);
+    const auto deadline = [&] { return LineProbe::deadlineMs(writeMs, owedUntilMs(false), probesUntilMs, probe.earlierLateMs, tick); };
     // Each write of the probe carries a value of its own: one taken in as
     // data and written again is never answered twice with the same value.
-    const auto writeProbe = [socket](int token, int seconds) {
+    const auto writeProbe = [&](int value, int refusalsNeeded) {
         probe.eaten = false;
         probe.refused = false;
         probe.refusalsInRow = 0;
-        probe.refusalsNeeded = 1;
-        probe.token = token;
-        probe.ways.insert(token, probeRegister);
-        oweAnswer(seconds, false, std::nullopt, probe.token);
-        const QString question = probeQuestion(probe.token);
+        probe.refusalsNeeded = refusalsNeeded;
+        probe.token = value;
+        probe.ways.insert(value, probeWay);
+        writeMs = nowMs();
+        oweAnswer(int((deadline() - writeMs + tick - 1) / tick), false, writeMs, value);
+        const QString question = probeQuestion(value);
         ReceivePath::Splitter().startReply(question, {});
         Debug::LogDebug(question);
         writeBytes(Cp1252::fromUnicode(question) + '\r', socket);
     };
-    if (waitAgain) {
+    if (waitAgain)
         probe.token = token;
-    } else {
-        writeProbe(token, seconds);
-        // Once connected, the Esc's line and the probe's; at connect, where
-        // nothing but the wake-up is owed, the probe's.
-        if (probeRegister != PlainProbe && !checkingProbe)
-            probe.refusalsNeeded = 2;
-    }
+    else
+        writeProbe(token, escaped ? 2 : 1);
     int retakes = waitAgain ? MaxRetakes : 0;
     const Watchdog::CallerTells callerTells;
-    Watchdog::Arm(seconds);
     QElapsedTimer total;
     total.start();
-    // The probe's own limit runs from its write: the answers owed that
+    // The probe's limit is its own, from its write: the answers owed that
     // arrive meanwhile do not make it wait longer (they came past their
-    // commands' time-outs). Once the silent command's answer has begun (a
-    // slow phone, still sending), the wait has the command's own limit; once
-    // it has come whole, the rest of the wait is no silence of the phone's:
-    // no strike.
-    QElapsedTimer sinceWrite;
-    sinceWrite.start();
-    qint64 limitMs = qint64(seconds) * tick;
+    // commands' time-outs), and neither does a slow answer of an earlier
+    // command. The watchdog counts its silence (a strike should it end the
+    // wait); once the phone is heard (a refusal, the silent command's
+    // reply), the rest of the wait is no silence of the phone's.
+    bool watching = false;
+    const auto watch = [&](qint64 leftMs) {
+        const qint16 ticks = qint16(qBound<qint64>(1, (leftMs + tick - 1) / tick, qint64(32000)));
+        // Armed anew when the deadline moved later (an earlier probe answered
+        // late): the count runs from now, for what is left.
+        if (!watching || !Watchdog::IsArmed() || ticks > TimeoutCount)
+            Watchdog::Arm(ticks);
+        else
+            TimeoutCount = qMin(TimeoutCount, ticks);
+        watching = true;
+    };
+    const auto stopWatching = [&] {
+        if (watching && Watchdog::IsArmed())
+            Watchdog::Disarm();
+        watching = false;
+    };
     // The probe on the next way, with its own limit from its write.
-    const auto probeNextWay = [&](int reg) {
+    const auto probeNextWay = [&](Way way) {
         const int value = freeProbeValue();
         if (value < 0)
             return false;
-        Debug::LogDebug(QStringLiteral("the phone may not answer the line probe on %1: probed on %2").arg(probeWayName(probeRegister), probeWayName(reg)));
-        probeRegister = reg;
-        seconds = probeSeconds();
-        writeProbe(value, seconds);
-        Watchdog::Arm(seconds);
-        sinceWrite.restart();
-        limitMs = qint64(seconds) * tick;
+        Debug::LogDebug(QStringLiteral("the phone refuses the line probe on %1: probed on %2").arg(LineProbe::nameOf(probeWay), LineProbe::nameOf(way)));
+        probeWay = way;
+        stopWatching();
+        writeProbe(value, 1);
         return true;
+    };
+    // Refusals heard: the next way, at once.
+    const auto moveOn = [&] {
+        const std::optional<Way> next = LineProbe::nextWay(probeWay);
+        if (!next)
+            return false;
+        if (*next == Way::Plain && !checkingProbe) {
+            // Once connected, not with the plain probe: late answers of the
+            // commands owed may still come, and any bare OK of them would
+            // be taken for its answer.
+            Debug::LogDebug(QStringLiteral("the phone refuses the line probe on S7 and S10: the line stays out of step"));
+            probeRefused = true;
+            return false;
+        }
+        return !waitAgain && probeNextWay(*next);
     };
     QTimer limit;
     limit.setSingleShot(true);
     limit.setTimerType(Qt::PreciseTimer);
     QObject::connect(&limit, &QTimer::timeout, [] { AtEngine::wake(); });
-    // A refusal heard last holds the probe's silence off its count.
-    bool silenceHeld = false;
-    while (!probe.answered && linkOpen(socket) && (Watchdog::IsArmed() || probe.reply || silenceHeld) && total.elapsed() < ceilingMs
-           && !(cancelStops && AbortRequested) && !wait.steppedAside) {
+    // The silent command's answer begun, and a pause in it as long as its
+    // first-answer wait.
+    const int answerPauseSeconds = silentCommand.isEmpty() ? 0 : AtResults::firstAnswerSeconds(silentCommand, commandSeconds);
+    bool pauseWatched = false;
+    bool silenceInAnswer = false;
+    while (!probe.answered && linkOpen(socket) && total.elapsed() < ceilingMs && !(cancelStops && AbortRequested) && !wait.steppedAside) {
         if (probe.eaten && retakes < MaxRetakes) {
             ++retakes;
             token = freeProbeValue();
             if (token < 0)
                 break;
-            writeProbe(token, seconds);
+            writeProbe(token, 1);
             continue;
         }
-        const qint64 leftMs = limitMs - sinceWrite.elapsed();
-        if (probe.reply) {
-            if (Watchdog::IsArmed())
-                Watchdog::Disarm();
+        if (probe.refused) {
+            if (!moveOn())
+                break;
+            continue;
+        }
+        const qint64 leftMs = deadline() - nowMs();
+        if (probe.silentAnswerBegun && !probe.reply) {
+            // A slow phone sending that command's answer: each chunk reloads
+            // the wait, and a pause as long as its first-answer wait is a
+            // silence.
+            if (!pauseWatched) {
+                Watchdog::Arm(answerPauseSeconds);
+                pauseWatched = true;
+                watching = true;
+            } else if (!Watchdog::IsArmed()) {
+                silenceInAnswer = true;
+                break;
+            }
+        } else if (probe.reply || probe.refusalsInRow > 0) {
+            // The phone answers: no silence, no strike.
+            stopWatching();
             if (leftMs <= 0) {
                 Debug::LogDebug(QStringLiteral("the line probe's answer is still to come"));
                 break;
             }
             limit.start(int(leftMs));
-        } else if (probe.refused) {
-            // The phone answers: no silence, no strike.
-            silenceHeld = true;
-            if (Watchdog::IsArmed())
-                Watchdog::Disarm();
-            if (leftMs <= 0) {
-                // Its limit passed on a refusal: probed on the next way.
-                // Once connected, not with the plain probe: late answers of
-                // the commands owed may still come, and any bare OK of them
-                // would be taken for its answer.
-                const int next = nextProbeWay(probeRegister);
-                if (next == PlainProbe && !checkingProbe) {
-                    Debug::LogDebug(QStringLiteral("the phone refuses the line probe on S7 and S10: the line stays out of step"));
-                    probeRefused = true;
-                    break;
-                }
-                if (waitAgain || next < 0 || !probeNextWay(next))
-                    break;
-                silenceHeld = false;
-                continue;
-            }
-            limit.start(int(leftMs));
-        } else if (silenceHeld) {
-            // A refusal heard, then another answer: the probe's silence
-            // counts again, for the rest of its limit.
-            silenceHeld = false;
+        } else {
+            if (watching && !Watchdog::IsArmed())
+                break; // its limit ran out: silence
             if (leftMs <= 0)
                 break;
-            Watchdog::Arm(int((leftMs + tick - 1) / tick));
-        } else if (probe.silentAnswerBegun) {
-            if (Watchdog::Tag() != commandSeconds)
-                Watchdog::Arm(commandSeconds);
-        } else {
-            TimeoutCount = qint16(qBound<qint64>(1, (leftMs + tick - 1) / tick, qint64(TimeoutCount)));
+            watch(leftMs);
         }
         pump(loop);
     }
     Watchdog::Disarm();
+    limit.stop();
     ReceivePath::Splitter().endReply();
     Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
     RxBuffer.clear();
-    const LineSync sync{probe.answered, probe.reply};
+    const LineSync sync{probe.answered, probe.reply, probe.refused || probeRefused};
     // Probed from now on the first way the phone answered in this wait.
-    probeRegister = sync.inStep && probe.answeredWay >= 0 ? probe.answeredWay : registerBefore;
+    // A phone that refuses both ways is probed no more on this link: no
+    // answer of it can put the line in step.
+    if (sync.inStep && probe.answeredWay)
+        probeWay = *probe.answeredWay;
+    else
+        probeWay = probeRefused ? Way::Plain : wayBefore;
     if (sync.inStep) {
         Debug::LogDebug(QStringLiteral("the line is in step"));
-        if (probeRegister != registerBefore)
-            Debug::LogDebug(QStringLiteral("the line is probed on %1 from now on").arg(probeWayName(probeRegister)));
+        if (probeWay != wayBefore)
+            Debug::LogDebug(QStringLiteral("the line is probed on %1 from now on").arg(LineProbe::nameOf(probeWay)));
     } else if (wait.steppedAside) {
         // A status poll's probe, and another command went meanwhile: that
         // command put the line in step (or met its silence) on its own.
         Debug::LogDebug(QStringLiteral("the status poll stepped aside while the line was probed"));
-    } else if (linkOpen(socket) && !(cancelStops && AbortRequested)) {
+    } else if (linkOpen(socket) && !(cancelStops && AbortRequested) && !probeRefused) {
         Debug::LogDebug(QStringLiteral("the line probe went unanswered: the line stays out of step"));
-        // Silent only when not a byte came since the probe went out: a
-        // late answer that came meanwhile is the phone heard.
-        phoneSilent = !sinceLastChunk.isValid() || sinceLastChunk < total;
+        // Silent when not a byte came since the probe went out (a late
+        // answer that came meanwhile is the phone heard), or when an answer
+        // that began stopped inside.
+        phoneSilent = silenceInAnswer || !sinceLastChunk.isValid() || sinceLastChunk < total;
     }
     probe = Probe();
     return sync;
@@ -804,8 +758,11 @@ bool resync(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds)
     const bool oneSilence = silenceUnprobed && TimeoutHits > 0;
     if (oneSilence)
         --TimeoutHits;
-    const bool inStep = syncLine(socket, loop, cancelStops, commandSeconds).inStep;
-    if (oneSilence && inStep)
+    const LineSync sync = syncLine(socket, loop, cancelStops, commandSeconds);
+    const bool inStep = sync.inStep;
+    // Answered, even with refusals: the phone is heard, and the command's
+    // silence is its own strike.
+    if (oneSilence && (inStep || sync.refused))
         ++TimeoutHits;
     if (cancelStops && AbortRequested) {
         // Cancel while the line settles: the command does not go out.
@@ -959,7 +916,7 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
             wait.final = AtResults::FinalMatch{AtOutcome::DialResult, -1, 0, {}};
             wait.finalEnd = -1;
         }
-        if (wait.final && isErrorOutcome(wait.final->outcome)) {
+        if (wait.final && AtResults::isRefusal(wait.final->outcome)) {
             cutAtFinal();
             reply = {AtResults::Errore, wait.final->outcome, wait.final->errorCode, {}};
             reply.lines = AtResults::cleanReply(RxBuffer, wait.final).lines;
@@ -1003,6 +960,12 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
             if (ended == AtOutcome::Timeout) {
                 oweAnswer(Watchdog::Tag(), wait.awaitsPrompt, qMin(wait.sentMs, nowMs() - limitMs));
                 silenceUnprobed = Connected && !beyondCeiling;
+            } else if (ended == AtOutcome::Cancelled && RxBuffer.isEmpty() && ReceivePath::Splitter().held().isEmpty()) {
+                // Cancelled before a line of its answer: what must go out
+                // next waits its own limit, not the rest of this one's (its
+                // answer, should it come later, leaves that probe owed and
+                // is dropped with it).
+                oweAnswer(0, wait.awaitsPrompt, wait.sentMs);
             } else if (ended == AtOutcome::WatchdogStopped || ended == AtOutcome::Cancelled)
                 oweAnswer(Watchdog::Tag(), wait.awaitsPrompt, wait.sentMs);
             RxBuffer += ReceivePath::Splitter().held();
@@ -1139,14 +1102,13 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
             // once: the rest of its answer, should it come, is dropped.
             const bool begun = !reply.text.isEmpty() || !reply.lines.isEmpty();
             resentOnce = true;
-            const qint64 sentMs = wait.sentMs;
             wait = Wait();
             Debug::LogDebug(QStringLiteral("no answer at all: the line is probed at once"));
             // One silence, one strike: the probe's silence counts it, should
             // the phone answer nothing; an answer is none.
             if (TimeoutHits > 0)
                 --TimeoutHits;
-            const LineSync sync = syncLine(socket, loop, cancelStops, timeoutSeconds, begun ? QString() : command, sentMs);
+            const LineSync sync = syncLine(socket, loop, cancelStops, timeoutSeconds, begun ? QString() : command);
             if (sync.reply) {
                 Debug::LogDebug(QStringLiteral("its answer came late, before the probe's: ") + command);
                 RxBuffer = sync.reply->text;
@@ -1353,7 +1315,7 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
             // The last answers heard, refusals or a value in a form of its
             // own, may be the probe's: the phone answers, but not the probe.
             if (probe.awaited) {
-                const bool refusal = token < 0 && (isErrorOutcome(final->outcome) || (final->outcome == AtOutcome::Ok && strayValue));
+                const bool refusal = token < 0 && (AtResults::isRefusal(final->outcome) || (final->outcome == AtOutcome::Ok && strayValue));
                 probe.refusalsInRow = refusal ? probe.refusalsInRow + 1 : 0;
                 probe.refused = probe.refusalsInRow >= probe.refusalsNeeded;
             }
@@ -1417,10 +1379,10 @@ void textArrived()
     closeStrayPrompt(at);
 }
 
-bool CheckLineProbe()
+LineCheck CheckLineProbe()
 {
     if (engineBusy)
-        return false;
+        return LineCheck::Stopped;
     engineBusy = true;
     const bool socket = IrDAMode != 0;
     const auto release = qScopeGuard([] {
@@ -1434,14 +1396,19 @@ bool CheckLineProbe()
     QEventLoop loop;
     // Probed as most phones answer; syncLine moves on to the ways this one
     // answers. A silent phone (or Cancel, or the link lost) stays on S7.
-    probeRegister = ProbeRegisters[0];
+    probeWay = Way::S7;
     checkingProbe = true;
-    const bool inStep = syncLine(socket, loop, true, SyncProbeSeconds).inStep;
+    const LineSync sync = syncLine(socket, loop, true, LineProbe::OwnSeconds);
     checkingProbe = false;
-    if (!inStep)
-        return false;
-    Debug::LogDebug(QStringLiteral("the line is probed on %1").arg(probeWayName(probeRegister)));
-    return true;
+    if (sync.inStep) {
+        Debug::LogDebug(QStringLiteral("the line is probed on %1").arg(LineProbe::nameOf(probeWay)));
+        return LineCheck::InStep;
+    }
+    if (!linkOpen(socket) || AbortRequested)
+        return LineCheck::Stopped;
+    // The phone refused the check on every way: it answers, only not the
+    // check. Otherwise the probe met silence.
+    return sync.refused ? LineCheck::Unanswered : LineCheck::Silent;
 }
 
 void ExpectLateReply()
@@ -1477,7 +1444,7 @@ void ForgetLateReplies()
     lineState = AnswerStart;
     // A phone newly reached is probed as most phones answer; the connect
     // checks it (CheckLineProbe).
-    probeRegister = ProbeRegisters[0];
+    probeWay = Way::S7;
     phoneSilent = false;
     probeRefused = false;
     silenceUnprobed = false;
@@ -1539,22 +1506,11 @@ BringBack::~BringBack()
     --bringBackDepth;
 }
 
-LastReplyKept::LastReplyKept() : reply_(lastReply), abortRequested_(AbortRequested)
-{
-}
-
-LastReplyKept::~LastReplyKept()
-{
-    lastReply = reply_;
-    AbortRequested = AbortRequested || abortRequested_;
-}
-
 void resetForTests()
 {
     lastReply = AtReply();
     ForgetLateReplies();
-    reservedByPort.clear();
-    nextProbeValue = 0;
+    probeValues.reset();
     pollDepth = 0;
     besidePollDepth = 0;
     bringBackDepth = 0;

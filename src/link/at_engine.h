@@ -47,29 +47,39 @@
 // any command until the line is put back in step: an Esc on a line of its
 // own closes a prompt that may be open (one that a command awaited and
 // never showed, or one the phone was left at, which took the unanswered
-// command in as data), then a line probe goes out, "ATS7=<v>S7?", which
-// sets the phone's data-call connection wait (an S-parameter no other
-// command of the program reads) and reads it back: its answer is the line
-// "0<v>" followed by OK, and the value changes with each probe. That
-// answer, and nothing else, puts the line in step: everything that came
-// before it is dropped. It counts only whole: its value line the first
-// after a final result (a reply whose last line is "031" is that reply's),
-// OK right after it. A value is never handed out while a probe carrying it
-// is owed; once half the values are owed (the phone holds the answers of
-// that many probes, cancelled one after another), no new probe goes out:
-// the last one's answer is waited for again, and the command is not sent
-// until it comes; nor is a value handed out again on a port while a probe
-// sent there before the link was opened again may still be answered with
-// it. A refusal answers nobody for sure and settles nothing; but it is
-// no silence: a probe whose limit passes on refusals (a phone that will
-// not set S7 refuses it and the Esc's line before it) is no strike, and
-// the line is probed on S10; the first way the phone answers is the way
-// from then on, and the log says so. Refused there too, the phone is
-// probed with a plain "AT", with its limits, at connect (CheckLineProbe);
-// once connected the line stays out of step (ProbeRefused), as late
-// answers may still come. The probe is waited for its own limit (6 s)
-// from its write, and at least until every owed command's own time-out
-// has passed.
+// command in as data), then a line probe goes out (link/line_probe.h),
+// "ATS7=<v>S7?", which sets the phone's data-call connection wait (an
+// S-parameter no other command of the program reads) and reads it back:
+// its answer is the line "<v>", three digits from 100 on, followed by OK,
+// and the value changes with each probe. That answer, and nothing else,
+// puts the line in step: everything that came before it is dropped. It
+// counts only whole: its value line the first after a final result (a
+// reply whose last line is "123" is that reply's), OK right after it; a
+// line of one or two digits ("31", a firmware revision) is never a
+// probe's. A value is never handed out while a probe carrying it is owed;
+// once half the values are owed (the phone holds the answers of that many
+// probes, cancelled one after another), no new probe goes out: the last
+// one's answer is waited for again, and the command is not sent until it
+// comes; nor is a value handed out again on a port while a probe sent
+// there before the link was opened again may still be answered with it,
+// which lapses after minutes (a phone holds no answer that long): no
+// number of failed connects uses the values up.
+//   A refusal answers nobody for sure and settles nothing; but it is an
+// answer: once the refusals come in a row for the lines the probe wait
+// wrote (the Esc's and the probe's), the probe goes out at once on S10,
+// and a refusal there, at connect, moves on to a plain "AT" at once
+// (CheckLineProbe); the first way the phone answers is the way from then
+// on, and the log says so. A value read back in a form of its own ("45",
+// "+S10: 045") is a phone that answers too. Once connected, a phone that
+// refuses S7 and S10 is not probed at all (a late bare OK would pass for
+// a plain probe's answer): the line stays out of step after a lost answer
+// and no command goes out (ProbeRefused) until it connects again.
+//   The probe is waited for its own limit (6 s) from its write, or from
+// when every command owed may still answer by its own limit (a Cancel
+// before a line of an answer leaves none), and, when an earlier probe is
+// answered during its wait only so long after its own write, as long after
+// this one's (a phone behind on every line). The slowness of one command
+// (a network search) is never carried to a later probe.
 // Unanswered, the line stays out of step, the probe's answer owed with the
 // rest, and the command is not sent: it returns as unanswered (Timeout);
 // the next command probes again with a new value. The probe's silence
@@ -88,8 +98,10 @@
 // inside its answer is put in step the same way, the rest of its answer
 // dropped should it come. The line is put in step at once (Esc, then the
 // probe, as above). Its answer, should it be the first to come and show
-// lines of its own, is its reply (a slow phone is not cut); a bare OK or
-// a refusal then may be the Esc's, and is dropped. When the probe is
+// lines of its own, is its reply (a slow phone is not cut; a pause inside
+// that answer as long as its first-answer wait is a silence, told then,
+// and the phone is silent for every page until it is heard again); a bare
+// OK or a refusal then may be the Esc's, and is dropped. When the probe is
 // answered and the command changes nothing on the phone
 // (AtResults::changesNothing: a read, a query, the choice of a memory), it
 // is sent again, once; an answer of the first send is never taken for the
@@ -183,12 +195,18 @@ void chunkArrived();
 void textArrived();
 
 // At connect, once the phone woke: puts the line in step with the line
-// probe on S7, and so checks that the phone answers it. One that does not
-// (it refuses to set S7) is probed on S10 from then on, when it answers
-// that, or else with a plain "AT", with its limits, as a phone that
-// starts refusing later is; the log says which. False when the phone
-// answered none (silent, Cancel, the link lost): it is probed on S7 then.
-bool CheckLineProbe();
+// probe on S7, and so checks that the phone answers it. One that refuses
+// S7 is probed on S10 from then on, as its refusal comes, and one that
+// refuses that too with a plain "AT" (here alone: once connected, a phone
+// that refuses both is not probed, the line stays out of step); the log
+// says which.
+enum class LineCheck {
+    InStep,
+    Silent,     // the probe went unanswered
+    Unanswered, // the phone refused the probe on every way
+    Stopped,    // Cancel, or the link lost
+};
+LineCheck CheckLineProbe();
 
 // A command went out without waiting for its answer (the connect chain's
 // echo step writes "ATE0" itself): its answer is owed, and the line is out
@@ -222,12 +240,13 @@ int Interruptions();
 // was answered by the phone it was sent to: no silence of this kind.
 int Silences();
 // The phone is silent: the last line probe went unanswered (after a command
-// that met silence), and not a byte has arrived since. A command now would
-// only wait out its time-out.
+// that met silence), and not a byte has arrived since, or an answer that
+// began during the probe's wait stopped inside. A command now would only
+// wait out its time-out.
 bool PhoneSilent();
-// The phone answers, but refused the last line probe on S7 and on S10,
-// once connected: the command was not sent. Connecting again checks the
-// probe anew (a plain "AT" for a phone that refuses both).
+// The phone answers, but refuses the line probe on S7 and on S10, once
+// connected, and answers were owed: the command was not sent. Connecting
+// again checks the probe anew (a plain "AT" for a phone that refuses both).
 bool ProbeRefused();
 
 // The status timer's polls: while one lives, the commands sent are polls

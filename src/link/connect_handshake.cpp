@@ -8,6 +8,7 @@
 #include "link/at_engine.h"
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
+#include "link/operation_stops.h"
 #include "link/phone_identity.h"
 #include "link/wait_window.h"
 #include "platform/app_paths.h"
@@ -136,6 +137,19 @@ quint8 ModelAfterUnsupportedPhone()
 {
     const quint8 before = Identity::ModelBeforeIdentification();
     return before < ModelCount ? before : 0;
+}
+
+QString FailureText(bool answered, bool checkRefused, bool silentWhileIdentified)
+{
+    if (!answered)
+        return OperationStop::WithReason(Txt(100), silentWhileIdentified ? OperationStop::Why::NoAnswer : OperationStop::Why::None);
+    // "The phone answered, but the connection could not be made. Try to
+    // connect again."
+    constexpr int AnsweredKey = 1340;
+    // "The phone refuses the line check the program makes before each
+    // command: no command was sent to it."
+    constexpr int CheckRefusedKey = 1341;
+    return Txt(AnsweredKey) + QStringLiteral("\n\n") + (checkRefused ? Txt(CheckRefusedKey) : OperationStop::Reason(OperationStop::Why::NoAnswer));
 }
 
 QString NotSupportedText(const QString &manufacturer, const QString &model)

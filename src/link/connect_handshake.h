@@ -60,6 +60,11 @@ void PrepareConnection();
 // the one in use before the identification (0 when that was none), so the
 // user's settings and custom group names stay those of their phone.
 quint8 ModelAfterUnsupportedPhone();
+// What a failed connect tells: text 100 (unplug and replug the cable) only
+// when the phone never answered the wake-up; a phone that answered it and
+// then stopped, or refused the line check on every way, is told so
+// (texts 1340 and 1341), with the reason after it.
+QString FailureText(bool answered, bool checkRefused, bool silentWhileIdentified);
 // "Phone not supported (<manufacturer> <model>)".
 QString NotSupportedText(const QString &manufacturer, const QString &model);
 // The first node of the tree after identification: manufacturer and model

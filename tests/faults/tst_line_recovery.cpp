@@ -160,6 +160,8 @@ private slots:
     void lineRecovers();
     void phoneRefusingTheProbe_data();
     void phoneRefusingTheProbe();
+    void failedConnectsNeverLockThePort_data();
+    void failedConnectsNeverLockThePort();
 
 private:
     // The main window on the simulated S45 (filled), the program's link to
@@ -520,15 +522,20 @@ void tst_line_recovery::phoneRefusingTheProbe_data()
     QTest::addColumn<QList<int>>("refused");
     QTest::addColumn<QByteArray>("probe"); // the line probe once connected, as the phone sees it
     QTest::addColumn<bool>("connectedFirst"); // the phone starts its way only once connected
+    // The phone gives no answer on S7 nor S10 that cannot be mistaken.
+    QTest::addColumn<bool>("neitherWay");
     for (Kind k : {Kind::Serial, Kind::Socket}) {
         const char *link = k == Kind::Serial ? "" : " / tcp";
-        QTest::addRow("ERROR to ATS7=%s", link) << k << Way::Refused << QList<int>{7} << QByteArray("ATS10=") << false;
-        QTest::addRow("+CME ERROR to ATS7=%s", link) << k << Way::RefusedCme << QList<int>{7} << QByteArray("ATS10=") << false;
-        QTest::addRow("S7 read back in two digits%s", link) << k << Way::TwoDigits << QList<int>{} << QByteArray("ATS7=") << false;
-        QTest::addRow("ERROR to ATS7= and to ATS10=%s", link) << k << Way::Refused << QList<int>{7, 10} << QByteArray("AT") << false;
-        QTest::addRow("ERROR to ATS7= once connected%s", link) << k << Way::Refused << QList<int>{7} << QByteArray("ATS10=") << true;
+        QTest::addRow("ERROR to ATS7=%s", link) << k << Way::Refused << QList<int>{7} << QByteArray("ATS10=") << false << false;
+        QTest::addRow("+CME ERROR to ATS7=%s", link) << k << Way::RefusedCme << QList<int>{7} << QByteArray("ATS10=") << false << false;
+        QTest::addRow("S7 read back in two digits%s", link) << k << Way::TwoDigits << QList<int>{} << QByteArray("ATS7=") << false << false;
+        QTest::addRow("S-parameters read back in four digits%s", link)
+            << k << Way::FourDigits << QList<int>{} << QByteArray("AT") << false << true;
+        QTest::addRow("S-parameters read back named%s", link) << k << Way::Named << QList<int>{} << QByteArray("AT") << false << true;
+        QTest::addRow("ERROR to ATS7= and to ATS10=%s", link) << k << Way::Refused << QList<int>{7, 10} << QByteArray("AT") << false << true;
+        QTest::addRow("ERROR to ATS7= once connected%s", link) << k << Way::Refused << QList<int>{7} << QByteArray("ATS10=") << true << false;
         QTest::addRow("+CME ERROR to ATS7= and to ATS10= once connected%s", link)
-            << k << Way::RefusedCme << QList<int>{7, 10} << QByteArray("AT") << true;
+            << k << Way::RefusedCme << QList<int>{7, 10} << QByteArray("AT") << true << true;
     }
 }
 
@@ -536,21 +543,23 @@ void tst_line_recovery::phoneRefusingTheProbe()
 {
     // A phone that refuses the line probe (it cannot set S7), or reads it
     // back in its own way, answers every other line at once: it connects as
-    // any phone (never the box that says to unplug the cable), and once a
-    // write's answer is lost, the line is put in step the way the connect
-    // found the phone answers (S10, the value as it reads it back, or a
-    // plain AT), so the read and the write after it work; the lost write is
-    // told as not made. A phone that connected on S7 and starts refusing it
-    // later is probed on the next way as it refuses, with no strike; one
-    // that starts refusing S10 as well is told so (the read after the lost
-    // write is not made, the link stays), and connecting again takes it up
-    // with a plain AT.
+    // any phone (never the box that says to unplug the cable), the probe
+    // moving on to the next way as the refusal comes, and once a write's
+    // answer is lost, the line is put in step the way the connect found the
+    // phone answers (S10), so the read and the write after it work; the
+    // lost write is told as not made. A phone that connected on S7 and
+    // starts refusing it later is probed on S10 as it refuses, with no
+    // strike. A phone that gives no unmistakable answer on either way is
+    // told so once a write's answer is lost (the read after it is not
+    // made, the link stays: no answer is taken on a guess), and connecting
+    // again takes it up.
     using Way = PhoneSim::Phone::SParameters;
     QFETCH(Kind, kind);
     QFETCH(Way, way);
     QFETCH(QList<int>, refused);
     QFETCH(QByteArray, probe);
     QFETCH(bool, connectedFirst);
+    QFETCH(bool, neitherWay);
     constexpr int TickMs = 250;
     PhoneSim::Phone &phone = setUp(kind, TickMs);
     phone.setCmee(1);
@@ -559,10 +568,16 @@ void tst_line_recovery::phoneRefusingTheProbe()
     // The link set up as the user's settings have it, then connected as the
     // user does.
     QVERIFY(bench->link.open());
-    const auto connect = [this, kind] { return S45Window::connectAsTheUser(w, *bench, kind, TickMs); };
-    QVERIFY(connect());
+    LinkFixture::ProgramWrites writes;
+    QVERIFY(S45Window::connectAsTheUser(w, *bench, kind, TickMs));
     PollAllowed = true;
     QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+    if (!connectedFirst && way != Way::TwoDigits) {
+        // A refusal is an answer: the next way goes out as it comes, not at
+        // the probe's limit.
+        const qint64 gap = writes.gap("ATS7=", "ATS10=");
+        QVERIFY2(gap >= 0 && gap < TickMs, qPrintable(QStringLiteral("S10 went out %1 ms after S7").arg(gap)));
+    }
     if (connectedFirst)
         phone.setSParameters(way, refused);
 
@@ -577,14 +592,17 @@ void tst_line_recovery::phoneRefusingTheProbe()
         QVERIFY2(!shown.contains(Txt(100)), qPrintable(shown));
     QCOMPARE(Phonebooks[MemoryPhone][2].Nome, QStringLiteral("Bruno"));
     prompts->shown.clear();
-    if (connectedFirst && refused.contains(10)) {
+    if (neitherWay) {
+        const qsizetype sentBefore = phone.receivedLines().size();
         QVERIFY(!run(Op::PhonebookRead));
         QCOMPARE(prompts->messages().size(), 1);
         QVERIFY2(prompts->messages().first().contains(Txt(1200)), qPrintable(prompts->messages().first()));
+        // Nothing went out on a guess.
+        QCOMPARE(phone.receivedLines().size(), sentBefore);
         QVERIFY(Connected && Link::PortaAperta());
         prompts->shown.clear();
         PollAllowed = false;
-        QVERIFY(connect());
+        QVERIFY(S45Window::connectAsTheUser(w, *bench, kind, TickMs));
         PollAllowed = true;
         QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
     }
@@ -601,6 +619,49 @@ void tst_line_recovery::phoneRefusingTheProbe()
         return probe == "AT" ? l == probe : l.startsWith(probe);
     });
     QVERIFY2(probed, qPrintable(QString::fromLatin1(lines.mid(write).join(' '))));
+}
+
+void tst_line_recovery::failedConnectsNeverLockThePort_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("serial") << Kind::Serial;
+    QTest::newRow("tcp") << Kind::Socket;
+}
+
+void tst_line_recovery::failedConnectsNeverLockThePort()
+{
+    // A phone answers the wake-up and falls silent at the line check, connect
+    // after connect: each fails with a message that says the phone answered
+    // (never the one to unplug the cable), and after fifteen of them the
+    // phone, healthy again, connects at the next Connect.
+    QFETCH(Kind, kind);
+    constexpr int TickMs = 100;
+    PhoneSim::Phone &phone = setUp(kind, TickMs);
+    bool failing = true;
+    int checks = 0;
+    QObject context;
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &context, [&](const QByteArray &line) {
+        if (line == "ATE0" && !HandshakeBusy)
+            phone.setSilent(false); // the echo step of a new Connect
+        else if (failing && line.startsWith("ATS7=")) {
+            ++checks;
+            phone.setSilent(true);
+        }
+    });
+    QVERIFY(bench->link.open());
+    for (int attempt = 1; attempt <= 15; ++attempt) {
+        QVERIFY2(!S45Window::connectAsTheUser(w, *bench, kind, TickMs), qPrintable(QStringLiteral("attempt %1 connected").arg(attempt)));
+        QCOMPARE(checks, attempt);
+        const QStringList shown = prompts->messages();
+        QVERIFY2(shown.size() == 1, qPrintable(QStringLiteral("attempt %1: ").arg(attempt) + shown.join(u'|')));
+        QVERIFY2(!shown.first().contains(Txt(100)), qPrintable(shown.first()));
+        QVERIFY2(shown.first().startsWith(Txt(1340)), qPrintable(shown.first()));
+        prompts->shown.clear();
+    }
+    failing = false;
+    QVERIFY(S45Window::connectAsTheUser(w, *bench, kind, TickMs));
+    QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+    QVERIFY(run(Op::PhonebookRead));
 }
 
 QTEST_MAIN(tst_line_recovery)

@@ -1219,9 +1219,9 @@ void applyFault(Cell &c, const Operation &op)
         break;
     case Fault::ProbeLookalike:
         // What a bridge or another phone may put into a reply while no line
-        // probe is owed: a line like a probe's answer ("031") among a
+        // probe is owed: a line like a probe's answer ("100") among a
         // phonebook's entries.
-        onStrike(c, op, false, [&phone] { phone.injectIntoNextReply("\r\n031\r\n", PhoneSim::Phone::Placement::Middle); });
+        onStrike(c, op, false, [&phone] { phone.injectIntoNextReply("\r\n100\r\n", PhoneSim::Phone::Placement::Middle); });
         break;
     case Fault::Echo: phone.setEcho(true); break;
     case Fault::Indications:

@@ -337,11 +337,13 @@ void tst_silent_pages::readStoppedInsideItsAnswerIsToldOnce_data()
     QTest::addColumn<QByteArray>("read");   // the read the phone stops inside
     QTest::addColumn<QByteArray>("begun");  // what it says of its answer
     QTest::addColumn<QString>("nextPage");  // a page opened afterwards
+    QTest::addColumn<bool>("late");         // the answer begins only during the line probe's wait
+    const QByteArray range("\r\n+CPBR: 1,\"+39021111\",145,\"Anna\"\r\n+CPBR: 2,");
     QTest::newRow("an SMS read") << QStringLiteral("SMS_IN") << QByteArray("AT+CMGR=")
-                                 << QByteArray("\r\n+CMGR: 1,,23\r\n07913") << QStringLiteral("SMS");
-    QTest::newRow("the range read") << QStringLiteral("RUB_TEL") << QByteArray("AT+CPBR=1,")
-                                    << QByteArray("\r\n+CPBR: 1,\"+39021111\",145,\"Anna\"\r\n+CPBR: 2,")
-                                    << QStringLiteral("SMS_IN");
+                                 << QByteArray("\r\n+CMGR: 1,,23\r\n07913") << QStringLiteral("SMS") << false;
+    QTest::newRow("the range read") << QStringLiteral("RUB_TEL") << QByteArray("AT+CPBR=1,") << range << QStringLiteral("SMS_IN") << false;
+    QTest::newRow("the range read begun late") << QStringLiteral("RUB_TEL") << QByteArray("AT+CPBR=1,") << range
+                                               << QStringLiteral("SMS_IN") << true;
 }
 
 void tst_silent_pages::readStoppedInsideItsAnswerIsToldOnce()
@@ -349,17 +351,29 @@ void tst_silent_pages::readStoppedInsideItsAnswerIsToldOnce()
     // The phone stops inside its answer to a read: a pause as long as the
     // first-answer wait is a silence, the line probe goes out at once, and
     // the user is told once, within that wait and one probe's; the phone is
-    // silent for every page until Refresh, and the link stays.
+    // silent for every page until Refresh, and the link stays. So too when
+    // the answer begins only once the read met silence, during the line
+    // probe's wait (the pause inside it counts from its last line).
     QFETCH(QString, page);
     QFETCH(QByteArray, read);
     QFETCH(QByteArray, begun);
     QFETCH(QString, nextPage);
+    QFETCH(bool, late);
     PhoneSim::Phone &phone = bench->link.phone;
     QObject context;
-    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &context, [&phone, read, begun](const QByteArray &line) {
-        if (line.startsWith(read)) {
+    bool readSent = false;
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &context, [&phone, &readSent, read, begun, late](const QByteArray &line) {
+        if (line.startsWith(read) && !late) {
             phone.script(line, begun);
             phone.setSilentAfter(1);
+        } else if (line.startsWith(read)) {
+            readSent = true;
+            phone.script(line, QByteArray());
+        } else if (readSent && line.startsWith(char(27))) {
+            // Half a second into the probe's wait; nothing more after it.
+            readSent = false;
+            phone.sendRaw(begun, TickMs / 2);
+            phone.script("", QByteArray(), -1, PhoneSim::Phone::Match::Prefix);
         }
     });
     prompts->answers = {Prompts::No}; // the SIM phonebook not read now
@@ -372,7 +386,7 @@ void tst_silent_pages::readStoppedInsideItsAnswerIsToldOnce()
     const QStringList shown = prompts->messages();
     QVERIFY2(shown.size() == 1 && shown.first().contains(Txt(895)), qPrintable(shown.join(u'|')));
     qInfo("told after %d of the watchdog's seconds", toldAt);
-    QVERIFY2(toldAt <= SilentWaitTicks + 1, qPrintable(QString::number(toldAt)));
+    QVERIFY2(toldAt <= SilentWaitTicks + (late ? 2 : 1), qPrintable(QString::number(toldAt)));
     QCOMPARE(bench->lines().filter(QString::fromLatin1(read)).size(), 1);
     QVERIFY(Connected && Link::PortaAperta());
     // Another page reads nothing either.

@@ -327,7 +327,7 @@ constexpr SParameter SParameters[] = {
     {4, 0, 127, 10},  // the result framing (LF)
     {5, 0, 127, 8},   // the command line's backspace
     {6, 2, 10, 2},    // the pause before blind dialling
-    {7, 1, 60, 60},   // the wait for a data call's connection
+    {7, 1, 255, 60},  // the wait for a data call's connection
     {8, 0, 255, 0},   // the pause of a comma in a dial string
     {10, 1, 254, 2},  // the wait before a lost carrier ends a data call
 };
@@ -352,7 +352,16 @@ Reply sRegister(Phone &phone, const Call &call)
             return Reply::error();
         const int value = phone.var("S" + QByteArray::number(p->number), QByteArray::number(p->factory)).toInt();
         const QByteArray digits = QByteArray::number(value);
-        return Reply::ok({phone.sParameters() == Phone::SParameters::TwoDigits ? digits : digits.rightJustified(3, '0')});
+        switch (phone.sParameters()) {
+        case Phone::SParameters::TwoDigits:
+            return Reply::ok({digits});
+        case Phone::SParameters::FourDigits:
+            return Reply::ok({digits.rightJustified(4, '0')});
+        case Phone::SParameters::Named:
+            return Reply::ok({"+S" + QByteArray::number(p->number) + ": " + digits.rightJustified(3, '0')});
+        default:
+            return Reply::ok({digits.rightJustified(3, '0')});
+        }
     }
     if (eq > 0) {
         const SParameter *p = sParameter(call.args.left(eq));

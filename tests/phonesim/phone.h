@@ -209,8 +209,10 @@ public:
     // is refused, with ERROR (Refused) or "+CME ERROR: 3" under AT+CMEE=1
     // or 2 (RefusedCme: ERROR under AT+CMEE=0, as every refusal), or every
     // S-parameter reads back without its leading zeros ("45", where V.250
-    // gives "045": TwoDigits). Standard turns it off.
-    enum class SParameters { Standard, Refused, RefusedCme, TwoDigits };
+    // gives "045": TwoDigits), in four digits ("0045": FourDigits), or
+    // named as an information line ("+S7: 045": Named). Standard turns it
+    // off.
+    enum class SParameters { Standard, Refused, RefusedCme, TwoDigits, FourDigits, Named };
     void setSParameters(SParameters how, const QList<int> &registers = {7});
     SParameters sParameters() const { return sParameterWay; }
     bool sParameterRefused(int number) const { return sParametersRefused.contains(number); }

@@ -116,7 +116,7 @@ void tst_phonesim::framing_data()
     QTest::newRow("S register query") << false << QByteArray("ATS3?\r") << QByteArray("\r\n013\r\n\r\nOK\r\n");
     QTest::newRow("S register set and read in one line") << false << QByteArray("ATS7=45S7?\r")
                                                        << QByteArray("\r\n045\r\n\r\nOK\r\n");
-    QTest::newRow("S register out of its range") << false << QByteArray("ATS7=61S7?\r") << QByteArray("\r\nERROR\r\n");
+    QTest::newRow("S register out of its range") << false << QByteArray("ATS7=256S7?\r") << QByteArray("\r\nERROR\r\n");
     QTest::newRow("S register the phone has not") << false << QByteArray("ATS99?\r") << QByteArray("\r\nERROR\r\n");
     QTest::newRow("Esc on a line of its own") << false << QByteArray("\x1b\r") << QByteArray("\r\nERROR\r\n");
     QTest::newRow("voice dial") << false << QByteArray("ATD0123;\r") << QByteArray("\r\nOK\r\n");
@@ -632,8 +632,15 @@ void tst_phonesim::sParametersRefusedOnRequest()
     phone.setSParameters(Phone::SParameters::TwoDigits);
     QCOMPARE(exchange(phone, "ATS7=45S7?\r"), QByteArray("\r\n45\r\n\r\nOK\r\n"));
     QCOMPARE(exchange(phone, "ATS3?\r"), QByteArray("\r\n13\r\n\r\nOK\r\n"));
+    phone.setSParameters(Phone::SParameters::FourDigits);
+    QCOMPARE(exchange(phone, "ATS7=145S7?\r"), QByteArray("\r\n0145\r\n\r\nOK\r\n"));
+    phone.setSParameters(Phone::SParameters::Named);
+    QCOMPARE(exchange(phone, "ATS10=45S10?\r"), QByteArray("\r\n+S10: 045\r\n\r\nOK\r\n"));
     phone.setSParameters(Phone::SParameters::Standard);
     QCOMPARE(exchange(phone, "ATS7=44S7?\r"), QByteArray("\r\n044\r\n\r\nOK\r\n"));
+    // V.250: S7 takes up to 255 seconds, S10 up to 254 tenths.
+    QCOMPARE(exchange(phone, "ATS7=255S7?\r"), QByteArray("\r\n255\r\n\r\nOK\r\n"));
+    QCOMPARE(exchange(phone, "ATS10=255\r"), QByteArray("\r\nERROR\r\n"));
 }
 
 void tst_phonesim::pduIsChecked_data()

@@ -210,13 +210,21 @@ void frmMain::TimerGetT_Timer()
     setConnectButton(ConnectedPicture, 0);
 
     bool silentWhileIdentified = false;
+    // The phone answered the wake-up: whatever fails after it, the cable
+    // reaches the phone.
+    bool answered = false;
+    AtEngine::LineCheck check = AtEngine::LineCheck::Stopped;
     if (ConnectHandshake::WakePhone()) {
+        answered = true;
         // The phone answers: probes it answered late were no strikes
         // against the link it now gives.
         TimeoutHits = 0;
         // The line in step, and the phone checked to answer the line probe
-        // (or probed another way it answers).
-        AtEngine::CheckLineProbe();
+        // (or probed another way it answers); without it, no command goes
+        // out on a guess.
+        check = AtEngine::CheckLineProbe();
+    }
+    if (check == AtEngine::LineCheck::InStep) {
         ConnectHandshake::SetResultFormat();
         HandshakeBusy = false;
         toolbarButton(ToolbarKey::pConnetti)->setEnabled(true);
@@ -247,9 +255,10 @@ void frmMain::TimerGetT_Timer()
         Prompts::MsgBox(Txt(924), Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
         return;
     }
-    // No answer, or the link closed during the probes: the link stays open.
-    // The connect failed, and says so (once: a link the watchdog dropped
-    // was told already).
+    // No answer, the line check not answered, or the link closed during the
+    // probes: the link stays open. The connect failed, and says so, as it
+    // failed (once: a link the watchdog dropped was told already); a phone
+    // that answered is never told to replug its cable.
     const bool told = !PortaAperta();
     Connected = false;
     setEnabled(true);
@@ -257,8 +266,7 @@ void frmMain::TimerGetT_Timer()
     if (IrDAMode)
         toolbarButton(ToolbarKey::pConnetti)->setEnabled(true);
     if (!told)
-        Prompts::MsgBox(OperationStop::WithReason(Txt(100), silentWhileIdentified ? OperationStop::Why::NoAnswer
-                                                                                  : OperationStop::Why::None),
+        Prompts::MsgBox(ConnectHandshake::FailureText(answered, check == AtEngine::LineCheck::Unanswered, silentWhileIdentified),
                         Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
 }
 

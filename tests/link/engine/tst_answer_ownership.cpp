@@ -16,6 +16,7 @@
 
 #include "core/string_table.h"
 #include "link/at_engine.h"
+#include "link/line_probe.h"
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
 #include "link/link_state.h"
@@ -221,7 +222,7 @@ void tst_answer_ownership::everyCommandGetsItsOwnAnswerOrUnknown()
         const quint32 seed = firstSeed + quint32(run);
         QRandomGenerator random(seed);
         PhoneRecord record;
-        int lastProbeValue = 31;
+        int lastProbeValue = 100;
         // The phone decides, as it takes each line, what it answers and
         // when; the engine's own lines (its Esc, its probe) too.
         const QMetaObject::Connection fates = QObject::connect(
@@ -249,7 +250,7 @@ void tst_answer_ownership::everyCommandGetsItsOwnAnswerOrUnknown()
                         // or of the next (which a late reply meets).
                         QStringList lines{entryOf(k)};
                         if (random.bounded(3) == 0)
-                            lines << QStringLiteral("%1").arg(31 + (lastProbeValue - 31 + random.bounded(2)) % 30, 3, 10, QChar(u'0'));
+                            lines << QString::number(100 + (lastProbeValue - 100 + random.bounded(2)) % 155);
                         record.data[k] = lines;
                         bytes = "\r\n" + lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n" + bytes;
                     }
@@ -329,7 +330,7 @@ void tst_answer_ownership::longCancelStretchesReuseNoOwedValue_data()
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("cancels");
     for (Kind kind : {Kind::Serial, Kind::Socket}) {
-        for (int cancels : {16, 17, 45})
+        for (int cancels : {LineProbe::MostOwed + 1, LineProbe::MostOwed + 2, LineProbe::MostOwed + 12})
             QTest::addRow("%s, %d cancels", nameOf(kind), cancels) << kind << cancels;
     }
 }
@@ -376,8 +377,8 @@ void tst_answer_ownership::longCancelStretchesReuseNoOwedValue()
     QObject::disconnect(press);
     QTest::qWait(4 * tick);
     // The first command and a probe before each later one are owed: half
-    // the values (15) once 16 commands were cancelled.
-    QCOMPARE(lost, qMax(0, cancels - 16));
+    // the values once one command more was cancelled.
+    QCOMPARE(lost, qMax(0, cancels - (LineProbe::MostOwed + 1)));
     QVERIFY(Link::PortaAperta());
     link.phone.resumeAnswers(0);
 
@@ -401,13 +402,12 @@ void tst_answer_ownership::probeValuesStayUniqueAcrossReconnects()
 {
     // The phone holds every answer while the user cancels command after
     // command, over two openings of the link (closed and opened again in
-    // between, as the connect leaves it: the echo step's answer owed), until
-    // each opening has as many probes owed as it may (half the values). The
-    // link is opened a third time, and the held answers start to come as the
-    // phone takes its first line there, before its answer to that line: the
-    // answer "031" of the first opening's probe is no answer of a probe of
-    // this one, so no command takes another's answer; a command is told
-    // unanswered (not sent) until the old answers have come.
+    // between, as the connect leaves it: the echo step's answer owed), with
+    // fifteen probes or more owed on each. The link is opened a third time,
+    // and the held answers start to come as the phone takes its first line
+    // there, before its answer to that line: the answer "100" of the first
+    // opening's probe is no answer of a probe of this one (its value stays
+    // reserved on the port), so no command takes another's answer.
     QFETCH(Kind, kind);
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);

@@ -652,7 +652,7 @@ void tst_at_engine::lateProbeAnswerIsNoReply()
         return;
     QVERIFY(!first.isEmpty());
     const QByteArray firstAnswer = link.phone.answer(first);
-    QVERIFY(firstAnswer.startsWith("\r\n0"));
+    QVERIFY(firstAnswer.startsWith("\r\n" + first.mid(5, 3) + "\r\n"));
 
     QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link, &first, &firstAnswer](const QByteArray &line) {
         if (line.startsWith(ProbeStart) && line != first)
@@ -812,36 +812,36 @@ void tst_at_engine::lateRefusalBeforeTheProbesAnswerIsNotTheProbes()
 void tst_at_engine::probeAnswerLookalikesAreReplyText_data()
 {
     QTest::addColumn<Kind>("kind");
-    QTest::addColumn<bool>("probeOwed"); // a line probe ("ATS7=31S7?") went unanswered before
+    QTest::addColumn<bool>("probeOwed"); // a line probe ("ATS7=100S7?") went unanswered before
     QTest::addColumn<QString>("command");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QStringList>("lines");
     const QByteArray entry1 = "+CPBR: 1,\"1\",129,\"A\"";
     const QByteArray entry2 = "+CPBR: 2,\"2\",129,\"B\"";
-    const QByteArray pdu = "0791934310325476000C9193431732547600005030512143000004C374F80D";
+    const QByteArray pdu = "0791934311015476000C9193431732547600005030512143000004C374F80D";
     addLinkRows([&](Kind k, const QByteArray &n) {
-        QTest::addRow("%s: no probe owed, 031 among the entries", n.constData())
-            << k << false << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n031\r\n" + entry2 + "\r\n\r\nOK\r\n"
-            << QStringList{entry1, "031", entry2};
-        QTest::addRow("%s: no probe owed, 031 right before OK", n.constData())
-            << k << false << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n031\r\n\r\nOK\r\n"
-            << QStringList{entry1, "031"};
-        QTest::addRow("%s: no probe owed, 031 before an SMS's PDU", n.constData())
-            << k << false << QStringLiteral("AT+CMGR=1") << "\r\n+CMGR: 1,,23\r\n031\r\n" + pdu + "\r\n\r\nOK\r\n"
-            << QStringList{"+CMGR: 1,,23", "031", pdu};
+        QTest::addRow("%s: no probe owed, 100 among the entries", n.constData())
+            << k << false << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n100\r\n" + entry2 + "\r\n\r\nOK\r\n"
+            << QStringList{entry1, "100", entry2};
+        QTest::addRow("%s: no probe owed, 100 right before OK", n.constData())
+            << k << false << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n100\r\n\r\nOK\r\n"
+            << QStringList{entry1, "100"};
+        QTest::addRow("%s: no probe owed, 100 before an SMS's PDU", n.constData())
+            << k << false << QStringLiteral("AT+CMGR=1") << "\r\n+CMGR: 1,,23\r\n100\r\n" + pdu + "\r\n\r\nOK\r\n"
+            << QStringList{"+CMGR: 1,,23", "100", pdu};
         QTest::addRow("%s: a probe owed, its answer among the entries", n.constData())
-            << k << true << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n031\r\n" + entry2 + "\r\n\r\nOK\r\n"
-            << QStringList{entry1, "031", entry2};
+            << k << true << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n100\r\n" + entry2 + "\r\n\r\nOK\r\n"
+            << QStringList{entry1, "100", entry2};
         QTest::addRow("%s: a probe owed, its answer right before OK", n.constData())
-            << k << true << QStringLiteral("AT+CPBR=1,2") << QByteArray("\r\n031\r\n\r\nOK\r\n") << QStringList{"031"};
+            << k << true << QStringLiteral("AT+CPBR=1,2") << QByteArray("\r\n100\r\n\r\nOK\r\n") << QStringList{"100"};
         QTest::addRow("%s: a probe owed, the last probe's answer right before OK", n.constData())
-            << k << true << QStringLiteral("AT+CPBR=1,2") << QByteArray("\r\n032\r\n\r\nOK\r\n") << QStringList{"032"};
+            << k << true << QStringLiteral("AT+CPBR=1,2") << QByteArray("\r\n101\r\n\r\nOK\r\n") << QStringList{"101"};
     });
 }
 
 void tst_at_engine::probeAnswerLookalikesAreReplyText()
 {
-    // A line like a line probe's answer ("031") is a probe's answer only
+    // A line like a line probe's answer ("100") is a probe's answer only
     // while that probe is owed, the line out of step, alone on its line with
     // OK next. On a line in step it is the reply's text: the reply comes
     // whole, at once, and nothing is sent twice.
@@ -856,7 +856,7 @@ void tst_at_engine::probeAnswerLookalikesAreReplyText()
     Connected = true;
     TimeoutHits = 0;
     if (probeOwed) {
-        QCOMPARE(leaveProbeUnanswered(link), QByteArray("ATS7=31S7?"));
+        QCOMPARE(leaveProbeUnanswered(link), QByteArray("ATS7=100S7?"));
         TimeoutHits = 0;
     }
     link.phone.clearReceived();
@@ -933,17 +933,23 @@ void tst_at_engine::readNotBegunMeetsSilenceAtTheFirstAnswerWait()
 void tst_at_engine::silenceAfterAMinuteLateAnswerIsToldInSeconds_data()
 {
     QTest::addColumn<Kind>("kind");
-    addLinkRows([](Kind k, const QByteArray &n) { QTest::newRow(n.constData()) << k; });
+    QTest::addColumn<bool>("probeLost"); // the answer of the probe behind the search never comes
+    addLinkRows([](Kind k, const QByteArray &n) {
+        QTest::addRow("%s", n.constData()) << k << false;
+        QTest::addRow("%s, the probe behind it lost", n.constData()) << k << true;
+    });
 }
 
 void tst_at_engine::silenceAfterAMinuteLateAnswerIsToldInSeconds()
 {
     // A network search (its limit a minute) answered two seconds past it:
-    // its answer is taken, once. Then the phone falls silent: a read is told
+    // its answer is taken, once, whether the probe behind it is answered or
+    // lost. Then the phone falls silent: each command after it is told
     // unanswered after its first-answer wait and one probe's (12 s), not
-    // after the lateness of that search as well. A command owed its long
-    // limit is waited for as that command's, never as every later one's.
+    // after the lateness of that search as well. The slowness of a command
+    // is waited for as that command's, never as every later one's.
     QFETCH(Kind, kind);
+    QFETCH(bool, probeLost);
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);
     QVERIFY(link.open());
@@ -952,6 +958,8 @@ void tst_at_engine::silenceAfterAMinuteLateAnswerIsToldInSeconds()
     const int tick = Watchdog::TickMs();
     const QByteArray search("AT+COPS=?");
     link.phone.script(search, "\r\n+COPS: (2,\"I TIM\",,\"22201\")\r\n\r\nOK\r\n");
+    if (probeLost)
+        link.phone.script(ProbeStart, QByteArray(), 1, Phone::Match::Prefix);
     QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link, &search, tick](const QByteArray &line) {
         if (line == search)
             answerAfterTimeout(link.phone, 2 * tick);
@@ -963,13 +971,18 @@ void tst_at_engine::silenceAfterAMinuteLateAnswerIsToldInSeconds()
     QVERIFY(QTest::qWaitFor([&link] { return !link.phone.outputPending(); }, 5000));
 
     link.phone.setSilent(true);
-    int ticks = 0;
-    QObject context;
-    QObject::connect(&Watchdog::TimerOUT(), &QTimer::timeout, &context, [&ticks] { ++ticks; });
-    const AtReply read = Modulo1::SendATReply(QStringLiteral("AT+CPBR=1"), 6, true);
-    QCOMPARE(read.outcome, AtOutcome::Timeout);
-    QVERIFY(AtEngine::PhoneSilent());
-    QVERIFY2(ticks <= AtResults::FirstAnswerSeconds + 6 + 1, qPrintable(QStringLiteral("told after %1 ticks").arg(ticks)));
+    for (const char *command : {"AT+CPBR=1", "AT+CMGR=1", "AT+CPBW=3,\"0613\",129,\"Carla\""}) {
+        // (Strikes aside: the third in a row would close the link.)
+        TimeoutHits = 0;
+        int ticks = 0;
+        QObject context;
+        QObject::connect(&Watchdog::TimerOUT(), &QTimer::timeout, &context, [&ticks] { ++ticks; });
+        const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(command), 6, true);
+        QCOMPARE(reply.outcome, AtOutcome::Timeout);
+        QVERIFY(AtEngine::PhoneSilent());
+        QVERIFY2(ticks <= AtResults::FirstAnswerSeconds + 6 + 1,
+                 qPrintable(QStringLiteral("%1 told after %2 ticks").arg(QLatin1String(command)).arg(ticks)));
+    }
 }
 
 void tst_at_engine::begunAnswerPausingWithinTheFirstAnswerWaitIsTakenWhole_data()

@@ -173,7 +173,7 @@ void tst_link_faults::answerThatNeverComesIsGivenUp()
     QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMM"), 6, true), QStringLiteral("S45"));
     const QList<QByteArray> lines = link.phone.receivedLines();
     // The Esc on a line of its own, then the probe, then the command.
-    QCOMPARE(lines, (QList<QByteArray>{"AT+LOST", QByteArray(1, char(27)), "ATS7=31S7?", "AT+CGMM"}));
+    QCOMPARE(lines, (QList<QByteArray>{"AT+LOST", QByteArray(1, char(27)), "ATS7=100S7?", "AT+CGMM"}));
     QCOMPARE(AtEngine::LateReplies(), 0);
 }
 

@@ -1,0 +1,380 @@
+// The engine's line probe against the simulated phone, over a
+// pseudo-terminal and over TCP: a refusal moves on at once, the wait a probe
+// owes is its own, a silence inside an answer that began late is told in
+// seconds, no bare number and no line inside a reply is taken for a probe's
+// answer, and a phone that answers the probe on no way gets nothing sent on
+// a guess.
+
+#include "link_fixture.h"
+
+#include "core/string_table.h"
+#include "link/at_engine.h"
+#include "link/at_link.h"
+#include "link/at_watchdog.h"
+#include "link/link_state.h"
+#include "link/wait_window.h"
+#include "platform/user_prompts.h"
+#include "test_support.h"
+
+#include <QTest>
+#include <QTimer>
+
+using namespace LinkFixture;
+using PhoneSim::Phone;
+
+namespace {
+
+const QByteArray ProbeStart("ATS7=");
+const QByteArray Esc(1, char(27));
+
+// Counts the watchdog's ticks while it lives.
+class TickCount
+{
+public:
+    TickCount()
+    {
+        QObject::connect(&Watchdog::TimerOUT(), &QTimer::timeout, &context, [this] { ++ticks; });
+    }
+    int ticks = 0;
+
+private:
+    QObject context;
+};
+
+// The value a probe line carries ("ATS7=123S7?" → "123").
+QByteArray valueOf(const QByteArray &probe)
+{
+    const qsizetype eq = probe.indexOf('=');
+    const qsizetype s = probe.indexOf('S', eq);
+    return probe.mid(eq + 1, s - eq - 1);
+}
+
+// The program's link opened to the phone, as after a connect with no
+// strike yet.
+bool openConnected(PhoneOnLink &link)
+{
+    if (!link.open())
+        return false;
+    Connected = true;
+    TimeoutHits = 0;
+    return true;
+}
+
+// The line is in step: the next commands get their own replies, and
+// nothing is owed.
+void nextRepliesAreTheirOwn(int rounds = 1)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 6, true).lines, QStringList{QStringLiteral("SIEMENS")});
+        QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMM"), 6, true).lines, QStringList{QStringLiteral("S45")});
+    }
+    QCOMPARE(AtEngine::LateReplies(), 0);
+}
+
+} // namespace
+
+class tst_probe_engine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void refusalMovesOnAtOnce_data();
+    void refusalMovesOnAtOnce();
+    void silenceInsideALateBegunAnswerIsToldSoon_data();
+    void silenceInsideALateBegunAnswerIsToldSoon();
+    void phoneAnsweringEveryLineLateMeetsNoStrike_data();
+    void phoneAnsweringEveryLineLateMeetsNoStrike();
+    void cancelLeavesNoWaitBehind_data();
+    void cancelLeavesNoWaitBehind();
+    void bareNumberIsNeverTheProbesAnswer_data();
+    void bareNumberIsNeverTheProbesAnswer();
+    void valueLineInsideALateReplyIsThatReplys_data();
+    void valueLineInsideALateReplyIsThatReplys();
+    void phoneRefusingBothWaysGetsNothingOnAGuess_data();
+    void phoneRefusingBothWaysGetsNothingOnAGuess();
+};
+
+void tst_probe_engine::init()
+{
+    resetLinkLayer();
+    TestSupport::freshProgramFolder();
+    LangBase = StringTable::BaseOf(StringTable::English);
+}
+
+void tst_probe_engine::refusalMovesOnAtOnce_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QList<int>>("refused");
+    for (Kind k : {Kind::Serial, Kind::Socket}) {
+        QTest::addRow("%s: S7 refused", nameOf(k)) << k << QList<int>{7};
+        QTest::addRow("%s: S7 and S10 refused", nameOf(k)) << k << QList<int>{7, 10};
+    }
+}
+
+void tst_probe_engine::refusalMovesOnAtOnce()
+{
+    // Connected on S7, the phone starts refusing it: after a lost answer the
+    // probe goes out on S10 as the refusal arrives, not at the probe's
+    // limit; refused there too, the command is told at once, not sent.
+    QFETCH(Kind, kind);
+    QFETCH(QList<int>, refused);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(openConnected(link));
+    Watchdog::setTickMsForTests(100);
+    link.phone.setSParameters(Phone::SParameters::Refused, refused);
+    link.phone.script("AT+CMGD=1", QByteArray());
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGD=1"), 2, true).outcome, AtOutcome::Timeout);
+    ProgramWrites writes;
+    QElapsedTimer took;
+    took.start();
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true);
+    const qint64 ms = took.elapsed();
+    const int tick = Watchdog::TickMs();
+    const qint64 gap = writes.gap("ATS7=", "ATS10=");
+    QVERIFY2(gap >= 0 && gap < tick, qPrintable(QStringLiteral("S10 went out %1 ms after S7").arg(gap)));
+    if (refused.contains(10)) {
+        QCOMPARE(reply.outcome, AtOutcome::Timeout);
+        QVERIFY(AtEngine::ProbeRefused());
+        QVERIFY(!link.phone.receivedLines().contains("AT+CGMI"));
+        QVERIFY2(ms < 2 * tick, qPrintable(QStringLiteral("told after %1 ms").arg(ms)));
+        // Not probed again on a guess: the next command is told at once,
+        // and nothing goes out.
+        const qsizetype before = link.phone.receivedLines().size();
+        QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMM"), 2, true).outcome, AtOutcome::Timeout);
+        QCOMPARE(link.phone.receivedLines().size(), before);
+    } else {
+        QCOMPARE(reply.lines, QStringList{QStringLiteral("SIEMENS")});
+        QVERIFY2(ms < 2 * tick, qPrintable(QStringLiteral("answered after %1 ms").arg(ms)));
+        // Probed on S10 from now on.
+        link.phone.script("AT+CMGD=1", QByteArray());
+        QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGD=1"), 2, true).outcome, AtOutcome::Timeout);
+        link.phone.clearReceived();
+        QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMM"), 2, true).lines, QStringList{QStringLiteral("S45")});
+        QCOMPARE(link.phone.receivedLines().size(), 3);
+        QVERIFY(link.phone.receivedLines().at(1).startsWith("ATS10="));
+    }
+    // The delete's silence is one strike; an answer in step forgives it.
+    QCOMPARE(TimeoutHits, qint16(refused.contains(10) ? 1 : 0));
+    QVERIFY(prompts.shown.isEmpty());
+}
+
+void tst_probe_engine::silenceInsideALateBegunAnswerIsToldSoon_data()
+{
+    addKindRows();
+}
+
+void tst_probe_engine::silenceInsideALateBegunAnswerIsToldSoon()
+{
+    // A SIM range read (its limit 120 s) begins its answer only during the
+    // probe's wait, and stops after a few entries: the silence is told
+    // within the first-answer wait after the last line (plus the probe's
+    // wait in all), not at the read's 120 s, and the phone is silent for
+    // what comes next.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(openConnected(link));
+    const int tick = Watchdog::TickMs();
+    const QByteArray read("AT+CPBR=1,250");
+    link.phone.script(read, QByteArray());
+    QObject context;
+    QObject::connect(&link.phone, &Phone::lineReceived, &context, [&link, tick](const QByteArray &line) {
+        if (line.startsWith(Esc) && link.phone.receivedLines().count(line) == 1) {
+            // The read's first entries, half a tick into the probe's wait;
+            // then nothing more, to the Esc, the probe or anything after.
+            link.phone.sendRaw("\r\n+CPBR: 1,\"0611\",129,\"Anna\"\r\n+CPBR: 2,\"0612\",129,\"Bruno\"\r\n", tick / 2);
+            link.phone.script("", QByteArray(), -1, Phone::Match::Prefix);
+        }
+    });
+    TickCount count;
+    const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(read), 120, true);
+    QCOMPARE(reply.outcome, AtOutcome::Timeout);
+    // The first-answer wait, half a tick, and the first-answer wait inside
+    // the answer: within one probe's wait of the first.
+    QVERIFY2(count.ticks <= 2 * AtResults::FirstAnswerSeconds + 2, qPrintable(QStringLiteral("told after %1 ticks").arg(count.ticks)));
+    QVERIFY(AtEngine::PhoneSilent());
+    QCOMPARE(link.phone.receivedLines().count(read), 1);
+    // Silent for the next command too, until the phone is heard.
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 6, true).outcome, AtOutcome::Timeout);
+    QVERIFY(AtEngine::PhoneSilent());
+}
+
+void tst_probe_engine::phoneAnsweringEveryLineLateMeetsNoStrike_data()
+{
+    addKindRows();
+}
+
+void tst_probe_engine::phoneAnsweringEveryLineLateMeetsNoStrike()
+{
+    // A phone that answers every line eight ticks late: each read meets its
+    // six-tick limit, its answer comes during the probe's wait, and the
+    // probe right behind it is waited for as late: every command gets its
+    // own reply, with no strike and no box.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(openConnected(link));
+    Watchdog::setTickMsForTests(100);
+    link.phone.setReplyDelay(8 * Watchdog::TickMs());
+    for (const char *command : {"AT+CSQ", "AT+CBC", "AT+CSQ"}) {
+        const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(command), 6, true);
+        QCOMPARE(reply.outcome, AtOutcome::Ok);
+        QVERIFY2(reply.text.startsWith(QString::fromLatin1(command).mid(2) + u':'), qPrintable(reply.text));
+    }
+    // Each went once: its late answer was its reply.
+    QCOMPARE(link.phone.receivedLines().count("AT+CSQ"), 2);
+    QCOMPARE(link.phone.receivedLines().count("AT+CBC"), 1);
+    QCOMPARE(TimeoutHits, qint16(0));
+    QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.messages().join(u'|')));
+    QVERIFY(!AtEngine::PhoneSilent());
+}
+
+void tst_probe_engine::cancelLeavesNoWaitBehind_data()
+{
+    addKindRows();
+}
+
+void tst_probe_engine::cancelLeavesNoWaitBehind()
+{
+    // A long read cancelled in a silence, before a line of its answer: what
+    // goes out next (here, as after a call-list read, the character set
+    // restored) waits its probe's own limit at most, not the rest of the
+    // cancelled read's limit as well.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(openConnected(link));
+    const QByteArray read("AT+CPBR=1,250");
+    link.phone.setSilent(true);
+    QObject context;
+    QObject::connect(&link.phone, &Phone::lineReceived, &context, [&read](const QByteArray &line) {
+        if (line == read)
+            QTimer::singleShot(Watchdog::TickMs(), [] { AbortRequested = true; AtEngine::wake(); });
+    });
+    QCOMPARE(Modulo1::SendATReply(QString::fromLatin1(read), 120, true).outcome, AtOutcome::Cancelled);
+    TickCount count;
+    const AtReply restore = Modulo1::SendATReply(QStringLiteral("AT+CSCS=\"GSM\""), 6, true);
+    QCOMPARE(restore.outcome, AtOutcome::Timeout);
+    QVERIFY2(count.ticks <= 6 + 1, qPrintable(QStringLiteral("told after %1 ticks").arg(count.ticks)));
+}
+
+void tst_probe_engine::bareNumberIsNeverTheProbesAnswer_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QByteArray>("revision");
+    for (Kind k : {Kind::Serial, Kind::Socket}) {
+        QTest::addRow("%s: 31", nameOf(k)) << k << QByteArray("31");
+        QTest::addRow("%s: 031", nameOf(k)) << k << QByteArray("031");
+    }
+}
+
+void tst_probe_engine::bareNumberIsNeverTheProbesAnswer()
+{
+    // The firmware revision read answered as a bare number, after its time-
+    // out, and the Esc before the probe answered 150 ms late: the number is
+    // the read's reply, never the probe's answer, and every reply after it
+    // is its own command's.
+    QFETCH(Kind, kind);
+    QFETCH(QByteArray, revision);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(openConnected(link));
+    // 150 ms well within a probe's limit, as on a watchdog second.
+    Watchdog::setTickMsForTests(100);
+    const QByteArray answer = "\r\n" + revision + "\r\n\r\nOK\r\n";
+    link.phone.script("AT+CGMR", answer, 2);
+    link.phone.script(Esc, {{"\r\nERROR\r\n", 150}});
+    QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link](const QByteArray &line) {
+        if (line == "AT+CGMR" && link.phone.receivedLines().count(line) == 1)
+            answerAfterTimeout(link.phone, 0);
+    });
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CGMR"), 6, true);
+    QCOMPARE(reply.outcome, AtOutcome::Ok);
+    QCOMPARE(reply.lines, QStringList{QString::fromLatin1(revision)});
+    nextRepliesAreTheirOwn(3);
+    QVERIFY(prompts.shown.isEmpty());
+}
+
+void tst_probe_engine::valueLineInsideALateReplyIsThatReplys_data()
+{
+    addKindRows();
+}
+
+void tst_probe_engine::valueLineInsideALateReplyIsThatReplys()
+{
+    // A read meets silence; its answer comes late, while the line is out of
+    // step, its last entry line equal to the value of the probe owed, right
+    // before OK. The line is the read's text: the read gets its entries, the
+    // probe its own answer, and the next command its own reply.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(openConnected(link));
+    const QByteArray read("AT+CPBR=1,2");
+    const QByteArray entry("+CPBR: 1,\"0611\",129,\"Anna\"");
+    link.phone.script(read, QByteArray());
+    QByteArray value;
+    QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&](const QByteArray &line) {
+        if (line.startsWith(ProbeStart) && value.isEmpty()) {
+            value = valueOf(line);
+            const QByteArray reply = "\r\n" + entry + "\r\n" + value + "\r\n\r\nOK\r\n";
+            // The late answer, before the probe's; a second send gets it too.
+            link.phone.sendRaw(reply);
+            link.phone.script(read, reply);
+        }
+    });
+    const AtReply got = Modulo1::SendATReply(QString::fromLatin1(read), 6, true);
+    QVERIFY(!value.isEmpty());
+    QCOMPARE(got.outcome, AtOutcome::Ok);
+    QCOMPARE(got.lines, (QStringList{QString::fromLatin1(entry), QString::fromLatin1(value)}));
+    nextRepliesAreTheirOwn();
+    QVERIFY(prompts.shown.isEmpty());
+}
+
+void tst_probe_engine::phoneRefusingBothWaysGetsNothingOnAGuess_data()
+{
+    addKindRows();
+}
+
+void tst_probe_engine::phoneRefusingBothWaysGetsNothingOnAGuess()
+{
+    // A phone refusing S7 and S10 is checked at connect with a plain AT, the
+    // next way going out as each refusal comes. Once connected, a write's
+    // answer comes only past its limit (a bare OK), and the next write
+    // would be refused: the late OK is never taken for anything, the next
+    // write is not sent (the line cannot be put in step) and never told
+    // written.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(openConnected(link));
+    Watchdog::setTickMsForTests(100);
+    link.phone.setSParameters(Phone::SParameters::Refused, {7, 10});
+    AtEngine::ExpectLateReply();
+    QElapsedTimer took;
+    took.start();
+    QCOMPARE(AtEngine::CheckLineProbe(), AtEngine::LineCheck::InStep);
+    QVERIFY2(took.elapsed() < 2 * Watchdog::TickMs(), qPrintable(QStringLiteral("checked in %1 ms").arg(took.elapsed())));
+
+    const QByteArray first("AT+CPBW=3,\"0613\",129,\"Carla\"");
+    const QByteArray second("AT+CPBW=4,\"0614\",129,\"Dino\"");
+    link.phone.script(first, "\r\nOK\r\n");
+    link.phone.script(second, "\r\n+CME ERROR: 20\r\n");
+    QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link, &first](const QByteArray &line) {
+        if (line == first)
+            answerAfterTimeout(link.phone, 0);
+    });
+    QCOMPARE(Modulo1::SendATReply(QString::fromLatin1(first), 2, true).outcome, AtOutcome::Timeout);
+    const AtReply next = Modulo1::SendATReply(QString::fromLatin1(second), 2, true);
+    QVERIFY(next.outcome != AtOutcome::Ok);
+    QCOMPARE(next.outcome, AtOutcome::Timeout);
+    QVERIFY(AtEngine::ProbeRefused());
+    QVERIFY(!link.phone.receivedLines().contains(second));
+    QCOMPARE(link.phone.receivedLines().count("AT"), 1);
+}
+
+QTEST_MAIN(tst_probe_engine)
+#include "tst_probe_engine.moc"
