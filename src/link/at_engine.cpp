@@ -1069,7 +1069,9 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
             // The phone answers nothing, not even the probe: the command is
             // not sent, and told unanswered.
             Debug::LogDebug(QStringLiteral("not sent, the line is not in step: ") + command);
-            return finish({QString(), AtOutcome::Timeout, -1, {}}, socket);
+            AtReply notSent{QString(), AtOutcome::Timeout, -1, {}};
+            notSent.notSent = true;
+            return finish(notSent, socket);
         }
         // A command that may go again shows no "Timeout" box of its own
         // silence until it is known that it does not.
@@ -1408,7 +1410,7 @@ LineCheck CheckLineProbe()
         return LineCheck::Stopped;
     // The phone refused the check on every way: it answers, only not the
     // check. Otherwise the probe met silence.
-    return sync.refused ? LineCheck::Unanswered : LineCheck::Silent;
+    return sync.refused ? LineCheck::Refused : LineCheck::Silent;
 }
 
 void ExpectLateReply()

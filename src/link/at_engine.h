@@ -203,7 +203,7 @@ void textArrived();
 enum class LineCheck {
     InStep,
     Silent,     // the probe went unanswered
-    Unanswered, // the phone refused the probe on every way
+    Refused,    // the phone refused the probe on every way
     Stopped,    // Cancel, or the link lost
 };
 LineCheck CheckLineProbe();

@@ -46,6 +46,9 @@ struct AtReply
     // result. After a time-out or a lost link these are the lines that
     // came complete; the one cut short is not among them.
     QStringList lines;
+    // The command never went out: the line could not be put in step
+    // before it (told as a time-out, as nothing came of it).
+    bool notSent = false;
 };
 
 namespace AtResults {

@@ -52,7 +52,7 @@ OperationStop::Why OfLastCommand()
     case AtOutcome::Timeout:
         // Not sent, as the phone refuses the line check: nothing was lost
         // (OperationStop::OfLastCommand).
-        if (AtEngine::ProbeRefused())
+        if (AtEngine::ProbeRefused() && Modulo1::LastAtReply().notSent)
             return OperationStop::Why::NotSentLineCheck;
         return OperationStop::Why::NoAnswer;
     case AtOutcome::WatchdogStopped:

@@ -48,8 +48,10 @@ Why OfLastCommand()
         return Why::Cancelled;
     if (outcome == AtOutcome::Closed || outcome == AtOutcome::NotOpen || !Link::PortaAperta() || !Connected)
         return Why::LinkLost;
+    // On a phone that refuses the line check: not sent, or sent and its
+    // answer lost with no way to ask again.
     if (outcome == AtOutcome::Timeout && AtEngine::ProbeRefused())
-        return Why::NotSentLineCheck;
+        return Modulo1::LastAtReply().notSent ? Why::NotSentLineCheck : Why::UnaskedLineCheck;
     if (outcome == AtOutcome::Timeout || outcome == AtOutcome::WatchdogStopped)
         return Why::NoAnswer;
     return Why::None;

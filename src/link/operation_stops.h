@@ -21,8 +21,8 @@ enum class Why {
     NoAnswer,
     // The command was not sent: the phone refuses the line check.
     NotSentLineCheck,
-    // A change went out and its answer was lost, and the phone could not be
-    // asked what came of it, as it refuses the line check (LostAnswers).
+    // A command went out and its answer was lost, and the phone could not be
+    // asked again, as it refuses the line check (for a change: LostAnswers).
     UnaskedLineCheck
 };
 
@@ -34,9 +34,10 @@ constexpr int SearchFailedText = 959;
 
 // How the last command ended, in these terms: None when the phone
 // answered it (OK, or a refusal that the operation judges itself). A
-// command that ended unanswered with the line check refused is one that was
-// not sent (NotSentLineCheck): a write, a delete or a send never goes out
-// while the check is refused, nor is a probe sent after one that went out.
+// command that ended unanswered with the line check refused was not sent
+// (NotSentLineCheck), or went out and met silence, and the probe after it
+// was refused (UnaskedLineCheck: a read; no probe follows a write, a delete
+// or a send that went out).
 Why OfLastCommand();
 // True when the last command ended in one of the stops above.
 inline bool Stopped() { return OfLastCommand() != Why::None; }
@@ -46,7 +47,7 @@ inline bool Stopped() { return OfLastCommand() != Why::None; }
 inline bool PhoneStopped()
 {
     const Why why = OfLastCommand();
-    return why == Why::NoAnswer || why == Why::LinkLost || why == Why::NotSentLineCheck;
+    return why == Why::NoAnswer || why == Why::LinkLost || why == Why::NotSentLineCheck || why == Why::UnaskedLineCheck;
 }
 // The sentence that says why (texts 893 "You cancelled it.", 894 "The link
 // to the phone was lost.", 895 "The phone stopped answering.", 1200 "The

@@ -70,6 +70,8 @@ private slots:
     void cleanup();
     void lostChangeOnAPhoneRefusingTheLineCheck_data() { LinkFixture::addKindRows(); }
     void lostChangeOnAPhoneRefusingTheLineCheck();
+    void lostReadOnAPhoneRefusingTheLineCheck_data() { LinkFixture::addKindRows(); }
+    void lostReadOnAPhoneRefusingTheLineCheck();
     void oneClickOneMessageOnAPhoneRefusingTheLineCheck_data() { LinkFixture::addKindRows(); }
     void oneClickOneMessageOnAPhoneRefusingTheLineCheck();
     void noTimeoutBoxBesideAnOperation_data();
@@ -154,6 +156,45 @@ void tst_stop_messages::lostChangeOnAPhoneRefusingTheLineCheck()
     QVERIFY(!LostAnswers::AnyUnknown());
     QCOMPARE(OperationStop::Reason(LostAnswers::NotDoneNow().why), Txt(1200));
     QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+}
+
+void tst_stop_messages::lostReadOnAPhoneRefusingTheLineCheck()
+{
+    QFETCH(Kind, kind);
+    PhoneSim::Phone &phone = connectThenRefuse(kind);
+    if (QTest::currentTestFailed())
+        return;
+
+    // A read that went out and met silence, the probe after it refused on
+    // both ways: the read was sent, so its stop is never told as nothing
+    // sent; the phone could not be asked again.
+    bool readHeard = false;
+    QObject watching;
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &watching, [&phone, &readHeard](const QByteArray &line) {
+        if (line.startsWith("AT+CPBR=1,")) {
+            readHeard = true;
+            phone.holdAnswers();
+        } else if (readHeard && phone.holdingAnswers()) {
+            phone.setSilent(true);
+            phone.setSilent(false);
+            phone.resumeAnswers(0);
+        }
+    });
+    phone.clearReceived();
+    QVERIFY(!Modulo1::ReadPhonebookMemory(MemoryPhone));
+    QVERIFY(readHeard);
+    QVERIFY(AtEngine::ProbeRefused());
+    QCOMPARE(OperationStop::OfLastCommand(), OperationStop::Why::UnaskedLineCheck);
+    QVERIFY(OperationStop::PhoneStopped());
+    QCOMPARE(OperationStop::Reason(OperationStop::OfLastCommand()), Txt(1600));
+    for (const QString &message : prompts->messages())
+        QVERIFY2(!message.contains(Txt(1200)) && !message.contains(Txt(100)), qPrintable(message));
+
+    // The next command is not sent, and is told so.
+    phone.clearReceived();
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CPBR=1"), Modulo1::CommandTimeout, true).outcome, AtOutcome::Timeout);
+    QVERIFY2(phone.receivedLines().isEmpty(), phone.receivedLines().join(' ').constData());
+    QCOMPARE(OperationStop::OfLastCommand(), OperationStop::Why::NotSentLineCheck);
 }
 
 void tst_stop_messages::oneClickOneMessageOnAPhoneRefusingTheLineCheck()

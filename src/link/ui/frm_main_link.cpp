@@ -266,7 +266,7 @@ void frmMain::TimerGetT_Timer()
     if (IrDAMode)
         toolbarButton(ToolbarKey::pConnetti)->setEnabled(true);
     if (!told)
-        Prompts::MsgBox(ConnectHandshake::FailureText(answered, check == AtEngine::LineCheck::Unanswered, silentWhileIdentified),
+        Prompts::MsgBox(ConnectHandshake::FailureText(answered, check == AtEngine::LineCheck::Refused, silentWhileIdentified),
                         Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
 }
 
