@@ -143,11 +143,11 @@ QString FailureText(bool answered, bool checkRefused, bool silentWhileIdentified
 {
     if (!answered)
         return OperationStop::WithReason(Txt(100), silentWhileIdentified ? OperationStop::Why::NoAnswer : OperationStop::Why::None);
-    // "The phone answered, but the connection could not be made. Try to
-    // connect again."
+    // "The phone answered, but the connection could not be completed. Try
+    // to connect again."
     constexpr int AnsweredKey = 1340;
-    // "The phone refuses the line check the program makes before each
-    // command: no command was sent to it."
+    // "The phone answers, but refuses the line check the program makes
+    // before each command."
     constexpr int CheckRefusedKey = 1341;
     return Txt(AnsweredKey) + QStringLiteral("\n\n") + (checkRefused ? Txt(CheckRefusedKey) : OperationStop::Reason(OperationStop::Why::NoAnswer));
 }
