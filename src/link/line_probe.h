@@ -8,9 +8,9 @@
 // program touches and reads it back in the same command line: its answer
 // is the line "<v>" (three digits, as V.250 reads S-parameters back) and
 // OK. The values run from 100 to 254, which S7 (1 to 255 seconds) and S10
-// (1 to 254 tenths) both take: every value is three digits, so no reply
-// line of one or two digits ("31", "031" from a firmware revision) is ever
-// read as a probe's. A phone that refuses to set S7 is probed on S10, one
+// (1 to 254 tenths) both take: every value is three digits and at least
+// 100, so no reply line of a smaller number ("31", or "031", a firmware
+// revision) is ever read as a probe's. A phone that refuses to set S7 is probed on S10, one
 // that refuses that too answers only a plain "AT", whose OK tells nothing
 // once the phone may still owe answers: it serves at connect alone.
 
