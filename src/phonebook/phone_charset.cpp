@@ -25,18 +25,14 @@ bool offersUcs2()
     if (const std::optional<bool> known = PhoneSelection::OffersUcs2())
         return *known;
     const QString reply = Modulo1::SendAT(QStringLiteral("AT+CSCS=?"), Modulo1::CommandTimeout, true);
-    switch (Modulo1::LastAtReply().outcome) {
-    case AtOutcome::Ok:
+    const AtOutcome outcome = Modulo1::LastAtReply().outcome;
+    if (outcome == AtOutcome::Ok)
         PhoneSelection::Ucs2Offered(reply.toUpper().contains(QLatin1String("\"UCS2\"")));
-        break;
-    case AtOutcome::Error:
-    case AtOutcome::CmeError:
+    else if (AtResults::isRefusal(outcome))
         // A phone that will not list its character sets has the GSM one.
         PhoneSelection::Ucs2Offered(false);
-        break;
-    default:
+    else
         return false; // unanswered: asked again next time
-    }
     return *PhoneSelection::OffersUcs2();
 }
 

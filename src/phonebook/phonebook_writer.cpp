@@ -175,7 +175,7 @@ std::optional<QStringList> readLocationLines(int first, int last)
         SendAT(QStringLiteral("AT+CPBR=%1,%2").arg(first).arg(last), CommandTimeout, true);
         if (LastAtReply().outcome == AtOutcome::Ok)
             return entryLinesOfLastReply();
-        if (LastAtReply().outcome != AtOutcome::Error && LastAtReply().outcome != AtOutcome::CmeError)
+        if (!AtResults::isRefusal(LastAtReply().outcome))
             return std::nullopt;
     }
     QStringList lines;

@@ -54,6 +54,25 @@ void fillPhone(PhoneSim::Phone &phone)
     sms.memory("ME").messages.clear();
 }
 
+// The answer of the first line that starts with `prefix` is lost on the
+// wire: the phone holds it, drops it as the next line comes, and answers
+// from that line on at once. `heard` tells whether the line came.
+std::unique_ptr<QObject> loseTheAnswerOf(PhoneSim::Phone &phone, const QByteArray &prefix, bool &heard)
+{
+    auto watching = std::make_unique<QObject>();
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, watching.get(), [&phone, prefix, &heard](const QByteArray &line) {
+        if (!heard && line.startsWith(prefix)) {
+            heard = true;
+            phone.holdAnswers();
+        } else if (heard && phone.holdingAnswers()) {
+            phone.setSilent(true);
+            phone.setSilent(false);
+            phone.resumeAnswers(0);
+        }
+    });
+    return watching;
+}
+
 bool writeEntry(int location, const QString &name)
 {
     return Modulo1::WritePhonebookEntry(MemoryPhone, QString::number(location), name, QStringLiteral("+39029999"), true, true);
@@ -124,18 +143,7 @@ void tst_stop_messages::lostChangeOnAPhoneRefusingTheLineCheck()
     // cannot be asked what it holds, so the outcome is unknown, and the one
     // message says why, never that nothing was sent.
     bool writeHeard = false;
-    QObject watching;
-    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &watching, [&phone, &writeHeard](const QByteArray &line) {
-        if (line.startsWith("AT+CPBW=2,")) {
-            writeHeard = true;
-            phone.holdAnswers();
-        } else if (writeHeard && phone.holdingAnswers()) {
-            // Its answer never comes; what the phone says next does.
-            phone.setSilent(true);
-            phone.setSilent(false);
-            phone.resumeAnswers(0);
-        }
-    });
+    const std::unique_ptr<QObject> losing = loseTheAnswerOf(phone, "AT+CPBW=2,", writeHeard);
     QVERIFY(!writeEntry(2, QStringLiteral("Bruna")));
     QCOMPARE(PhoneSim::phonebooksOf(phone).memory("ME").entries.value(2).name, QStringLiteral("Bruna"));
     QCOMPARE(prompts->messages().size(), 1);
@@ -169,17 +177,7 @@ void tst_stop_messages::lostReadOnAPhoneRefusingTheLineCheck()
     // both ways: the read was sent, so its stop is never told as nothing
     // sent; the phone could not be asked again.
     bool readHeard = false;
-    QObject watching;
-    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &watching, [&phone, &readHeard](const QByteArray &line) {
-        if (line.startsWith("AT+CPBR=1,")) {
-            readHeard = true;
-            phone.holdAnswers();
-        } else if (readHeard && phone.holdingAnswers()) {
-            phone.setSilent(true);
-            phone.setSilent(false);
-            phone.resumeAnswers(0);
-        }
-    });
+    const std::unique_ptr<QObject> losing = loseTheAnswerOf(phone, "AT+CPBR=1,", readHeard);
     phone.clearReceived();
     QVERIFY(!Modulo1::ReadPhonebookMemory(MemoryPhone));
     QVERIFY(readHeard);
