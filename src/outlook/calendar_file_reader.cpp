@@ -149,11 +149,12 @@ QByteArray forLibical(const char *line, Learned &learned)
         return given != value ? (text.chopped(value.size()) + given).toUtf8() : QByteArray();
     };
     if (parsed->name == u"DURATION") {
+        // Its letters in either case (pt1h is PT1H), which libical takes in upper case only.
         QString given;
         bool longNumber = false;
         for (qsizetype i = 0; i < value.size();) {
             if (!value.at(i).isDigit()) {
-                given += value.at(i++);
+                given += value.at(i++).toUpper();
                 continue;
             }
             qsizetype end = i;
@@ -416,21 +417,28 @@ void patternOf(const icalrecurrencetype &rule, qint64 interval, ReadAppointment 
     OutlookAppointment &a = read.appointment;
     a.IsRecurring = true;
     const bool byDay = listed(rule.by_day);
+    bool plainDays = true;
+    for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        plainDays = plainDays && icalrecurrencetype_day_position(rule.by_day[i]) == 0;
+    const bool otherParts = listed(rule.by_second) || listed(rule.by_minute) || listed(rule.by_hour)
+        || listed(rule.by_year_day) || listed(rule.by_week_no) || listed(rule.by_set_pos);
+    // Every day that is one of some weekdays ("every weekday", as some
+    // programs write it) is the weekly rule on those days.
+    const bool everyWeekday = byDay && plainDays && interval <= 1 && !otherParts && !listed(rule.by_month_day)
+        && !listed(rule.by_month);
     switch (rule.freq) {
-    case ICAL_DAILY_RECURRENCE: a.RecurrenceType = Recurrence::Daily; break;
+    case ICAL_DAILY_RECURRENCE: a.RecurrenceType = everyWeekday ? Recurrence::Weekly : Recurrence::Daily; break;
     case ICAL_WEEKLY_RECURRENCE: a.RecurrenceType = Recurrence::Weekly; break;
     case ICAL_MONTHLY_RECURRENCE: a.RecurrenceType = byDay ? Recurrence::MonthNth : Recurrence::Monthly; break;
     case ICAL_YEARLY_RECURRENCE: a.RecurrenceType = byDay ? Recurrence::YearNth : Recurrence::Yearly; break;
     default: a.RecurrenceType = -1; break;
     }
-    bool plainDays = true;
     if (a.RecurrenceType == Recurrence::Weekly) {
         for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
             // libical: Sunday 1 ... Saturday 7; the flags: Sunday 1, Monday 2 ...
             const int day = icalrecurrencetype_day_day_of_week(rule.by_day[i]);
             if (day >= 1 && day <= 7)
                 a.DayOfWeekMask |= 1 << (day - 1);
-            plainDays = plainDays && icalrecurrencetype_day_position(rule.by_day[i]) == 0;
         }
         if (!a.DayOfWeekMask)
             a.DayOfWeekMask = AppointmentEvents::dayFlagOf(a.Start.date());
@@ -442,8 +450,6 @@ void patternOf(const icalrecurrencetype &rule, qint64 interval, ReadAppointment 
     const bool ownMonthDay = !listed(rule.by_month_day) || monthDay == start.day();
     // Days of the month without months are in every month of a yearly rule.
     const bool ownMonth = listed(rule.by_month) ? month == start.month() : !listed(rule.by_month_day);
-    const bool otherParts = listed(rule.by_second) || listed(rule.by_minute) || listed(rule.by_hour)
-        || listed(rule.by_year_day) || listed(rule.by_week_no) || listed(rule.by_set_pos);
     bool exact = interval <= 1 && !otherParts;
     switch (a.RecurrenceType) {
     case Recurrence::Daily: exact = exact && !byDay && !listed(rule.by_month_day) && !listed(rule.by_month); break;
@@ -483,6 +489,14 @@ struct Length
     qint64 days = 0;
     qint64 seconds = 0;
 };
+
+// Whether what starts at `wall` and lasts `length` is one whole day: on
+// the last day of the year 9999 it lasts to its end, as a whole day
+// without end does.
+bool oneWholeDay(const icaltimetype &wall, const Length &length)
+{
+    return wall.is_date && length.days == 1 && length.seconds == 0;
+}
 
 // A DURATION's length; none when it goes back.
 std::optional<Length> lengthOf(const icaldurationtype &d)
@@ -559,9 +573,15 @@ void countOccurrences(ReadAppointment &read, icalcomponent *event, icalproperty 
     };
     // The occurrence at the event's start ends where the event does: at its
     // DTEND as written also where the clocks skip that start (02:30 to 03:30
-    // of that day is no time at all, yet the phone keeps both).
+    // of that day is no time at all, yet the phone keeps both). One that
+    // would end past the year 9999 is no occurrence, as such an event is
+    // none, but for one whole day.
+    bool endPastLastYear = false;
     const auto occurrence = [&](const QDateTime &local, const icaltimetype &wall, const Zone &in) {
-        return Occurrence{local, local == a.Start ? a.End : endOf(local, wall, in, length)};
+        if (local == a.Start)
+            return Occurrence{local, a.End};
+        endPastLastYear = endPastLastYear || (!oneWholeDay(wall, length) && !endAfter(local, wall, in, length).isValid());
+        return Occurrence{local, endOf(local, wall, in, length)};
     };
     const auto none = [&read](SeriesCount why) {
         read.counted = why;
@@ -594,6 +614,8 @@ void countOccurrences(ReadAppointment &read, icalcomponent *event, icalproperty 
                 return all.size() <= limit;
             },
             interval);
+        if (endPastLastYear)
+            return none(SeriesCount::DateNotWithinYears);
         switch (outcome) {
         case RuleOccurrences::Outcome::Complete: break;
         case RuleOccurrences::Outcome::Cut: counted = SeriesCount::CutAtLastYear; break;
@@ -641,6 +663,8 @@ void countOccurrences(ReadAppointment &read, icalcomponent *event, icalproperty 
             taken.insert(local);
         }
     }
+    if (endPastLastYear)
+        return none(SeriesCount::DateNotWithinYears);
     if (all.size() > limit)
         return none(SeriesCount::MoreThanLimit);
     std::sort(all.begin(), all.end(), [](const Occurrence &a, const Occurrence &b) { return a.start < b.start; });
@@ -687,30 +711,32 @@ std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Learned
         }
     }
     const QList<icalproperty *> durations = propertiesOf(event, ICAL_DURATION_PROPERTY);
-    if (!a.End.isValid() && !durations.isEmpty()) {
+    // A DURATION libical dropped is named too, never a length of none.
+    if (!a.End.isValid() && (!durations.isEmpty() || unreadable(event, "DURATION"))) {
         // The lines learned are the properties read, in order, unless
         // libical dropped one: then any long one counts.
-        const bool longDuration = learned.longDurations.size() == durations.size() ? learned.longDurations.first()
-                                                                                   : learned.longDurations.contains(true);
+        const bool longDuration = !durations.isEmpty() && learned.longDurations.size() == durations.size()
+            ? learned.longDurations.first()
+            : learned.longDurations.contains(true);
         if (longDuration) {
             *why = PassedOverReasons::of(PassedOverReasons::Event::DurationTooLong);
             return std::nullopt;
         }
-        const icaldurationtype d = icalproperty_get_duration(durations.first());
-        if (!icaldurationtype_is_bad_duration(d)) {
-            // One that goes back ends before the start; going back none, it is none.
-            if (d.is_neg && (d.weeks || d.days || d.hours || d.minutes || d.seconds)) {
-                *why = PassedOverReasons::of(PassedOverReasons::Event::EndBeforeStart);
-                return std::nullopt;
-            }
-            length = lengthOf(d).value_or(Length());
-            a.End = endAfter(a.Start, first, zoneOf(start, *reading.zones), length);
-            // The last day of the year 9999 lasts to its end, as a whole day without end does.
-            const bool lastWholeDay = first.is_date && length.days == 1 && length.seconds == 0;
-            if (!a.End.isValid() && !lastWholeDay) {
-                *why = PassedOverReasons::of(PassedOverReasons::Event::EndNotWithinYears);
-                return std::nullopt;
-            }
+        const icaldurationtype d = durations.isEmpty() ? icaldurationtype_bad_duration() : icalproperty_get_duration(durations.first());
+        if (icaldurationtype_is_bad_duration(d)) {
+            *why = PassedOverReasons::of(PassedOverReasons::Event::DurationNotRead);
+            return std::nullopt;
+        }
+        // One that goes back ends before the start; going back none, it is none.
+        if (d.is_neg && (d.weeks || d.days || d.hours || d.minutes || d.seconds)) {
+            *why = PassedOverReasons::of(PassedOverReasons::Event::EndBeforeStart);
+            return std::nullopt;
+        }
+        length = lengthOf(d).value_or(Length());
+        a.End = endAfter(a.Start, first, zoneOf(start, *reading.zones), length);
+        if (!a.End.isValid() && !oneWholeDay(first, length)) {
+            *why = PassedOverReasons::of(PassedOverReasons::Event::EndNotWithinYears);
+            return std::nullopt;
         }
     }
     if (!a.End.isValid())

@@ -16,13 +16,16 @@
 // TZID is then looked up as one the file does not define, and the zone is
 // named. The end is DTEND, else the start plus DURATION (its days and
 // weeks nominal: the same wall-clock time that many days later, in the
-// start's zone; its hours and less exact), else the start (a whole-day
-// start: the next day, unless that is the year 10000). Each other
+// start's zone; its hours and less exact; its letters in either case; one
+// libical cannot read is named), else the start (a whole-day start: the
+// next day, unless that is the year 10000). Each other
 // occurrence of a series lasts as the event does, from its own start
 // (RFC 5545 3.8.5.3): the exact time
 // from DTSTART to DTEND (from a whole day to a date, its days: it ends at
 // a midnight); a DURATION, its days in the occurrence's own zone; a whole
-// day without end, to its next midnight. An event whose start or end is
+// day without end, to its next midnight; one that would end past the year
+// 9999 (but a whole day lasting to its end) sets its series aside, as such
+// an event is passed over. An event whose start or end is
 // not within the years 1 to 9999 in local time, whose end is before its
 // start (a DTEND, a DURATION that goes back), or whose DURATION is longer
 // than can be counted is passed over and named, in the language in use. An
@@ -36,9 +39,9 @@
 //
 // Repeats: the appointment's pattern fields hold the nearest pattern of
 // the desktop's kinds (daily; weekly on the BYDAY days or the start's
-// day; monthly, or the n-th weekday of the month; yearly, or the n-th
-// weekday of the year; -1 any other frequency); ReadAppointment tells what
-// they leave out.
+// day, as is a daily rule on some weekdays with nothing else; monthly, or
+// the n-th weekday of the month; yearly, or the n-th weekday of the year;
+// -1 any other frequency); ReadAppointment tells what they leave out.
 
 #include "outlook/outlook_items.h"
 
@@ -60,7 +63,7 @@ enum class SeriesCount {
     MoreThanLimit,       // more than the limit asked for: none kept
     RuleNotRead,         // a rule the recurrence library reads as another series, or not at all
     TooManySteps,        // counting them takes more steps than one rule may
-    DateNotWithinYears,  // one of its dates is not within the years 1 to 9999
+    DateNotWithinYears,  // one of its dates, or an occurrence's end, is not within the years 1 to 9999
 };
 
 struct ReadAppointment

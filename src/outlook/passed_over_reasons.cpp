@@ -8,14 +8,18 @@ namespace {
 
 // "the appointment "%1": %2"
 constexpr int AppointmentText = 1005;
-// The reasons of an event, then those of a file, each in its enum's order.
+// The reasons of an event to FileEndsInside, then those of a file, each in
+// its enum's order; the event's later ones from LaterEventReason.
 constexpr int FirstEventReason = 1006;
 constexpr int FirstFileReason = 1012;
+constexpr int LaterEventReason = 1800;
 
 } // namespace
 
 QString of(Event why)
 {
+    if (why > Event::FileEndsInside)
+        return Txt(LaterEventReason + int(why) - int(Event::DurationNotRead));
     return Txt(FirstEventReason + int(why));
 }
 

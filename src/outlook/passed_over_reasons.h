@@ -14,6 +14,7 @@ enum class Event {
     EndBeforeStart,
     DurationTooLong,  // longer than can be counted
     FileEndsInside,
+    DurationNotRead,
 };
 
 enum class File {

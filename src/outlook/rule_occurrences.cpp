@@ -3,8 +3,10 @@
 #include "outlook/calendar_zones.h"
 
 #include <QDate>
+#include <QList>
 
 #include <algorithm>
+#include <bitset>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -99,6 +101,11 @@ bool isDay(const icaltimetype &t)
     return QDate::isValid(t.year, t.month, t.day);
 }
 
+bool shorterThanDay(icalrecurrencetype_frequency frequency)
+{
+    return frequency == ICAL_HOURLY_RECURRENCE || frequency == ICAL_MINUTELY_RECURRENCE || frequency == ICAL_SECONDLY_RECURRENCE;
+}
+
 // A rule libical reads otherwise than RFC 5545 says (beyond the year 2582
 // and a large interval, which forEach reads on its own), as far as
 // python3-dateutil and libical 3.0 tell: the days of the month of a yearly
@@ -111,8 +118,13 @@ bool isDay(const icaltimetype &t)
 // week numbers with months, days of the month or of the year, a position
 // or the n-th weekday; a position (BYSETPOS) in a step of a week or less,
 // among times of a day (BYHOUR, BYMINUTE, BYSECOND), or among days of the
-// month, of the year or of a week number of a yearly rule; the days of the
-// month of a weekly rule (RFC 5545 has none); a day counted from a
+// month, of the year or of a week number of a yearly rule, or among days
+// of the month counted from its start and from its end (a day both name
+// is taken twice: BYMONTHDAY=-1,30;BYSETPOS=-1 loses every 30-day month);
+// the days of the month of a weekly rule, and a numbered weekday in a step
+// shorter than a month (RFC 5545 has neither: BYDAY=2TU of a weekly rule
+// gives a Thursday); a time of a day, or a step shorter than a day, from a
+// whole-day start (it gives the same day again); a day counted from a
 // month's end in a shorter step; the same value twice (BYDAY=SA,SA: twice),
 // and times of a day out of order (BYHOUR=11,8: 11 before 8); and, in a
 // rule of every few weeks, weekdays all before the week's first day (WKST)
@@ -155,6 +167,18 @@ std::optional<Readable> libicalForm(icalrecurrencetype rule, icaltimetype first)
         beforeWeekStart = beforeWeekStart && icalrecurrencetype_day_day_of_week(rule.by_day[i]) < weekStart;
     }
     const bool timesOfDay = listed(rule.by_hour) || listed(rule.by_minute) || listed(rule.by_second);
+    if (first.is_date && (timesOfDay || shorterThanDay(rule.freq)))
+        return std::nullopt;
+    if (shorterThanMonth && nthWeekday)
+        return std::nullopt;
+    if (listed(rule.by_set_pos) && listed(rule.by_month_day)) {
+        bool fromStart = false;
+        bool fromEnd = false;
+        for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && rule.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+            (rule.by_month_day[i] < 0 ? fromEnd : fromStart) = true;
+        if (fromStart && fromEnd)
+            return std::nullopt;
+    }
     if (listed(rule.by_set_pos)
         && (shorterThanMonth || timesOfDay
             || (yearly && (listed(rule.by_month_day) || listed(rule.by_year_day) || listed(rule.by_week_no)))))
@@ -200,13 +224,77 @@ std::optional<Readable> libicalForm(icalrecurrencetype rule, icaltimetype first)
 // hour or less at a time: a sub-daily one that BY parts make seldom.
 bool searchedLong(const icalrecurrencetype &rule)
 {
-    if (rule.freq != ICAL_HOURLY_RECURRENCE && rule.freq != ICAL_MINUTELY_RECURRENCE && rule.freq != ICAL_SECONDLY_RECURRENCE)
+    if (!shorterThanDay(rule.freq))
         return false;
     for (const short *list : {rule.by_second, rule.by_minute, rule.by_hour, rule.by_day, rule.by_month_day,
                               rule.by_year_day, rule.by_week_no, rule.by_month, rule.by_set_pos})
         if (listed(list))
             return true;
     return false;
+}
+
+// Whether no day `rule` can give from `first`, stepping `interval` as
+// written, lies in a month its steps reach within the phone's years: the
+// days of the month it names (or its start's, of a monthly or yearly rule
+// naming no day) in months too short for them (the 31st of April, 30
+// February, 29 February of years that are never leap years), or months
+// its steps never reach (every 12 months from January, in April).
+// libical looks for the next occurrence of such a rule to its last year
+// on every call, and finds none.
+bool neverOccurs(const icalrecurrencetype &rule, const icaltimetype &first, qint64 interval)
+{
+    static constexpr int MonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool monthly = rule.freq == ICAL_MONTHLY_RECURRENCE;
+    const bool yearly = rule.freq == ICAL_YEARLY_RECURRENCE;
+    const bool otherDays = listed(rule.by_day) || listed(rule.by_year_day) || listed(rule.by_week_no);
+    // The days of the month it may give; none listed: any.
+    QList<short> days;
+    for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && rule.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        days.append(rule.by_month_day[i]);
+    const bool startsDay = days.isEmpty() && (monthly || yearly) && !otherDays;
+    if (startsDay)
+        days.append(short(first.day));
+    // The months of the year it may give.
+    std::bitset<12> months;
+    for (int i = 0; i < ICAL_BY_MONTH_SIZE && rule.by_month[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        if (rule.by_month[i] >= 1 && rule.by_month[i] <= 12)
+            months.set(std::size_t(rule.by_month[i] - 1));
+    if (!listed(rule.by_month)) {
+        if (yearly && startsDay)
+            months.set(std::size_t(first.month - 1));
+        else
+            months.set();
+    }
+    // The months of the 400-year cycle its steps reach: a step of a year
+    // reaches each month of its year; a step shorter than a month, every
+    // month.
+    constexpr qint64 CycleMonths = CycleYears * 12;
+    std::bitset<CycleMonths> reached;
+    if (monthly || yearly) {
+        const qint64 stepMonths = std::min(interval, LargestInterval) * (yearly ? 12 : 1);
+        const qint64 last = qint64(LastYear) * 12 + 11;
+        qint64 month = qint64(first.year) * 12 + first.month - 1;
+        // The steps of a cycle, after which they fall on the same months again.
+        const qint64 steps = yearly ? CycleYears : CycleMonths;
+        for (qint64 k = 0; k < steps && month <= last; ++k, month += stepMonths) {
+            const qint64 inCycle = month % CycleMonths;
+            const qint64 from = yearly ? inCycle - inCycle % 12 : inCycle;
+            for (qint64 m = from; m <= (yearly ? from + 11 : from); ++m)
+                reached.set(std::size_t(m));
+        }
+    } else {
+        reached.set();
+    }
+    for (qint64 m = 0; m < CycleMonths; ++m) {
+        if (!reached.test(std::size_t(m)) || !months.test(std::size_t(m % 12)))
+            continue;
+        // The year 2000 + m / 12 is a leap year as its year of the cycle is.
+        const int length = m % 12 == 1 ? (QDate::isLeapYear(2000 + int(m / 12)) ? 29 : 28) : MonthLengths[m % 12];
+        if (days.isEmpty()
+            || std::any_of(days.cbegin(), days.cend(), [length](short d) { return d > 0 ? d <= length : -d <= length; }))
+            return false;
+    }
+    return true;
 }
 
 // Whether libical gives the occurrences of `rule` alike in the Julian
@@ -254,6 +342,8 @@ Outcome forEach(const icalrecurrencetype &written, const icaltimetype &writtenFi
     const std::optional<Readable> readable = libicalForm(written, writtenFirst);
     if (!readable || !unit)
         return Outcome::NotRead;
+    if (neverOccurs(written, writtenFirst, writtenInterval > 0 ? writtenInterval : std::max<short>(1, written.interval)))
+        return Outcome::Complete;
     if (searchedLong(written))
         return Outcome::TooManySteps;
     const icalrecurrencetype &rule = readable->rule;

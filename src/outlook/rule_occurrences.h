@@ -10,7 +10,11 @@
 // read from a step moved back to where libical reaches. A rule libical
 // reads otherwise than RFC 5545 says is given in a form it reads right, or
 // told not read; one whose occurrences go on past the year 9999 is given
-// to the end of that year and told cut there, never ended.
+// to the end of that year and told cut there, never ended. A rule whose
+// days its months never have (the 31st of April; 29 February of years
+// never leap), or whose steps never reach its months, has none, known
+// without asking libical, which would look for one to its last year on
+// every call.
 //
 // The work of a reading is counted, never timed: each iterator libical
 // makes, each occurrence it is asked for and each step of the rule moved

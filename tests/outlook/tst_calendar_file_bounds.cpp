@@ -12,6 +12,7 @@
 #include "outlook/calendar_file_reader.h"
 #include "outlook/folder_reading.h"
 #include "outlook/outlook_store.h"
+#include "outlook/phone_repeats.h"
 
 #include "linear_time.h"
 #include "memory_limited.h"
@@ -526,6 +527,67 @@ private slots:
         }
         QVERIFY2(costs.linear(), qPrintable(QStringLiteral("%1 zones, then %2: %3").arg(Few).arg(Many).arg(costs.figures())));
         qInfo("%s", qPrintable(costs.figures()));
+    }
+
+    // A rule that never matches (a day its months do not have, months its
+    // steps never reach, 29 February of years that are never leap years)
+    // costs no more than one that does: libical would look for its next
+    // occurrence through the centuries on every call (20 such rules took
+    // half a minute). A file of 50 of them, with and without a huge
+    // interval and an UNTIL, reads in a few times what a file of 50
+    // ordinary series takes, each named as having no occurrence, and the
+    // ordinary series after them is split as it is alone.
+    void rulesThatNeverMatchCostNoMoreThanOrdinaryOnes()
+    {
+        static const char *const Never[] = {
+            "DTSTART:20240131T090000\r\nRRULE:FREQ=MONTHLY;BYMONTH=4;COUNT=3",
+            "DTSTART:20240131T090000\r\nRRULE:FREQ=MONTHLY;INTERVAL=4799;BYMONTH=4;COUNT=3",
+            "DTSTART:20240131T090000\r\nRRULE:FREQ=MONTHLY;BYMONTH=4;UNTIL=20240531T000000",
+            "DTSTART:20240131T090000\r\nRRULE:FREQ=MONTHLY;INTERVAL=4799;BYMONTH=4;UNTIL=20240531T000000",
+            "DTSTART:20240101T090000\r\nRRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=31;COUNT=3",
+            "DTSTART:20240101T090000\r\nRRULE:FREQ=MONTHLY;BYMONTH=4,6,9,11;BYMONTHDAY=31;COUNT=3",
+            "DTSTART:20240115T090000\r\nRRULE:FREQ=MONTHLY;INTERVAL=12;BYMONTH=4;COUNT=3",
+            "DTSTART:20230301T090000\r\nRRULE:FREQ=YEARLY;INTERVAL=4;BYMONTH=2;BYMONTHDAY=29;COUNT=2",
+            "DTSTART:20240101T090000\r\nRRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-30;COUNT=2",
+        };
+        const auto event = [](int i, const QByteArray &lines) {
+            return "BEGIN:VEVENT\r\nUID:e" + QByteArray::number(i) + "\r\nSUMMARY:Regola " + QByteArray::number(i) + "\r\n"
+                + lines + "\r\nEND:VEVENT\r\n";
+        };
+        const QByteArray ordinary = "DTSTART:20240115T090000\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=15;COUNT=3";
+        const QByteArray lessons = "DTSTART:20240311T180000\r\nDTEND:20240311T190000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,TH;COUNT=4";
+        constexpr int Rules = 50;
+        QByteArray never = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+        QByteArray ordinaries = never;
+        for (int i = 0; i < Rules; ++i) {
+            never += event(i, Never[i % std::size(Never)]);
+            ordinaries += event(i, ordinary);
+        }
+        never += event(Rules, lessons) + "END:VCALENDAR\r\n";
+        ordinaries += event(Rules, lessons) + "END:VCALENDAR\r\n";
+        const QString texts[2] = {QString::fromLatin1(never), QString::fromLatin1(ordinaries)};
+        QList<ReadAppointment> read[2];
+        const auto [neverCost, ordinaryCost] = WorkCost::cheapestInTurns(
+            3, [&] { read[0] = CalendarFileReader::appointmentsOf(texts[0], 50); },
+            [&] { read[1] = CalendarFileReader::appointmentsOf(texts[1], 50); });
+        for (const QList<ReadAppointment> &all : read) {
+            QCOMPARE(all.size(), Rules + 1);
+            QCOMPARE(all.last().counted, SeriesCount::Whole);
+            QCOMPARE(startsOf(all.last()),
+                     (QList<QDateTime>{QDateTime(QDate(2024, 3, 11), QTime(18, 0)), QDateTime(QDate(2024, 3, 14), QTime(18, 0)),
+                                       QDateTime(QDate(2024, 3, 18), QTime(18, 0)), QDateTime(QDate(2024, 3, 21), QTime(18, 0))}));
+        }
+        for (int i = 0; i < Rules; ++i) {
+            QCOMPARE(read[0].at(i).counted, SeriesCount::Whole);
+            QVERIFY(read[0].at(i).occurrences.isEmpty());
+            std::optional<RepeatNote> note;
+            QVERIFY(PhoneRepeats::fit(read[0].at(i), 50, &note).isEmpty());
+            QVERIFY(note);
+            QCOMPARE(PhoneRepeats::textOf(*note), QStringLiteral("Regola %1 (left out: it has no occurrence)").arg(i));
+            QCOMPARE(read[1].at(i).occurrences.size(), 3);
+        }
+        QVERIFY2(neverCost < 4 * ordinaryCost,
+                 qPrintable(QStringLiteral("%1 ms, ordinary %2 ms").arg(neverCost / 1e6).arg(ordinaryCost / 1e6)));
     }
 
     // More extra dates (RDATE) than the occurrence limit: the series is

@@ -186,16 +186,16 @@ private slots:
             // The repeats the phone cannot keep are named, and what became of each.
             QVERIFY(w->labRepeats->isVisible());
             QCOMPARE(w->labRepeats->toolTip().split(u'\n'),
-                     (QStringList{QStringLiteral("Controllo (left out: it repeats without end in a way the phone cannot)"),
+                     (QStringList{QStringLiteral("Controllo (left out: it repeats without end in a way the phone does not know)"),
                                   QStringLiteral("Corso (as 5 single alarms)"), QStringLiteral("Lezione (as 4 single alarms)"),
-                                  QStringLiteral("Riunione mensile (left out: it repeats without end in a way the phone cannot)"),
+                                  QStringLiteral("Riunione mensile (left out: it repeats without end in a way the phone does not know)"),
                                   QStringLiteral("Pastiglia (as 3 single alarms)"),
                                   QStringLiteral("Palestra (without its exceptions)"),
                                   QStringLiteral("Thanksgiving (as 3 single alarms)")}));
             QCOMPARE(w->labRepeats->text(),
                      QStringLiteral("Repeats the phone cannot keep: Controllo (left out: it repeats without end in a way the "
-                                    "phone cannot); Corso (as 5 single alarms); Lezione (as 4 single alarms); Riunione mensile "
-                                    "(left out: it repeats without end in a way the phone cannot); \u2026"));
+                                    "phone does not know); Corso (as 5 single alarms); Lezione (as 4 single alarms); Riunione mensile "
+                                    "(left out: it repeats without end in a way the phone does not know); \u2026"));
             const QString shots = qEnvironmentVariable("MARENTIX_SCREENSHOTS");
             if (!shots.isEmpty())
                 w->grab().save(shots + QStringLiteral("/sync_calendar_repeats.png"));

@@ -465,7 +465,15 @@ private slots:
         QTest::newRow("monthly on two days") << "RRULE:FREQ=MONTHLY;BYMONTHDAY=1,15" << int(Recurrence::Monthly) << false << false << false << 0;
         QTest::newRow("yearly on its own date") << "RRULE:FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=15" << int(Recurrence::Yearly) << true << false << false << 0;
         QTest::newRow("yearly in another month") << "RRULE:FREQ=YEARLY;BYMONTH=4" << int(Recurrence::Yearly) << false << false << false << 0;
-        QTest::newRow("daily on weekdays") << "RRULE:FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR" << int(Recurrence::Daily) << false << false << false << 0;
+        // Every weekday, as some programs write it: the weekly rule on those days.
+        QTest::newRow("daily on weekdays") << "RRULE:FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR" << int(Recurrence::Weekly) << true << false << false << 0;
+        QTest::newRow("daily on weekdays, 5 times")
+            << "RRULE:FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR;COUNT=5" << int(Recurrence::Weekly) << true << true << false << 5;
+        QTest::newRow("daily on weekdays, every second day")
+            << "RRULE:FREQ=DAILY;INTERVAL=2;BYDAY=MO,TU,WE,TH,FR" << int(Recurrence::Daily) << false << false << false << 0;
+        QTest::newRow("daily on weekdays in March") << "RRULE:FREQ=DAILY;BYMONTH=3;BYDAY=MO,TU,WE,TH,FR" << int(Recurrence::Daily)
+                                                    << false << false << false << 0;
+        QTest::newRow("daily on the second Monday") << "RRULE:FREQ=DAILY;BYDAY=2MO" << int(Recurrence::Daily) << false << false << false << 0;
         QTest::newRow("weekly three times") << "RRULE:FREQ=WEEKLY;COUNT=3" << int(Recurrence::Weekly) << true << true << false << 3;
         QTest::newRow("more than the slots") << "RRULE:FREQ=DAILY;COUNT=51" << int(Recurrence::Daily) << true << true << false << 0;
         QTest::newRow("as many as the slots") << "RRULE:FREQ=DAILY;COUNT=52\nEXDATE:20240316T090000,20240317T090000"
@@ -637,7 +645,11 @@ private slots:
     // more occurrences than asked for; a rule libical reads as another
     // series, or that takes too many steps to count, is set aside by name,
     // never split wrong. Every few weeks on Sunday from a Sunday, as Google
-    // and Outlook write it, is never set aside.
+    // and Outlook write it, is never set aside. Then rules libical misreads
+    // or looks for through the centuries: positions among times of a day
+    // and among days of the month from its start and its end, numbered
+    // weekdays of weekly and daily rules, days of the month its months may
+    // not have.
     void randomSeriesAsDateutilReadsThem()
     {
         PYTHON_WITH_OR_SKIP(python, QStringLiteral("dateutil"));
@@ -738,8 +750,98 @@ private slots:
             starts << start.toString(u"yyyyMMdd'T120000'");
             rules << parts.join(u';');
         }
+        // Then rules libical misreads or searches long, drawn apart: a
+        // position among times of a day, or among days of the month
+        // counted from its start, its end or both; a numbered weekday of a
+        // weekly or daily rule (RFC 5545 has none); days of the month its
+        // months may not have, and months a monthly or yearly step may
+        // never reach.
+        constexpr int MoreRules = 240;
+        random.seed(117);
+        const auto monthDays = [&] {
+            const int sign = random.bounded(3);  // from the start, from the end, both
+            QStringList days;
+            // Both: a day from the start and one from the end that meet in
+            // a month of 28 to 31 days, and maybe another.
+            if (sign == 2)
+                days << QString::number(random.bounded(25, 32)) << QString::number(-random.bounded(1, 8));
+            for (int n = random.bounded(sign == 2 ? 0 : 1, 3); n > 0; --n) {
+                const int day = random.bounded(1, 32);
+                const bool fromEnd = sign == 1 || (sign == 2 && random.bounded(2));
+                if (const QString text = QString::number(fromEnd ? -day : day); !days.contains(text))
+                    days << text;
+            }
+            return days.join(u',');
+        };
+        for (int i = 0; i < MoreRules; ++i) {
+            const int year = random.bounded(2) ? random.bounded(1900, 2600) : random.bounded(2540, 2640);
+            const int month = random.bounded(1, 13);
+            QDate start(year, month, random.bounded(1, 29));
+            QStringList parts;
+            QString ending = end(year);
+            switch (random.bounded(4)) {
+            case 0: {
+                const QString frequency = Frequencies.at(random.bounded(4));
+                parts << QStringLiteral("FREQ=") + frequency;
+                if (frequency != u"DAILY" || random.bounded(2))
+                    parts << QStringLiteral("BYDAY=") + weekdays();
+                const int times = random.bounded(1, 8);
+                if (times & 1)
+                    parts << QStringLiteral("BYHOUR=") + someOf(0, 23, 2);
+                if (times & 2)
+                    parts << QStringLiteral("BYMINUTE=") + someOf(0, 59, 2);
+                if (times & 4)
+                    parts << QStringLiteral("BYSECOND=") + someOf(0, 59, 2);
+                parts << QStringLiteral("BYSETPOS=%1").arg(pick({1, 2, -1, -2}));
+                break;
+            }
+            case 1:
+                parts << QStringLiteral("FREQ=MONTHLY") << QStringLiteral("BYMONTHDAY=") + monthDays()
+                      << QStringLiteral("BYSETPOS=%1").arg(pick({1, 2, -1, -2}));
+                break;
+            case 2: {
+                const QString numbered = QStringLiteral("%1%2").arg(pick({1, 2, -1})).arg(Days.at(random.bounded(7)));
+                parts << (random.bounded(2) ? QStringLiteral("FREQ=WEEKLY") : QStringLiteral("FREQ=DAILY"))
+                      << QStringLiteral("BYDAY=") + (random.bounded(2) ? numbered : Days.at(random.bounded(7)) + u',' + numbered);
+                if (random.bounded(2))
+                    parts << QStringLiteral("WKST=") + Days.at(random.bounded(7));
+                break;
+            }
+            default: {
+                // dateutil walks a day at a time to its year 9999 when none
+                // ever comes: a daily rule ends within a few years.
+                const QString frequency = pick({0, 1, 1, 2, 2}) == 0 ? QStringLiteral("DAILY")
+                                                                  : (random.bounded(2) ? QStringLiteral("MONTHLY") : QStringLiteral("YEARLY"));
+                parts << QStringLiteral("FREQ=") + frequency;
+                if (frequency == u"MONTHLY" && random.bounded(2))
+                    parts << QStringLiteral("INTERVAL=%1").arg(pick({2, 3, 4, 6, 12, 24, 4799, 4800}));
+                if (frequency == u"YEARLY" && random.bounded(3) == 0)
+                    parts << QStringLiteral("INTERVAL=%1").arg(pick({2, 4, 100, 400}));
+                QList<int> months;
+                for (int n = random.bounded(1, 3); n > 0; --n)
+                    if (const int m = pick({2, 4, 6, 9, 11, 1, 3}); !months.contains(m))
+                        months << m;
+                std::sort(months.begin(), months.end());
+                QStringList monthTexts;
+                for (int m : months)
+                    monthTexts << QString::number(m);
+                parts << QStringLiteral("BYMONTH=") + monthTexts.join(u',');
+                if (random.bounded(3) > 0)
+                    parts << QStringLiteral("BYMONTHDAY=%1").arg(pick({29, 30, 31, -30, -31}));
+                else
+                    start = QDate(year, pick({1, 3, 5, 7, 8, 10, 12}), pick({29, 30, 31}));
+                if (frequency == u"DAILY" || random.bounded(3) > 0)
+                    ending = QStringLiteral("UNTIL=") + QDate(year + pick({0, 1, 5, 40}), 12, 31).toString(u"yyyyMMdd")
+                        + QStringLiteral("T235959");
+                break;
+            }
+            }
+            parts << ending;
+            starts << start.toString(u"yyyyMMdd'T120000'");
+            rules << parts.join(u';');
+        }
         const QList<DateutilSeries> expected = dateutilSeries(python, starts, rules, Limit);
-        QCOMPARE(expected.size(), Rules);
+        QCOMPARE(expected.size(), Rules + MoreRules);
 
         QElapsedTimer clock;
         clock.start();
@@ -747,7 +849,7 @@ private slots:
         int whole = 0;
         int cut = 0;
         int setAside = 0;
-        for (int i = 0; i < Rules; ++i) {
+        for (int i = 0; i < Rules + MoreRules; ++i) {
             const std::optional<ReadAppointment> read =
                 eventOf(QStringLiteral("DTSTART:%1\nRRULE:%2").arg(starts.at(i), rules.at(i)), Limit);
             QVERIFY(read);
@@ -768,6 +870,8 @@ private slots:
                 wrong << starts.at(i) + u' ' + rules.at(i) + QStringLiteral("\n  read:     %1 ").arg(int(read->counted))
                         + got.join(u' ').left(160) + QStringLiteral("\n  dateutil: ")
                         + (want.more ? QStringLiteral("more") : (want.cut ? QStringLiteral("cut ") : QString()) + want.starts.join(u' ').left(160));
+            if (i >= Rules)
+                continue;
             whole += got.isEmpty() ? 0 : 1;
             cut += read->counted == SeriesCount::CutAtLastYear && !got.isEmpty() ? 1 : 0;
             setAside += aside ? 1 : 0;
@@ -874,6 +978,111 @@ private slots:
         const QList<DateutilSeries> expected = dateutilSeries(python, {start}, {rule}, 50);
         QCOMPARE(expected.size(), 1);
         QCOMPARE(startTexts(*event), expected.first().starts);
+    }
+
+    // Rules libical reads as another series, each set aside by name, never
+    // shown wrong: a numbered weekday of a weekly or daily rule, which RFC
+    // 5545 has not (libical gave 15 January 2024 twice, a Thursday for the
+    // second Tuesday, nothing at all); a position among days of the month
+    // counted from its start and from its end (it lost the months where the
+    // two meet: every 30-day month, February 2024); times of a day, or a
+    // step shorter than a day, from a whole day (the one day again and
+    // again); a position among times of a day.
+    void rulesLibicalMisreadsAreNamed_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("weekly on Monday and the first Sunday") << "DTSTART:20240115T090000\nRRULE:FREQ=WEEKLY;BYDAY=MO,1SU;WKST=TU;COUNT=5";
+        QTest::newRow("weekly on the second Tuesday") << "DTSTART:20240115T090000\nRRULE:FREQ=WEEKLY;BYDAY=2TU;COUNT=3";
+        QTest::newRow("daily on second weekdays") << "DTSTART:20240115T090000\nRRULE:FREQ=DAILY;BYDAY=2MO,2TH,2SU;COUNT=1";
+        QTest::newRow("the last of the last day and the 30th") << "DTSTART:20240101T090000\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-1,30;BYSETPOS=-1;COUNT=6";
+        QTest::newRow("the last of the second last day and the 28th")
+            << "DTSTART:20240101T090000\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-2,28;BYSETPOS=-1;COUNT=6";
+        QTest::newRow("the first of the third last day and the 29th")
+            << "DTSTART:20240101T090000\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-3,29;BYSETPOS=1;COUNT=6";
+        QTest::newRow("the last of the second last day and the 29th")
+            << "DTSTART:20240101T090000\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-2,29;BYSETPOS=-1;COUNT=6";
+        QTest::newRow("hourly from a whole day") << "DTSTART;VALUE=DATE:20240101\nRRULE:FREQ=HOURLY;COUNT=3";
+        QTest::newRow("daily at 9 and 10 from a whole day") << "DTSTART;VALUE=DATE:20240101\nRRULE:FREQ=DAILY;BYHOUR=9,10;COUNT=4";
+        QTest::newRow("the last of Mondays and Tuesdays at 9 and 17")
+            << "DTSTART:20240101T090000\nRRULE:FREQ=MONTHLY;BYDAY=MO,TU;BYHOUR=9,17;BYSETPOS=-1;COUNT=4";
+    }
+    void rulesLibicalMisreadsAreNamed()
+    {
+        QFETCH(QString, lines);
+        const std::optional<ReadAppointment> event = eventOf(lines);
+        QVERIFY(event);
+        QCOMPARE(event->counted, SeriesCount::RuleNotRead);
+        QVERIFY(event->occurrences.isEmpty());
+        std::optional<RepeatNote> note;
+        QVERIFY(PhoneRepeats::fit(*event, 50, &note).isEmpty());
+        QVERIFY(note);
+        QCOMPARE(PhoneRepeats::textOf(*note), QStringLiteral("Caso (left out: its repeat rule cannot be read right)"));
+    }
+
+    // An occurrence that would end past the year 9999 is set aside by
+    // name with its series, as the single event that ends there is; a
+    // whole day on the last day of the year 9999 lasts to its end, as that
+    // day alone does, and the series is cut there.
+    void anOccurrenceEndingPastTheYear9999IsNamed()
+    {
+        const std::optional<ReadAppointment> hours =
+            eventOf(QStringLiteral("DTSTART:99991230T230000\nDTEND:99991231T000000\nRRULE:FREQ=DAILY;COUNT=3"));
+        QVERIFY(hours);
+        QCOMPARE(hours->counted, SeriesCount::DateNotWithinYears);
+        QVERIFY(hours->occurrences.isEmpty());
+        std::optional<RepeatNote> note;
+        QVERIFY(PhoneRepeats::fit(*hours, 50, &note).isEmpty());
+        QVERIFY(note);
+        QCOMPARE(PhoneRepeats::textOf(*note), QStringLiteral("Caso (left out: one of its dates is not within the years 1 to 9999)"));
+        QList<CalendarFileReader::PassedOver> passedOver;
+        QVERIFY(CalendarFileReader::appointmentsOf(QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:x\nSUMMARY:Caso\n"
+                                                                  "DTSTART:99991231T230000\nDURATION:PT1H\nEND:VEVENT\nEND:VCALENDAR\n"),
+                                                   50, nullptr, &passedOver)
+                    .isEmpty());
+        QCOMPARE(passedOver.size(), 1);
+        QCOMPARE(passedOver.first().why, PassedOverReasons::of(PassedOverReasons::Event::EndNotWithinYears));
+
+        const std::optional<ReadAppointment> days = eventOf(QStringLiteral("DTSTART;VALUE=DATE:99991230\nRRULE:FREQ=DAILY;COUNT=3"));
+        QVERIFY(days);
+        QCOMPARE(days->counted, SeriesCount::CutAtLastYear);
+        QCOMPARE(startTexts(*days), (QStringList{"99991230T000000", "99991231T000000"}));
+    }
+
+    // A DURATION's letters in lower case (iCalendar takes them in either)
+    // give the length they say, for the event and each occurrence; one that
+    // cannot be read names its event, never a length of none.
+    void aDurationInEitherCase_data()
+    {
+        QTest::addColumn<QString>("duration");
+        QTest::addColumn<qint64>("seconds");  // -1: named
+        QTest::newRow("an hour") << "pt1h" << qint64(3600);
+        QTest::newRow("an hour and a half, mixed") << "Pt1H30m" << qint64(5400);
+        QTest::newRow("a week and a day") << "p1w1d" << qint64(8 * 86400);
+        QTest::newRow("an hour, upper case") << "PT1H" << qint64(3600);
+        QTest::newRow("no unit") << "PT1X" << qint64(-1);
+        QTest::newRow("words") << "one hour" << qint64(-1);
+    }
+    void aDurationInEitherCase()
+    {
+        QFETCH(QString, duration);
+        QFETCH(qint64, seconds);
+        QList<CalendarFileReader::PassedOver> passedOver;
+        const QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(
+            QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:x\nSUMMARY:Caso\nDTSTART:20240311T090000\nDURATION:%1\n"
+                           "RRULE:FREQ=DAILY;COUNT=2\nEND:VEVENT\nEND:VCALENDAR\n")
+                .arg(duration),
+            50, nullptr, &passedOver);
+        if (seconds < 0) {
+            QVERIFY(read.isEmpty());
+            QCOMPARE(passedOver.size(), 1);
+            QCOMPARE(passedOver.first().why, QStringLiteral("its duration cannot be read"));
+            return;
+        }
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first().appointment.Start.secsTo(read.first().appointment.End), seconds);
+        QCOMPARE(read.first().occurrences.size(), 2);
+        for (const Occurrence &o : read.first().occurrences)
+            QCOMPARE(o.start.secsTo(o.end), seconds);
     }
 
     // A yearly rule of days of the year within months, for which libical

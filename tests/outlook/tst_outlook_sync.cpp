@@ -758,11 +758,69 @@ private slots:
             QCOMPARE(sync.repeatNotes.size(), 1);
             QCOMPARE(sync.repeatNotes.first().how, RepeatNote::LeftOut);
             QCOMPARE(PhoneRepeats::textOf(sync.repeatNotes.first()),
-                     QStringLiteral("Corso (left out: it repeats without end in a way the phone cannot)"));
+                     QStringLiteral("Corso (left out: it repeats without end in a way the phone does not know)"));
         } else {
             QCOMPARE(sync.GetOutlookCal(), 1);
             QCOMPARE(sync.CalOl.at(1).Ricorrenza, rule);
             QVERIFY(sync.repeatNotes.isEmpty());
+        }
+    }
+
+    // "Every weekday" as some calendar programs write it, a daily rule on
+    // listed weekdays, is the weekly rule on those days: it reaches the
+    // phone as its weekly repeat, for ever or split where it ends; with an
+    // interval, or on a model that repeats weekly only on the start's day,
+    // it is left out as the weekly rule is.
+    void aDailyRuleOnWeekdaysIsTheWeeklyOne_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("reminder");  // the reminder's rule, or the note
+        for (const char *frequency : {"DAILY", "WEEKLY"}) {
+            const QString every = QStringLiteral("FREQ=%1;BYDAY=MO,TU,WE,TH,FR").arg(QLatin1String(frequency));
+            QTest::addRow("%s, for ever", frequency) << S45 << every << "D7 MO TU WE TH FR";
+            QTest::addRow("%s, on Monday and Thursday", frequency)
+                << S45 << QStringLiteral("FREQ=%1;BYDAY=MO,TH").arg(QLatin1String(frequency)) << "D7 MO TH";
+            QTest::addRow("%s, 5 times", frequency) << S45 << every + QStringLiteral(";COUNT=5") << "Corso (as 5 single alarms)";
+            QTest::addRow("%s, on the D25", frequency)
+                << D25 << every << "Corso (left out: it repeats without end in a way the phone does not know)";
+            QTest::addRow("%s, every second one", frequency)
+                << S45 << every + QStringLiteral(";INTERVAL=2") << "Corso (left out: it repeats without end in a way the phone does not know)";
+        }
+        QTest::newRow("DAILY, on the second Monday") << S45 << "FREQ=DAILY;BYDAY=2MO"
+                                                     << "Corso (left out: it repeats without end in a way the phone does not know)";
+    }
+    void aDailyRuleOnWeekdaysIsTheWeeklyOne()
+    {
+        QFETCH(int, model);
+        QFETCH(QString, rule);
+        QFETCH(QString, reminder);
+        PhoneModel = quint8(model);
+        DesktopFolders folders;
+        // 7 July 2031 is a Monday.
+        DesktopFolders::write(folders.calendar + QStringLiteral("/a.ics"),
+                              ("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Corso\r\n"
+                               "DTSTART:20310707T180000\r\nDTEND:20310707T190000\r\nRRULE:"
+                               + rule + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+                                  .toUtf8());
+        CalendarSync sync;
+        const int read = sync.GetOutlookCal();
+        if (reminder.startsWith(u'D')) {
+            QCOMPARE(read, 1);
+            QCOMPARE(sync.CalOl.at(1).Ricorrenza, reminder);
+            QCOMPARE(sync.CalOl.at(1).DescRicorrenza, Txt(380));
+            QVERIFY(sync.repeatNotes.isEmpty());
+            return;
+        }
+        QCOMPARE(sync.repeatNotes.size(), 1);
+        QCOMPARE(PhoneRepeats::textOf(sync.repeatNotes.first()), reminder);
+        if (sync.repeatNotes.first().how == RepeatNote::Split) {
+            QCOMPARE(read, 5);
+            for (int i = 1; i <= read; ++i)
+                QCOMPARE(sync.CalOl.at(i).Inizio.Stamp,
+                         QDateTime(QDate(2031, 7, 7).addDays(i - 1), QTime(18, 0)).toString(u"yyyyMMddHHmmss"));
+        } else {
+            QCOMPARE(read, 0);
         }
     }
 
