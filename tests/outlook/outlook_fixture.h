@@ -6,6 +6,7 @@
 #include "outlook/calendar_file_reader.h"
 #include "outlook/contact_cards.h"
 #include "outlook/outlook_store.h"
+#include "outlook/phone_repeats.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -68,6 +69,16 @@ inline std::optional<OutlookContact> firstContact(const QString &text)
     if (all.isEmpty())
         return std::nullopt;
     return all.first().contact;
+}
+
+// The note of an appointment a phone of 50 slots gets nothing of; empty
+// where it gets something.
+inline QString leftOutText(const ReadAppointment &read)
+{
+    std::optional<RepeatNote> note;
+    if (!PhoneRepeats::fit(read, 50, &note).isEmpty() || !note || note->how != RepeatNote::LeftOut)
+        return QString();
+    return PhoneRepeats::textOf(*note);
 }
 
 // The starts of the occurrences a series was read with.

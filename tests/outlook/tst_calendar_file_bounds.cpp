@@ -12,7 +12,6 @@
 #include "outlook/calendar_file_reader.h"
 #include "outlook/folder_reading.h"
 #include "outlook/outlook_store.h"
-#include "outlook/phone_repeats.h"
 
 #include "linear_time.h"
 #include "memory_limited.h"
@@ -580,12 +579,10 @@ private slots:
         for (int i = 0; i < Rules; ++i) {
             QCOMPARE(read[0].at(i).counted, SeriesCount::Whole);
             QVERIFY(read[0].at(i).occurrences.isEmpty());
-            std::optional<RepeatNote> note;
-            QVERIFY(PhoneRepeats::fit(read[0].at(i), 50, &note).isEmpty());
-            QVERIFY(note);
-            QCOMPARE(PhoneRepeats::textOf(*note), QStringLiteral("Regola %1 (left out: it has no occurrence)").arg(i));
+            QCOMPARE(leftOutText(read[0].at(i)), QStringLiteral("Regola %1 (left out: it has no occurrence)").arg(i));
             QCOMPARE(read[1].at(i).occurrences.size(), 3);
         }
+        qInfo("%d rules that never match: %.1f ms; %d ordinary ones: %.1f ms", Rules, neverCost / 1e6, Rules, ordinaryCost / 1e6);
         QVERIFY2(neverCost < 4 * ordinaryCost,
                  qPrintable(QStringLiteral("%1 ms, ordinary %2 ms").arg(neverCost / 1e6).arg(ordinaryCost / 1e6)));
     }

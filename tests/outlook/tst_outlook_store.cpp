@@ -967,10 +967,7 @@ private slots:
         if (!read) {
             QCOMPARE(event->counted, SeriesCount::RuleNotRead);
             QVERIFY(event->occurrences.isEmpty());
-            std::optional<RepeatNote> note;
-            QVERIFY(PhoneRepeats::fit(*event, 50, &note).isEmpty());
-            QVERIFY(note);
-            QCOMPARE(PhoneRepeats::textOf(*note), QStringLiteral("Caso (left out: its repeat rule cannot be read right)"));
+            QCOMPARE(leftOutText(*event), QStringLiteral("Caso (left out: its repeat rule cannot be read right)"));
             return;
         }
         QCOMPARE(event->counted, SeriesCount::Whole);
@@ -1013,10 +1010,7 @@ private slots:
         QVERIFY(event);
         QCOMPARE(event->counted, SeriesCount::RuleNotRead);
         QVERIFY(event->occurrences.isEmpty());
-        std::optional<RepeatNote> note;
-        QVERIFY(PhoneRepeats::fit(*event, 50, &note).isEmpty());
-        QVERIFY(note);
-        QCOMPARE(PhoneRepeats::textOf(*note), QStringLiteral("Caso (left out: its repeat rule cannot be read right)"));
+        QCOMPARE(leftOutText(*event), QStringLiteral("Caso (left out: its repeat rule cannot be read right)"));
     }
 
     // An occurrence that would end past the year 9999 is set aside by
@@ -1030,10 +1024,7 @@ private slots:
         QVERIFY(hours);
         QCOMPARE(hours->counted, SeriesCount::DateNotWithinYears);
         QVERIFY(hours->occurrences.isEmpty());
-        std::optional<RepeatNote> note;
-        QVERIFY(PhoneRepeats::fit(*hours, 50, &note).isEmpty());
-        QVERIFY(note);
-        QCOMPARE(PhoneRepeats::textOf(*note), QStringLiteral("Caso (left out: one of its dates is not within the years 1 to 9999)"));
+        QCOMPARE(leftOutText(*hours), QStringLiteral("Caso (left out: one of its dates is not within the years 1 to 9999)"));
         QList<CalendarFileReader::PassedOver> passedOver;
         QVERIFY(CalendarFileReader::appointmentsOf(QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:x\nSUMMARY:Caso\n"
                                                                   "DTSTART:99991231T230000\nDURATION:PT1H\nEND:VEVENT\nEND:VCALENDAR\n"),
