@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstdlib>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -233,12 +234,46 @@ bool searchedLong(const icalrecurrencetype &rule)
     return false;
 }
 
+// The most times a value of a BY list of `size` values can take (each
+// once; none listed: the step's own, once).
+qint64 countOf(const short *values, int size)
+{
+    return std::max<qint64>(1, std::find(values, values + size, ICAL_RECURRENCE_ARRAY_MAX) - values);
+}
+
+// Whether every position (BYSETPOS) of a monthly or yearly `rule` counts
+// past the most times one step of it may hold, of `days` (of the month;
+// none: any) in the `months` it may give: none is ever taken
+// (BYMONTHDAY=19;BYSETPOS=2).
+bool positionNeverTaken(const icalrecurrencetype &rule, const QList<short> &days, const std::bitset<12> &months)
+{
+    const bool yearly = rule.freq == ICAL_YEARLY_RECURRENCE;
+    if (!listed(rule.by_set_pos) || (!yearly && rule.freq != ICAL_MONTHLY_RECURRENCE) || listed(rule.by_year_day)
+        || listed(rule.by_week_no))
+        return false;
+    const qint64 monthsOfStep = yearly ? qint64(months.count()) : 1;
+    qint64 most = (days.isEmpty() ? 31 : days.size()) * monthsOfStep;
+    if (listed(rule.by_day)) {
+        // The n-th weekday of a yearly rule without months is of its year.
+        const bool ofYear = yearly && !listed(rule.by_month);
+        qint64 weekdays = 0;
+        for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+            weekdays += icalrecurrencetype_day_position(rule.by_day[i]) != 0 ? 1 : (ofYear ? 53 : 5);
+        most = std::min(most, ofYear ? weekdays : weekdays * monthsOfStep);
+    }
+    most *= countOf(rule.by_hour, ICAL_BY_HOUR_SIZE) * countOf(rule.by_minute, ICAL_BY_MINUTE_SIZE)
+        * countOf(rule.by_second, ICAL_BY_SECOND_SIZE);
+    return std::all_of(rule.by_set_pos, rule.by_set_pos + countOf(rule.by_set_pos, ICAL_BY_SETPOS_SIZE),
+                       [most](short position) { return std::abs(position) > most; });
+}
+
 // Whether no day `rule` can give from `first`, stepping `interval` as
 // written, lies in a month its steps reach within the phone's years: the
 // days of the month it names (or its start's, of a monthly or yearly rule
 // naming no day) in months too short for them (the 31st of April, 30
 // February, 29 February of years that are never leap years), or months
-// its steps never reach (every 12 months from January, in April).
+// its steps never reach (every 12 months from January, in April); or
+// whether its positions count past every day a step of it holds.
 // libical looks for the next occurrence of such a rule to its last year
 // on every call, and finds none.
 bool neverOccurs(const icalrecurrencetype &rule, const icaltimetype &first, qint64 interval)
@@ -265,6 +300,8 @@ bool neverOccurs(const icalrecurrencetype &rule, const icaltimetype &first, qint
         else
             months.set();
     }
+    if (positionNeverTaken(rule, days, months))
+        return true;
     // The months of the 400-year cycle its steps reach: a step of a year
     // reaches each month of its year; a step shorter than a month, every
     // month.

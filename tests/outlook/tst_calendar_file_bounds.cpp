@@ -529,7 +529,8 @@ private slots:
     }
 
     // A rule that never matches (a day its months do not have, months its
-    // steps never reach, 29 February of years that are never leap years)
+    // steps never reach, 29 February of years that are never leap years, a
+    // position past the days of its month)
     // costs no more than one that does: libical would look for its next
     // occurrence through the centuries on every call (20 such rules took
     // half a minute). A file of 50 of them, with and without a huge
@@ -548,6 +549,8 @@ private slots:
             "DTSTART:20240115T090000\r\nRRULE:FREQ=MONTHLY;INTERVAL=12;BYMONTH=4;COUNT=3",
             "DTSTART:20230301T090000\r\nRRULE:FREQ=YEARLY;INTERVAL=4;BYMONTH=2;BYMONTHDAY=29;COUNT=2",
             "DTSTART:20240101T090000\r\nRRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-30;COUNT=2",
+            "DTSTART:20240101T090000\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=19;BYSETPOS=-2;COUNT=2",
+            "DTSTART:20240101T090000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU;BYSETPOS=2;UNTIL=20300101T000000",
         };
         const auto event = [](int i, const QByteArray &lines) {
             return "BEGIN:VEVENT\r\nUID:e" + QByteArray::number(i) + "\r\nSUMMARY:Regola " + QByteArray::number(i) + "\r\n"

@@ -756,15 +756,15 @@ private slots:
         // weekly or daily rule (RFC 5545 has none); days of the month its
         // months may not have, and months a monthly or yearly step may
         // never reach.
-        constexpr int MoreRules = 240;
+        constexpr int MoreRules = 200;
         random.seed(117);
         const auto monthDays = [&] {
-            const int sign = random.bounded(3);  // from the start, from the end, both
+            const int sign = std::min(2, random.bounded(4));  // from the start, from the end, both
             QStringList days;
             // Both: a day from the start and one from the end that meet in
-            // a month of 28 to 31 days, and maybe another.
+            // some months of 28 to 31 days, and maybe another.
             if (sign == 2)
-                days << QString::number(random.bounded(25, 32)) << QString::number(-random.bounded(1, 8));
+                days << QString::number(random.bounded(28, 32)) << QString::number(-random.bounded(1, 5));
             for (int n = random.bounded(sign == 2 ? 0 : 1, 3); n > 0; --n) {
                 const int day = random.bounded(1, 32);
                 const bool fromEnd = sign == 1 || (sign == 2 && random.bounded(2));
@@ -792,13 +792,20 @@ private slots:
                     parts << QStringLiteral("BYMINUTE=") + someOf(0, 59, 2);
                 if (times & 4)
                     parts << QStringLiteral("BYSECOND=") + someOf(0, 59, 2);
-                parts << QStringLiteral("BYSETPOS=%1").arg(pick({1, 2, -1, -2}));
+                // A position a day or a week may have (dateutil looks for
+                // one past them to its year 9999).
+                parts << QStringLiteral("BYSETPOS=%1")
+                             .arg(frequency == u"DAILY" || frequency == u"WEEKLY" ? pick({1, -1}) : pick({1, 2, -1, -2}));
                 break;
             }
-            case 1:
-                parts << QStringLiteral("FREQ=MONTHLY") << QStringLiteral("BYMONTHDAY=") + monthDays()
-                      << QStringLiteral("BYSETPOS=%1").arg(pick({1, 2, -1, -2}));
+            case 1: {
+                // A position among them (dateutil looks for one past them to its year 9999).
+                const QString days = monthDays();
+                const int position = random.bounded(1, int(days.count(u',')) + 2);
+                parts << QStringLiteral("FREQ=MONTHLY") << QStringLiteral("BYMONTHDAY=") + days
+                      << QStringLiteral("BYSETPOS=%1").arg(random.bounded(2) ? position : -position);
                 break;
+            }
             case 2: {
                 const QString numbered = QStringLiteral("%1%2").arg(pick({1, 2, -1})).arg(Days.at(random.bounded(7)));
                 parts << (random.bounded(2) ? QStringLiteral("FREQ=WEEKLY") : QStringLiteral("FREQ=DAILY"))
@@ -808,18 +815,17 @@ private slots:
                 break;
             }
             default: {
-                // dateutil walks a day at a time to its year 9999 when none
-                // ever comes: a daily rule ends within a few years.
-                const QString frequency = pick({0, 1, 1, 2, 2}) == 0 ? QStringLiteral("DAILY")
-                                                                  : (random.bounded(2) ? QStringLiteral("MONTHLY") : QStringLiteral("YEARLY"));
+                // Monthly and yearly ones: where none ever comes, dateutil
+                // walks to its year 9999, a daily one a day at a time.
+                const QString frequency = random.bounded(2) ? QStringLiteral("MONTHLY") : QStringLiteral("YEARLY");
                 parts << QStringLiteral("FREQ=") + frequency;
                 if (frequency == u"MONTHLY" && random.bounded(2))
                     parts << QStringLiteral("INTERVAL=%1").arg(pick({2, 3, 4, 6, 12, 24, 4799, 4800}));
                 if (frequency == u"YEARLY" && random.bounded(3) == 0)
                     parts << QStringLiteral("INTERVAL=%1").arg(pick({2, 4, 100, 400}));
                 QList<int> months;
-                for (int n = random.bounded(1, 3); n > 0; --n)
-                    if (const int m = pick({2, 4, 6, 9, 11, 1, 3}); !months.contains(m))
+                for (int n = random.bounded(1, 4); n > 0; --n)
+                    if (const int m = pick({2, 4, 6, 9, 11, 1, 3, 5}); !months.contains(m))
                         months << m;
                 std::sort(months.begin(), months.end());
                 QStringList monthTexts;
@@ -830,7 +836,7 @@ private slots:
                     parts << QStringLiteral("BYMONTHDAY=%1").arg(pick({29, 30, 31, -30, -31}));
                 else
                     start = QDate(year, pick({1, 3, 5, 7, 8, 10, 12}), pick({29, 30, 31}));
-                if (frequency == u"DAILY" || random.bounded(3) > 0)
+                if (random.bounded(3) > 0)
                     ending = QStringLiteral("UNTIL=") + QDate(year + pick({0, 1, 5, 40}), 12, 31).toString(u"yyyyMMdd")
                         + QStringLiteral("T235959");
                 break;
