@@ -272,8 +272,10 @@ bool positionNeverTaken(const icalrecurrencetype &rule, const QList<short> &days
 // days of the month it names (or its start's, of a monthly or yearly rule
 // naming no day) in months too short for them (the 31st of April, 30
 // February, 29 February of years that are never leap years), or months
-// its steps never reach (every 12 months from January, in April); or
-// whether its positions count past every day a step of it holds.
+// its steps never reach (every 12 months from January, in April), or
+// weekdays a daily one never reaches (every 7 days from a Monday, on
+// Tuesday); or whether its positions count past every day a step of it
+// holds.
 // libical looks for the next occurrence of such a rule to its last year
 // on every call, and finds none.
 bool neverOccurs(const icalrecurrencetype &rule, const icaltimetype &first, qint64 interval)
@@ -302,6 +304,15 @@ bool neverOccurs(const icalrecurrencetype &rule, const icaltimetype &first, qint
     }
     if (positionNeverTaken(rule, days, months))
         return true;
+    // The weekdays a daily rule's steps reach: every gcd(interval, 7)-th from its start's.
+    if (rule.freq == ICAL_DAILY_RECURRENCE && listed(rule.by_day)) {
+        const qint64 every = std::gcd(std::min(interval, LargestInterval), qint64(7));
+        bool reachedDay = false;
+        for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+            reachedDay = reachedDay || (icalrecurrencetype_day_day_of_week(rule.by_day[i]) - weekdayOf(first) + 7) % every == 0;
+        if (!reachedDay)
+            return true;
+    }
     // The months of the 400-year cycle its steps reach: a step of a year
     // reaches each month of its year; a step shorter than a month, every
     // month.

@@ -530,7 +530,8 @@ private slots:
 
     // A rule that never matches (a day its months do not have, months its
     // steps never reach, 29 February of years that are never leap years, a
-    // position past the days of its month)
+    // position past the days of its month, weekdays every 14 days from a
+    // Monday never reach)
     // costs no more than one that does: libical would look for its next
     // occurrence through the centuries on every call (20 such rules took
     // half a minute). A file of 50 of them, with and without a huge
@@ -550,6 +551,7 @@ private slots:
             "DTSTART:20230301T090000\r\nRRULE:FREQ=YEARLY;INTERVAL=4;BYMONTH=2;BYMONTHDAY=29;COUNT=2",
             "DTSTART:20240101T090000\r\nRRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-30;COUNT=2",
             "DTSTART:20240101T090000\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=19;BYSETPOS=-2;COUNT=2",
+            "DTSTART:20240101T090000\r\nRRULE:FREQ=DAILY;INTERVAL=14;BYDAY=TU,WE;COUNT=3",
             "DTSTART:20240101T090000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU;BYSETPOS=2;UNTIL=20300101T000000",
         };
         const auto event = [](int i, const QByteArray &lines) {
