@@ -810,6 +810,13 @@ private slots:
             QCOMPARE(sync.CalOl.at(1).Ricorrenza, reminder);
             QCOMPARE(sync.CalOl.at(1).DescRicorrenza, Txt(380));
             QVERIFY(sync.repeatNotes.isEmpty());
+            // The run gives the phone's reminder that repeat.
+            OrganiserItems = {OrganiserItem{}};
+            sync.GetTelCal();
+            sync.SelSyncCal();
+            QCOMPARE(sync.runToPhone().copied, 1);
+            QCOMPARE(OrganiserItems.size(), 2);
+            QVERIFY(Modulo1::HexToText(OrganiserItems.at(1).ObjHex).contains(QStringLiteral("\r\nRRULE:") + reminder + QStringLiteral("\r\n")));
             return;
         }
         QCOMPARE(sync.repeatNotes.size(), 1);
