@@ -577,11 +577,11 @@ void countOccurrences(ReadAppointment &read, icalcomponent *event, icalproperty 
     // would end past the year 9999 is no occurrence, as such an event is
     // none, but for one whole day.
     bool endPastLastYear = false;
-    const auto occurrence = [&](const QDateTime &local, const icaltimetype &wall, const Zone &in) {
+    const auto occurrence = [&](const QDateTime &local, const icaltimetype &wall, const Zone &in, const Length &lasting) {
         if (local == a.Start)
             return Occurrence{local, a.End};
-        endPastLastYear = endPastLastYear || (!oneWholeDay(wall, length) && !endAfter(local, wall, in, length).isValid());
-        return Occurrence{local, endOf(local, wall, in, length)};
+        endPastLastYear = endPastLastYear || (!oneWholeDay(wall, lasting) && !endAfter(local, wall, in, lasting).isValid());
+        return Occurrence{local, endOf(local, wall, in, lasting)};
     };
     const auto none = [&read](SeriesCount why) {
         read.counted = why;
@@ -610,7 +610,7 @@ void countOccurrences(ReadAppointment &read, icalcomponent *event, icalproperty 
                     return false;
                 }
                 if (kept(local))
-                    all.append(occurrence(local, t, zone));
+                    all.append(occurrence(local, t, zone, length));
                 return all.size() <= limit;
             },
             interval);
@@ -628,7 +628,7 @@ void countOccurrences(ReadAppointment &read, icalcomponent *event, icalproperty 
         case RuleOccurrences::Outcome::NotRead: return none(SeriesCount::RuleNotRead);
         }
     } else if (const QDateTime local = localOf(first, zone); kept(local)) {
-        all.append(occurrence(local, first, zone));
+        all.append(occurrence(local, first, zone, length));
     }
     QSet<QDateTime> taken;
     for (const Occurrence &o : all)
@@ -648,18 +648,13 @@ void countOccurrences(ReadAppointment &read, icalcomponent *event, icalproperty 
             continue;
         }
         if (kept(local) && !taken.contains(local)) {
-            Occurrence o = occurrence(local, t, dateZone);
             // A period (start/end or start/length) is that occurrence's own.
-            if (icaltime_is_null_time(value.time)) {
-                if (!icaltime_is_null_time(value.period.end)) {
-                    const QDateTime end = localOf(value.period.end, dateZone);
-                    if (end.isValid() && withinCalendar(end) && end >= local)
-                        o.end = end;
-                } else if (const std::optional<Length> own = lengthOf(value.period.duration)) {
-                    o.end = endOf(local, t, dateZone, *own);
-                }
-            }
-            all.append(o);
+            const bool period = icaltime_is_null_time(value.time);
+            const QDateTime end = period && !icaltime_is_null_time(value.period.end) ? localOf(value.period.end, dateZone) : QDateTime();
+            const std::optional<Length> own = period && icaltime_is_null_time(value.period.end) ? lengthOf(value.period.duration)
+                                                                                                : std::nullopt;
+            all.append(end.isValid() && withinCalendar(end) && end >= local ? Occurrence{local, end}
+                                                                             : occurrence(local, t, dateZone, own.value_or(length)));
             taken.insert(local);
         }
     }

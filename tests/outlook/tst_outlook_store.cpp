@@ -1020,9 +1020,10 @@ private slots:
     }
 
     // An occurrence that would end past the year 9999 is set aside by
-    // name with its series, as the single event that ends there is; a
-    // whole day on the last day of the year 9999 lasts to its end, as that
-    // day alone does, and the series is cut there.
+    // name with its series, as the single event that ends there is; one
+    // whose own period ends within it is kept; a whole day on the last day
+    // of the year 9999 lasts to its end, as that day alone does, and the
+    // series is cut there.
     void anOccurrenceEndingPastTheYear9999IsNamed()
     {
         const std::optional<ReadAppointment> hours =
@@ -1038,6 +1039,14 @@ private slots:
                     .isEmpty());
         QCOMPARE(passedOver.size(), 1);
         QCOMPARE(passedOver.first().why, PassedOverReasons::of(PassedOverReasons::Event::EndNotWithinYears));
+
+        // A date of its own period ends where that says.
+        const std::optional<ReadAppointment> period = eventOf(
+            QStringLiteral("DTSTART:99991230T090000\nDTEND:99991230T100000\nRDATE;VALUE=PERIOD:99991231T230000/99991231T233000"));
+        QVERIFY(period);
+        QCOMPARE(period->counted, SeriesCount::Whole);
+        QCOMPARE(period->occurrences.size(), 2);
+        QCOMPARE(period->occurrences.last().end, QDateTime(QDate(9999, 12, 31), QTime(23, 30)));
 
         const std::optional<ReadAppointment> days = eventOf(QStringLiteral("DTSTART;VALUE=DATE:99991230\nRRULE:FREQ=DAILY;COUNT=3"));
         QVERIFY(days);
