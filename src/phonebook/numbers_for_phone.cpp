@@ -556,6 +556,7 @@ struct Outcome {
     QString refusal;
     QStringList why;
     bool libraryForm = false;  // the number dialled first is the library's E.164 form
+    bool letters = false;      // a word's letters made the keypad's digits
 };
 
 // A number with a code's signs ("*31#", "#31#+44 (0)20 7946 0000",
@@ -739,6 +740,7 @@ Outcome numberOrWord(const QString &text, const QString &plainText)
     out.number = std::move(cleaned.number);
     out.refusal = std::move(cleaned.refusal);
     out.libraryForm = cleaned.libraryForm;
+    out.letters = cleaned.letters;
     if (cleaned.letters)
         out.why << Txt(LettersText);
     if (cleaned.nationalPrefix) {
@@ -862,6 +864,7 @@ NumberForPhone CleanNumberForPhone(const QString &written)
     out.refusal = cleaned.refusal;
     out.number = out.refused() ? asWritten : cleaned.number;
     out.libraryForm = !out.refused() && cleaned.libraryForm;
+    out.keypadWord = !out.refused() && cleaned.letters;
     if (!out.refused()) {
         // (A subaddress left out changes no digit, and is named all the same.)
         if (out.number != asWritten || !cleaned.why.isEmpty()) {

@@ -71,6 +71,8 @@ struct NumberForPhone {
     // library's international form (E.164, after its "+" or "00"): the
     // library read it with its country code, and reads it so again.
     bool libraryForm = false;
+    // Letters of a word were dialled as the keypad's digits ("0800-FLOWERS").
+    bool keypadWord = false;
     bool refused() const { return !refusal.isEmpty(); }
 };
 

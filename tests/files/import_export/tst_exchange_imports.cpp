@@ -18,6 +18,7 @@
 #include "core/string_table.h"
 #include "exchange_fixtures.h"
 #include "files/import_export/address_book_import.h"
+#include "files/import_export/contact_csv_columns.h"
 #include "files/import_export/import_files.h"
 #include "files/import_export/netscape_ldif.h"
 #include "files/import_export/phonebook_candidates.h"
@@ -38,6 +39,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -1865,6 +1867,27 @@ private slots:
                                          << true;
         QTest::newRow("plain numbers") << "Number" << QStringList{"030 1234567", "(06) 1234-5678", "+39 333 123 4567"} << true;
         QTest::newRow("streets") << "Indirizzo" << QStringList{"123 Main Street", "45 Oak Avenue", "7 Via Roma"} << false;
+        // Codes of capitals are no numbers, though the keypad would dial
+        // their letters; nor are the values written with digits in the form
+        // of something else (valuesThatAreNoNumbers).
+        QTest::newRow("fiscal codes") << "Codice" << QStringList{"RSSMRA80A01H501U", "VRDGPP75B12F205X", "BNCLRA90C41L219K"} << false;
+        QTest::newRow("national insurance numbers") << "NINO" << QStringList{"QQ123456C", "AB987654D", "JG103759A"} << false;
+        QTest::newRow("IBANs") << "Conto" << QStringList{"IT60X0542811101000000123456", "IT60 X054 2811 1010 0000 0123 456",
+                                                         "GB29NWBK60161331926819"}
+                               << false;
+        QTest::newRow("ISBNs") << "Libro" << QStringList{"978-88-04-12345-3", "9780306406157", "979-10-6900-000-1"} << false;
+        QTest::newRow("IP addresses") << "Host" << QStringList{"192.168.1.1", "10.0.0.138", "172.16.254.1"} << false;
+        QTest::newRow("card numbers") << "Carta" << QStringList{"4111 1111 1111 1111", "5500 0000 0000 0004", "3782 822463 10005"}
+                                      << false;
+        QTest::newRow("months of a year") << "Scadenza" << QStringList{"12/2025", "03/2024", "7/1999"} << false;
+        // A title no table holds that begins with a phone's word ("Handy")
+        // is no phone's title: its words are matched whole.
+        QTest::newRow("a title beginning with a phone word") << "Handyman" << QStringList{"Bob 12", "Tom 7", "Al 3"} << false;
+        // Eight digits that would be a date only of a year to come are
+        // numbers: Norwegian and Danish numbers (python3-phonenumbers
+        // reads each as a valid number of both countries).
+        QTest::newRow("Norwegian and Danish numbers that look like dates")
+            << "Nummer" << QStringList{"22012345", "23105678", "21109876"} << true;
     }
     void numbersAreTakenWhateverTheyCarry()
     {
@@ -1906,6 +1929,125 @@ private slots:
             QCOMPARE(notTaken, numbers ? QStringList()
                                        : QStringList{notTickedColumns(Modulo1::DisplayNameOf(c), {title + QStringLiteral(": ") + values[i]})});
         }
+    }
+
+    // Values that are no phone numbers, though written with a number's
+    // digits, and numbers that look like something else: each as the
+    // column test and the title-row test read it, in the user's country,
+    // and as python3-phonenumbers reads its digits (the keypad's for its
+    // letters): no number the library knows, or, for the numbers, one of
+    // the country.
+    void valuesThatAreNoNumbers_data()
+    {
+        QTest::addColumn<QString>("home");    // the home prefix
+        QTest::addColumn<QString>("region");  // its country, as Python names it
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("number");
+        const struct {
+            const char *tag;
+            const char *value;
+        } noNumbers[] = {
+            {"an Italian fiscal code", "RSSMRA80A01H501U"}, {"a British national insurance number", "QQ123456C"},
+            {"an IBAN", "IT60X0542811101000000123456"},    {"an IBAN in groups", "IT60 X054 2811 1010 0000 0123 456"},
+            {"an ISBN", "978-88-04-12345-3"},              {"an IP address", "192.168.1.1"},
+            {"a card number", "4111 1111 1111 1111"},      {"an American Express card", "3782 822463 10005"},
+            {"a postcode and a city", "00187 Roma"},       {"a month of a year", "12/2025"},
+        };
+        for (const auto &[home, region] : {std::pair{"", ""}, std::pair{"+39", "IT"}, std::pair{"+44", "GB"}})
+            for (const auto &n : noNumbers)
+                QTest::addRow("%s, home %s", n.tag, *region ? region : "none") << home << region << n.value << false;
+        // Numbers as people write them stay numbers.
+        const struct {
+            const char *home;
+            const char *region;
+            const char *value;
+        } numbers[] = {
+            {"", "", "+39 333 1234567"},      {"", "", "030 1234567 ext. 89"}, {"", "", "+39 333 1234567 CELL"},
+            {"+39", "IT", "0800-FLOWERS"},    {"+39", "IT", "06 1234 5678"},   {"+44", "GB", "020 7946 0000"},
+            {"+47", "NO", "22 01 23 45"},     {"+47", "NO", "22012345"},       {"+45", "DK", "23105678"},
+            // A date of a life that is a number of the user's country: a number first.
+            {"+47", "NO", "22041980"},
+            {"", "", "tel:+1-212-555-0100"},  {"+1", "US", "(212) 555-0100"}, {"+49", "DE", "030/1234567"},
+            {"+33", "FR", "01.42.68.53.00"},  {"+43", "AT", "01/2025"},
+        };
+        for (const auto &n : numbers)
+            QTest::addRow("%s, home %s", n.value, *n.region ? n.region : "none") << n.home << n.region << n.value << true;
+    }
+    void valuesThatAreNoNumbers()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, region);
+        QFETCH(QString, value);
+        QFETCH(bool, number);
+        HomePrefix = home;
+        const auto noHome = qScopeGuard([] { HomePrefix.clear(); });
+        QCOMPARE(readsAsPhoneNumber(value), number);
+        // A first row holding it is a contact's, else titles.
+        QCOMPARE(isTitleRow({QStringLiteral("Anna Rossi"), value}), !number);
+        PYTHON_WITH_OR_SKIP(python, "phonenumbers");
+        QProcess reader;
+        reader.start(python, {TestSupport::sourceFile(u"tests/phonebook/keypad_numbers.py"_qs)});
+        reader.write(QJsonDocument(QJsonArray{QJsonArray{region, value}}).toJson());
+        reader.closeWriteChannel();
+        QVERIFY(reader.waitForFinished(60000));
+        QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
+        const QJsonObject read = QJsonDocument::fromJson(reader.readAllStandardOutput()).array().at(0).toObject();
+        // (A value dialled after a pause, a label left out: the number before them.)
+        if (!number || (!value.contains(u' ') && !value.contains(u':')))
+            QCOMPARE(read.value(u"known").toBool(), number);
+    }
+
+    // A file without a title row keeps its first contact, in the address
+    // book as in the phonebook: one led by eight digits that are no
+    // birthday (a Norwegian number), one whose first row has a name and
+    // an e-mail address but no number, one whose rows give the number
+    // first and the name after it; and a row without a number is told so
+    // only where it has none. (Written with Python's csv module.)
+    void untitledFilesKeepTheirFirstContact_data()
+    {
+        QTest::addColumn<QString>("rows");  // as JSON
+        QTest::addColumn<QList<int>>("fields");
+        QTest::addColumn<QString>("first");  // the address book's first contact
+        QTest::addColumn<QStringList>("phonebook");
+        QTest::addColumn<QStringList>("notes");
+        QTest::newRow("led by eight digits that are no birthday")
+            << R"([["Ola Nordmann", "22012345"], ["Kari Nordmann", "23105678"]])" << QList<int>{0, 2}
+            << "Cognome=Ola Nordmann NumCasa=22012345" << QStringList{"Ola Nordmann=22012345", "Kari Nordmann=23105678"}
+            << QStringList();
+        QTest::newRow("a first row of a name and an e-mail address")
+            << R"([["Anna Rossi", "anna@example.org", ""], ["Bruno Verdi", "bruno@example.org", "0612345678"]])"
+            << QList<int>{0, 11, 2} << "Cognome=Anna Rossi Email=anna@example.org" << QStringList{"Bruno Verdi=0612345678"}
+            << QStringList{u"untitled.csv: the columns \u201cColumn 2\u201d hold no phone numbers: their values were not listed."_qs,
+                           ImportFiles::rowWithoutNumber(QStringLiteral("Anna Rossi"), 1)};
+        QTest::newRow("the number first")
+            << R"([["0612345678", "Anna Rossi"], ["+39 333 1234567", "Bruno Verdi"]])" << QList<int>{2, 0}
+            << "Cognome=Anna Rossi NumCasa=0612345678" << QStringList{"Anna Rossi=0612345678", "Bruno Verdi=+393331234567"}
+            << QStringList();
+    }
+    void untitledFilesKeepTheirFirstContact()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QList<int>, fields);
+        QFETCH(QString, first);
+        QFETCH(QStringList, phonebook);
+        QFETCH(QStringList, notes);
+        const QString p = path("untitled.csv");
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        QVERIFY(pythonWritesCsv(python, p, rows));
+        const CsvTable table = readAddressBookCsv(p);
+        QVERIFY(table.ok);
+        QVERIFY(!table.layout.titled);
+        QCOMPARE(table.rows.size(), 2);
+        const QList<int> chosen = preselectFields(table.titles, captions(), table.layout);
+        QCOMPARE(chosen, fields);
+        QCOMPARE(fieldsOf(contactFromCsv(table.rows.first(), columnFieldsOf(QList<bool>(chosen.size(), true), chosen), table.layout,
+                                         nullptr))
+                     .join(u' '),
+                 first);
+        const PhonebookCandidates listed = readPhonebookCsv(p);
+        QVERIFY(listed.ok);
+        QCOMPARE(namesOf(listed), phonebook);
+        QCOMPARE(listed.notes, notes);
     }
 
     // Titles are matched as words: Google's export names its phonetic
@@ -2110,6 +2252,11 @@ private slots:
         QTest::newRow("Italian titles with the English Notes and ISDN")
             << QStringLiteral("Nome,Cellulare,Compleanno,Notes,ISDN") << QStringList{"04/05/1980", "07/08/1977"}
             << QStringList{"1980-05-04", "1977-08-07"} << QStringList();
+        // Italian titles beside one the tables know only in English, French
+        // and German ("Pager"): the titles of one language decide.
+        QTest::newRow("Italian titles beside Pager")
+            << QStringLiteral("Nome,Cellulare,Compleanno,Pager") << QStringList{"04/05/1980", "07/08/1977"}
+            << QStringList{"1980-05-04", "1977-08-07"} << QStringList();
         QTest::newRow("rows that disagree") << english << QStringList{"25/12/1975", "12/25/1975", "04/05/1980"}
                                             << QStringList{"1975-12-25", "1975-12-25", QString()} << QStringList{"04/05/1980"};
     }
@@ -2160,6 +2307,13 @@ private slots:
         QTest::newRow("CSV, 31 April") << "csv" << "31/04/1990" << noSuchDay << QString();
         QTest::newRow("CSV, a two-digit year") << "csv" << "4/15/80" << twoDigits << QString();
         QTest::newRow("CSV, no date") << "csv" << "soon" << "it is not a date." << QString();
+        // A birthday lies in the past, within a life.
+        const QString notInALife = QStringLiteral("it is no day of a life (it is after today, or more than 130 years ago).");
+        QTest::newRow("CSV, a day to come") << "csv" << "22/01/2345" << notInALife << QString();
+        QTest::newRow("CSV, longer ago than a life") << "csv" << "15/04/1850" << notInALife << QString();
+        QTest::newRow("CSV, Outlook's date of none") << "csv" << "1/1/4501" << notInALife << QString();
+        QTest::newRow("vCard BDAY of a day to come") << "vcard" << "2345-01-22" << notInALife << QString();
+        QTest::newRow("LDIF birthDate of a day to come") << "ldif" << "23450122" << notInALife << QString();
         QTest::newRow("LDIF, birthDate") << "ldif" << "1980-02-30" << noSuchDay << QString();
         QTest::newRow("LDIF, Thunderbird's three") << "thunderbird" << "1980-02-30" << noSuchDay << QString();
         QTest::newRow("LDIF, Thunderbird's two-digit year") << "thunderbird" << "80-04-15" << twoDigits << QString();
