@@ -3,6 +3,7 @@
 #include "core/string_table.h"
 #include "files/import_export/written_phone_numbers.h"
 #include "phonebook/library_numbers.h"
+#include "phonebook/number_label_words.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -556,22 +557,6 @@ namespace {
 // title need name no phone: "Home", "Work" and "Ufficio" name their kinds.
 std::optional<CsvKind> phoneKindOfTitle(const QString &key, bool numbers = false)
 {
-    const auto words = [](std::initializer_list<const char16_t *> list) {
-        QSet<QString> set;
-        for (const char16_t *w : list)
-            set.insert(QString::fromUtf16(w));
-        return set;
-    };
-    static const QSet<QString> phones = words({u"phone", u"phones", u"telephone", u"tel", u"t\u00e9l", u"t\u00e9l\u00e9phone",
-                                               u"telefono", u"telefoni", u"tel\u00e9fono", u"telefone", u"telefon", u"rufnummer"});
-    static const QSet<QString> mobiles = words({u"mobile", u"mobil", u"cell", u"cellular", u"cellulare", u"handy", u"portable",
-                                                u"natel", u"gsm", u"cellphone", u"mobilephone", u"mobiltelefon", u"handynummer",
-                                                u"mobilnummer", u"smartphone"});
-    static const QSet<QString> faxes = words({u"fax", u"telefax", u"faxnummer"});
-    static const QSet<QString> homes = words({u"home", u"casa", u"privat", u"private", u"privato", u"domicile", u"abitazione",
-                                              u"zuhause", u"maison", u"personnel"});
-    static const QSet<QString> works = words({u"work", u"office", u"business", u"ufficio", u"lavoro", u"bureau", u"b\u00fcro",
-                                              u"gesch\u00e4ftlich", u"dienstlich", u"arbeit", u"travail", u"professionnel"});
     static const QStringList compoundEnds = {QStringLiteral("phone"), QStringLiteral("telefon"), QStringLiteral("telefono"),
                                              QStringLiteral("t\u00e9l\u00e9phone")};
     static const QStringList numberEnds = {QStringLiteral("nummer"), QStringLiteral("nr")};
@@ -589,11 +574,12 @@ std::optional<CsvKind> phoneKindOfTitle(const QString &key, bool numbers = false
             continue;
         const QString word = key.mid(start, i - start);
         start = -1;
-        if (mobiles.contains(word)) {
+        const Modulo1::NumberWord named = Modulo1::NumberWordOf(word);
+        if (named == Modulo1::NumberWord::Mobile) {
             mobile = true;
-        } else if (faxes.contains(word)) {
+        } else if (named == Modulo1::NumberWord::Fax) {
             fax = true;
-        } else if (phones.contains(word) || std::any_of(compoundEnds.cbegin(), compoundEnds.cend(), [&word](const QString &end) {
+        } else if (named == Modulo1::NumberWord::Phone || std::any_of(compoundEnds.cbegin(), compoundEnds.cend(), [&word](const QString &end) {
                        return word.size() > end.size() && word.endsWith(end);
                    })) {
             phone = true;
@@ -603,8 +589,8 @@ std::optional<CsvKind> phoneKindOfTitle(const QString &key, bool numbers = false
                    })) {
             phone = true;
         }
-        home = home || homes.contains(word);
-        work = work || works.contains(word);
+        home = home || named == Modulo1::NumberWord::Home;
+        work = work || named == Modulo1::NumberWord::Work;
     }
     if (mobile)
         return CsvKind::Cell;
