@@ -135,6 +135,18 @@ std::optional<WrittenBirthday> readYearFirst(const QString &v)
     return std::nullopt;
 }
 
+// `v` is a day before any life today's could have begun: year first, or
+// year last in either order.
+bool beforeALife(const QString &v)
+{
+    const QDate first = QDate::currentDate().addYears(-LongestLife);
+    for (const QRegularExpression *re : {&yearFirst(), &basicDate()})
+        if (const QRegularExpressionMatch m = re->match(v); m.hasMatch())
+            return m.captured(1).toInt() < first.year();
+    const std::optional<YearLast> d = yearLastOf(v);
+    return d && d->year < first.year();
+}
+
 } // namespace
 
 WrittenBirthday readBirthday(const QString &written, DayMonthOrder order, const QString &omittedYear)
@@ -238,8 +250,9 @@ QString birthdayNotTaken(const QString &contact, const QString &written, const W
 
 QString birthdayNotTaken(const QString &contact, const QString &written, const QString &file)
 {
+    // (A day longer ago than a life is a stand-in year too: Apple's 1604.)
     WrittenBirthday read = readBirthday(written);
-    if (read.kind == Kind::Date || read.kind == Kind::None)
+    if (read.kind == Kind::Date || read.kind == Kind::None || (read.kind == Kind::NotInALife && beforeALife(written.trimmed())))
         read.kind = Kind::Yearless;
     return birthdayNotTaken(contact, written, read, file);
 }
