@@ -20,6 +20,7 @@
 #include "linear_time.h"
 #include "random_numbers.h"
 #include "written_numbers.h"
+#include "python_phone_numbers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -368,13 +369,7 @@ private slots:
         for (const auto &c : cases)
             asked.append(QJsonArray{QString::fromLatin1(c.region), QString::fromLatin1(c.written)});
         PYTHON_WITH_OR_SKIP(python, "phonenumbers");
-        QProcess reader;
-        reader.start(python, {TestSupport::sourceFile(u"tests/phonebook/keypad_numbers.py"_qs)});
-        reader.write(QJsonDocument(asked).toJson());
-        reader.closeWriteChannel();
-        QVERIFY(reader.waitForFinished(60000));
-        QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
-        const QJsonArray read = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+        const QJsonArray read = TestSupport::phoneNumbersOfPython(python, asked);
         QCOMPARE(read.size(), asked.size());
         for (int i = 0; i < asked.size(); ++i)
             QVERIFY2(read.at(i).toObject().value(u"known").toBool() == cases[i].known, cases[i].written);
@@ -426,13 +421,7 @@ private slots:
         for (const char *written : {"+39 (0)347 1234567", "+39 347 1234567", "+39 (0)6 1234 5678", "+39 6 1234 5678"})
             asked.append(QJsonArray{QString(), QString::fromLatin1(written)});
         PYTHON_WITH_OR_SKIP(python, "phonenumbers");
-        QProcess reader;
-        reader.start(python, {TestSupport::sourceFile(u"tests/phonebook/keypad_numbers.py"_qs)});
-        reader.write(QJsonDocument(asked).toJson());
-        reader.closeWriteChannel();
-        QVERIFY(reader.waitForFinished(60000));
-        QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
-        const QJsonArray read = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+        const QJsonArray read = TestSupport::phoneNumbersOfPython(python, asked);
         QCOMPARE(read.size(), asked.size());
         for (int i = 0; i < cases.size(); ++i) {
             const Case &c = cases[i];

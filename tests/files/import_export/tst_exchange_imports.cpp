@@ -36,6 +36,7 @@
 #include "test_support.h"
 #include "linear_time.h"
 #include "corpus_contacts.h"
+#include "python_phone_numbers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -1757,24 +1758,25 @@ private slots:
         QTest::addColumn<QStringList>("named");
         QTest::addColumn<QStringList>("phonebook");  // what the phonebook import lists
         QTest::addColumn<QString>("unlisted");       // and the columns it names
+        QTest::addColumn<QStringList>("unnumbered"); // and its rows without a number, by their names and lines
         QTest::newRow("names and numbers")
             << R"([["Anna Rossi", "0301234567"], ["Bruno Verdi", "+39 333 1234567"]])"
             << QStringList{"Column 1", "Column 2"} << QList<int>{0, 2}
             << QStringList{"Cognome=Anna Rossi NumCasa=0301234567", "Cognome=Bruno Verdi NumCasa=+39 333 1234567"}
-            << QStringList() << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=+393331234567"} << QString();
+            << QStringList() << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=+393331234567"} << QString() << QStringList();
         QTest::newRow("a quoted name, two numbers and an e-mail address")
             << R"([["Rossi, Anna", "030 1234567", "+39 333 1234567", "anna@example.org"]])"
             << QStringList{"Column 1", "Column 2", "Column 3", "Column 4"} << QList<int>{0, 2, -1, 11}
             << QStringList{"Cognome=Rossi, Anna NumCasa=030 1234567 Email=anna@example.org"}
             << QStringList{notTickedColumns(QStringLiteral("Rossi, Anna"), {"Column 3: +39 333 1234567"})}
-            << QStringList{"Rossi, Anna=0301234567", "Rossi, Anna (2)=+393331234567"} << u"\u201cColumn 4\u201d"_qs;
+            << QStringList{"Rossi, Anna=0301234567", "Rossi, Anna (2)=+393331234567"} << u"\u201cColumn 4\u201d"_qs << QStringList();
         QTest::newRow("a postcode is named by its column")
             << R"([["Anna Rossi", "0301234567", "80331"], ["Bruno Verdi", "0612345678", "00100"]])"
             << QStringList{"Column 1", "Column 2", "Column 3"} << QList<int>{0, 2, -1}
             << QStringList{"Cognome=Anna Rossi NumCasa=0301234567", "Cognome=Bruno Verdi NumCasa=0612345678"}
             << QStringList{notTickedColumns(QStringLiteral("Anna Rossi"), {"Column 3: 80331"}),
                            notTickedColumns(QStringLiteral("Bruno Verdi"), {"Column 3: 00100"})}
-            << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678"} << u"\u201cColumn 3\u201d"_qs;
+            << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678"} << u"\u201cColumn 3\u201d"_qs << QStringList();
         // The first number as people write it: the first row is a contact all the same.
         const struct {
             const char *row;
@@ -1796,18 +1798,18 @@ private slots:
                 << QStringList{"Column 1", "Column 2"} << QList<int>{0, 2}
                 << QStringList{"Cognome=Anna Rossi NumCasa=" + written, "Cognome=Bruno Verdi NumCasa=0612345678"}
                 << QStringList() << QStringList{"Anna Rossi=" + QString::fromUtf8(c.listed), "Bruno Verdi=0612345678"}
-                << QString();
+                << QString() << QStringList();
         }
         QTest::newRow("a first row ending with an empty field")
             << R"([["Anna Rossi", "0301234567", ""], ["Bruno Verdi", "0612345678", "+39 333 1234567"]])"
             << QStringList{"Column 1", "Column 2", "Column 3"} << QList<int>{0, 2, -1}
             << QStringList{"Cognome=Anna Rossi NumCasa=0301234567", "Cognome=Bruno Verdi NumCasa=0612345678"}
             << QStringList{notTickedColumns(QStringLiteral("Bruno Verdi"), {"Column 3: +39 333 1234567"})}
-            << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678", "Bruno Verdi (2)=+393331234567"} << QString();
+            << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678", "Bruno Verdi (2)=+393331234567"} << QString() << QStringList();
         QTest::newRow("a title row") << R"([["Name", "Phone"], ["Anna Rossi", "0301234567"]])"
                                      << QStringList{"Name", "Phone"} << QList<int>{-1, 2}
                                      << QStringList{"Cognome=Anna Rossi NumCasa=0301234567"} << QStringList()
-                                     << QStringList{"Anna Rossi=0301234567"} << QString();
+                                     << QStringList{"Anna Rossi=0301234567"} << QString() << QStringList();
         // A title row that ends with an empty title: the numbers a row
         // holds in that column are its own, never "no number".
         QTest::newRow("a title row ending with an empty title")
@@ -1815,8 +1817,26 @@ private slots:
             << QStringList{"Name", "Phone", ""} << QList<int>{-1, 2, -1}
             << QStringList{"Cognome=Anna Rossi", "Cognome=Bruno Verdi NumCasa=0612345678"}
             << QStringList{notTickedColumns(QStringLiteral("Anna Rossi"), {"Column 3: 0301234567"})}
-            << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678"} << QString();
+            << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678"} << QString() << QStringList();
+        // The first contact is kept where it leads with eight digits that
+        // are no birthday, where it has a name and an e-mail address but
+        // no number, and where the rows give the number first.
+        QTest::newRow("led by eight digits that are no birthday")
+            << R"([["Ola Nordmann", "22012345"], ["Kari Nordmann", "23105678"]])" << QStringList{"Column 1", "Column 2"}
+            << QList<int>{0, 2} << QStringList{"Cognome=Ola Nordmann NumCasa=22012345", "Cognome=Kari Nordmann NumCasa=23105678"}
+            << QStringList() << QStringList{"Ola Nordmann=22012345", "Kari Nordmann=23105678"} << QString() << QStringList();
+        QTest::newRow("a first row of a name and an e-mail address")
+            << R"([["Anna Rossi", "anna@example.org", ""], ["Bruno Verdi", "bruno@example.org", "0612345678"]])"
+            << QStringList{"Column 1", "Column 2", "Column 3"} << QList<int>{0, 11, 2}
+            << QStringList{"Cognome=Anna Rossi Email=anna@example.org", "Cognome=Bruno Verdi NumCasa=0612345678 Email=bruno@example.org"}
+            << QStringList() << QStringList{"Bruno Verdi=0612345678"} << u"\u201cColumn 2\u201d"_qs
+            << QStringList{ImportFiles::rowWithoutNumber(QStringLiteral("Anna Rossi"), 1)};
+        QTest::newRow("the number first")
+            << R"([["0612345678", "Anna Rossi"], ["+39 333 1234567", "Bruno Verdi"]])" << QStringList{"Column 1", "Column 2"}
+            << QList<int>{2, 0} << QStringList{"Cognome=Anna Rossi NumCasa=0612345678", "Cognome=Bruno Verdi NumCasa=+39 333 1234567"}
+            << QStringList() << QStringList{"Anna Rossi=0612345678", "Bruno Verdi=+393331234567"} << QString() << QStringList();
     }
+
     void addressBookCsvWithoutTitles()
     {
         QFETCH(QString, rows);
@@ -1826,6 +1846,7 @@ private slots:
         QFETCH(QStringList, named);
         QFETCH(QStringList, phonebook);
         QFETCH(QString, unlisted);
+        QFETCH(QStringList, unnumbered);
         const QString p = path("without titles.csv");
         PYTHON_WITH_OR_SKIP(python, "csv");
         QVERIFY(pythonWritesCsv(python, p, rows));
@@ -1842,9 +1863,10 @@ private slots:
         QCOMPARE(notTaken, named);
         const PhonebookCandidates listed = readPhonebookCsv(p);
         QCOMPARE(namesOf(listed), phonebook);
-        QCOMPARE(listed.notes, unlisted.isEmpty() ? QStringList()
-                                                  : QStringList{QStringLiteral("without titles.csv: the columns %1 hold no phone "
-                                                                               "numbers: their values were not listed.").arg(unlisted)});
+        QCOMPARE(listed.notes, (unlisted.isEmpty() ? QStringList()
+                                                   : QStringList{QStringLiteral("without titles.csv: the columns %1 hold no phone "
+                                                                                "numbers: their values were not listed.").arg(unlisted)})
+                                   + unnumbered);
     }
 
     // A column of phone numbers whose title no table holds is taken by its
@@ -1972,6 +1994,35 @@ private slots:
         };
         for (const auto &n : numbers)
             QTest::addRow("%s, home %s", n.value, *n.region ? n.region : "none") << n.home << n.region << n.value << true;
+        // The forms people commonly write in several countries, each read
+        // with no home country and with its own.
+        const struct {
+            const char *home;
+            const char *region;
+            std::initializer_list<const char *> values;
+        } common[] = {
+            {"+39", "IT", {"+39 06 6982 1234", "06/69821234", "06-6982-1234", "333 123 4567", "333-1234567", "+39 333.123.4567",
+                           "0039 333 1234567", "(06) 6982 1234", "+39 (0)6 6982 1234"}},
+            {"+49", "DE", {"+49 30 12345678", "030 12345678", "030/123456-78", "0171 1234567", "+49 (0)171 1234567", "0049 171 1234567"}},
+            {"+33", "FR", {"01 42 68 53 00", "+33 1 42 68 53 00", "06.12.34.56.78", "+33 (0)6 12 34 56 78"}},
+            {"+44", "GB", {"+44 20 7946 0000", "07700 900123", "(020) 7946 0000", "+44 (0)7700 900123"}},
+            {"+1", "US", {"(212) 736-5000", "212-736-5000", "212.736.5000", "+1 212 736 5000", "1-800-225-5288", "+1 (212) 736-5000"}},
+            {"+34", "ES", {"+34 912 345 678", "912 34 56 78"}},
+            {"+31", "NL", {"+31 20 123 4567", "06-12345678"}},
+            {"+41", "CH", {"044 668 18 00", "+41 44 668 18 00"}},
+            {"+43", "AT", {"+43 1 234567", "0664 1234567"}},
+            {"+47", "NO", {"+47 912 34 567", "912 34 567"}},
+            {"+45", "DK", {"32 14 56 78", "+45 32 14 56 78"}},
+        };
+        for (const auto &c : common) {
+            for (const char *value : c.values) {
+                QTest::addRow("%s, home %s", value, c.region) << c.home << c.region << value << true;
+                QTest::addRow("%s, home none", value) << "" << "" << value << true;
+            }
+        }
+        // Birthdays as people write them stay dates.
+        for (const char *date : {"15.04.1980", "04/15/1980", "15/04/1980", "1980-04-15", "19800415", "15041980", "15-04-1980", "4/5/1980"})
+            QTest::addRow("the birthday %s", date) << "" << "" << date << false;
     }
     void valuesThatAreNoNumbers()
     {
@@ -1985,69 +2036,14 @@ private slots:
         // A first row holding it is a contact's, else titles.
         QCOMPARE(isTitleRow({QStringLiteral("Anna Rossi"), value}), !number);
         PYTHON_WITH_OR_SKIP(python, "phonenumbers");
-        QProcess reader;
-        reader.start(python, {TestSupport::sourceFile(u"tests/phonebook/keypad_numbers.py"_qs)});
-        reader.write(QJsonDocument(QJsonArray{QJsonArray{region, value}}).toJson());
-        reader.closeWriteChannel();
-        QVERIFY(reader.waitForFinished(60000));
-        QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
-        const QJsonObject read = QJsonDocument::fromJson(reader.readAllStandardOutput()).array().at(0).toObject();
-        // (A value dialled after a pause, a label left out: the number before them.)
-        if (!number || (!value.contains(u' ') && !value.contains(u':')))
+        const QJsonArray answers = TestSupport::phoneNumbersOfPython(python, QJsonArray{QJsonArray{region, value}});
+        QCOMPARE(answers.size(), 1);
+        const QJsonObject read = answers.at(0).toObject();
+        // (A value with a label left out, or written with blanks: the
+        // number before them; a national number with no home country: of
+        // no country the library can know.)
+        if (!number || (!value.contains(u' ') && !value.contains(u':') && (!region.isEmpty() || value.startsWith(u'+'))))
             QCOMPARE(read.value(u"known").toBool(), number);
-    }
-
-    // A file without a title row keeps its first contact, in the address
-    // book as in the phonebook: one led by eight digits that are no
-    // birthday (a Norwegian number), one whose first row has a name and
-    // an e-mail address but no number, one whose rows give the number
-    // first and the name after it; and a row without a number is told so
-    // only where it has none. (Written with Python's csv module.)
-    void untitledFilesKeepTheirFirstContact_data()
-    {
-        QTest::addColumn<QString>("rows");  // as JSON
-        QTest::addColumn<QList<int>>("fields");
-        QTest::addColumn<QString>("first");  // the address book's first contact
-        QTest::addColumn<QStringList>("phonebook");
-        QTest::addColumn<QStringList>("notes");
-        QTest::newRow("led by eight digits that are no birthday")
-            << R"([["Ola Nordmann", "22012345"], ["Kari Nordmann", "23105678"]])" << QList<int>{0, 2}
-            << "Cognome=Ola Nordmann NumCasa=22012345" << QStringList{"Ola Nordmann=22012345", "Kari Nordmann=23105678"}
-            << QStringList();
-        QTest::newRow("a first row of a name and an e-mail address")
-            << R"([["Anna Rossi", "anna@example.org", ""], ["Bruno Verdi", "bruno@example.org", "0612345678"]])"
-            << QList<int>{0, 11, 2} << "Cognome=Anna Rossi Email=anna@example.org" << QStringList{"Bruno Verdi=0612345678"}
-            << QStringList{u"untitled.csv: the columns \u201cColumn 2\u201d hold no phone numbers: their values were not listed."_qs,
-                           ImportFiles::rowWithoutNumber(QStringLiteral("Anna Rossi"), 1)};
-        QTest::newRow("the number first")
-            << R"([["0612345678", "Anna Rossi"], ["+39 333 1234567", "Bruno Verdi"]])" << QList<int>{2, 0}
-            << "Cognome=Anna Rossi NumCasa=0612345678" << QStringList{"Anna Rossi=0612345678", "Bruno Verdi=+393331234567"}
-            << QStringList();
-    }
-    void untitledFilesKeepTheirFirstContact()
-    {
-        QFETCH(QString, rows);
-        QFETCH(QList<int>, fields);
-        QFETCH(QString, first);
-        QFETCH(QStringList, phonebook);
-        QFETCH(QStringList, notes);
-        const QString p = path("untitled.csv");
-        PYTHON_WITH_OR_SKIP(python, "csv");
-        QVERIFY(pythonWritesCsv(python, p, rows));
-        const CsvTable table = readAddressBookCsv(p);
-        QVERIFY(table.ok);
-        QVERIFY(!table.layout.titled);
-        QCOMPARE(table.rows.size(), 2);
-        const QList<int> chosen = preselectFields(table.titles, captions(), table.layout);
-        QCOMPARE(chosen, fields);
-        QCOMPARE(fieldsOf(contactFromCsv(table.rows.first(), columnFieldsOf(QList<bool>(chosen.size(), true), chosen), table.layout,
-                                         nullptr))
-                     .join(u' '),
-                 first);
-        const PhonebookCandidates listed = readPhonebookCsv(p);
-        QVERIFY(listed.ok);
-        QCOMPARE(namesOf(listed), phonebook);
-        QCOMPARE(listed.notes, notes);
     }
 
     // Titles are matched as words: Google's export names its phonetic
