@@ -796,11 +796,10 @@ qsizetype labelAt(const QString &text)
 // number's labels start ("HOME", "cell", "Casa", "Büro": NumberWordOf),
 // each after a blank, a "/" or straight after a digit ("+39 333 1234567
 // CELL", "555-0100/HOME", "112HOME", "+49 800 FLOWERS HOME"); text.size()
-// when it ends in none. A label is never dialled: only where the number
-// before it calls nobody and the keypad's digits of the whole make a
-// number the library knows is the word a keypad word ("1 800 CALL CELL"
-// is no label's case). A word joined by "-" ("1-800-CALL-HOME") is the
-// keypad's.
+// when it ends in none. A label is never dialled: only where what is
+// before it reads as no number and the keypad's digits of the whole make
+// a number the library knows is the word a keypad word's ("1 800 FOR
+// HOME"). A word joined by "-" ("1-800-CALL-HOME") is the keypad's.
 qsizetype knownLabelAt(const QString &text)
 {
     qsizetype label = text.size();
@@ -825,10 +824,12 @@ qsizetype knownLabelAt(const QString &text)
     }
     if (label == text.size() || !anyDigit(QStringView(text).left(label)))
         return text.size();
-    const QString number = plain(QStringView(text).left(label));
-    if (firstOf(number, isLetter) == number.size() && !Modulo1::CallsSomeone(number) && keypadNumber(text))
-        return text.size();
-    return label;
+    // What is left reads as a number: one that calls someone, or a keypad
+    // word the library knows ("+49 800 FLOWERS").
+    const QString rest = text.left(label);
+    const QString number = plain(rest);
+    const bool rests = firstOf(number, isLetter) == number.size() ? Modulo1::CallsSomeone(number) : keypadNumber(rest);
+    return rests || !keypadNumber(text) ? label : text.size();
 }
 
 // The text without the "(0)" written after its country code ("+39

@@ -316,6 +316,9 @@ private slots:
         row("a label after a short British number", u"+44"_qs, u"123456 HOME"_qs, u"123456"_qs, home);
         row("a French free number longer than the plan's", u"+33"_qs, u"0800 FLOWERS"_qs, u"0800356937"_qs, beyond(u"S"_qs));
         row("an Italian free number of the keypad's digits", u"+39"_qs, u"800 FLOWERS"_qs, u"8003569377"_qs, WrittenNumbers::letters);
+        // A label's word that is the end of a keypad word: what is before
+        // it is no number, and the whole is one.
+        row("a US word ending in a label's word", u"+1"_qs, u"1 800 FOR HOME"_qs, u"18003674663"_qs, WrittenNumbers::letters);
         // No number in any reading: refused, and told why.
         QTest::newRow("a free number in the US") << u"+1"_qs << u"0800 FLOWERS"_qs << u"0800FLOWERS"_qs << tooLong(u"08003569377"_qs) << true;
         QTest::newRow("800 FLOWERS in France") << u"+33"_qs << u"800 FLOWERS"_qs << u"800FLOWERS"_qs << tooLong(u"8003569377"_qs) << true;
