@@ -185,54 +185,55 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("refusal");  // checked where given
         const QString mobile = u"333 1234567 CELL"_qs;
         QTest::newRow("Italy") << u"+39"_qs << mobile << u"3331234567"_qs
-                               << WrittenNumbers::changed(mobile, u"3331234567"_qs, WrittenNumbers::label(u"CELL"_qs));
+                               << WrittenNumbers::changed(mobile, u"3331234567"_qs, WrittenNumbers::label(u"CELL"_qs)) << QString();
         QTest::newRow("no home") << QString() << mobile << u"3331234567"_qs
-                                 << WrittenNumbers::changed(mobile, u"3331234567"_qs, WrittenNumbers::label(u"CELL"_qs));
+                                 << WrittenNumbers::changed(mobile, u"3331234567"_qs, WrittenNumbers::label(u"CELL"_qs)) << QString();
         QTest::newRow("a word in Italy") << u"+39"_qs << u"0800-FLOWERS"_qs << u"08003569377"_qs
-                                         << WrittenNumbers::changed(u"0800-FLOWERS"_qs, u"08003569377"_qs, WrittenNumbers::letters);
+                                         << WrittenNumbers::changed(u"0800-FLOWERS"_qs, u"08003569377"_qs, WrittenNumbers::letters) << QString();
         QTest::newRow("a word in the US") << u"+1"_qs << u"1-800-FLOWERS"_qs << u"18003569377"_qs
-                                          << WrittenNumbers::changed(u"1-800-FLOWERS"_qs, u"18003569377"_qs, WrittenNumbers::letters);
+                                          << WrittenNumbers::changed(u"1-800-FLOWERS"_qs, u"18003569377"_qs, WrittenNumbers::letters) << QString();
         QTest::newRow("a word in brackets") << u"+1"_qs << u"(800) FLOWERS"_qs << u"8003569377"_qs
-                                            << WrittenNumbers::changed(u"(800) FLOWERS"_qs, u"8003569377"_qs, WrittenNumbers::letters);
+                                            << WrittenNumbers::changed(u"(800) FLOWERS"_qs, u"8003569377"_qs, WrittenNumbers::letters) << QString();
         // A word after a blank is a label, whatever the number before it;
         // one after an area code in brackets is a word.
         const QString wordAndLabel = WrittenNumbers::letters + u"; "_qs + WrittenNumbers::label(u"CELL"_qs);
         QTest::newRow("a word and a label in Italy") << u"+39"_qs << u"0800-FLOWERS CELL"_qs << u"08003569377"_qs
-                                                     << WrittenNumbers::changed(u"0800-FLOWERS CELL"_qs, u"08003569377"_qs, wordAndLabel);
+                                                     << WrittenNumbers::changed(u"0800-FLOWERS CELL"_qs, u"08003569377"_qs, wordAndLabel) << QString();
         QTest::newRow("a US word and a label") << u"+39"_qs << u"+1-800-FLOWERS CELL"_qs << u"+18003569377"_qs
-                                               << WrittenNumbers::changed(u"+1-800-FLOWERS CELL"_qs, u"+18003569377"_qs, wordAndLabel);
+                                               << WrittenNumbers::changed(u"+1-800-FLOWERS CELL"_qs, u"+18003569377"_qs, wordAndLabel) << QString();
         QTest::newRow("a word in brackets, no home") << QString() << u"(800) FLOWERS"_qs << u"8003569377"_qs
-                                                     << WrittenNumbers::changed(u"(800) FLOWERS"_qs, u"8003569377"_qs, WrittenNumbers::letters);
+                                                     << WrittenNumbers::changed(u"(800) FLOWERS"_qs, u"8003569377"_qs, WrittenNumbers::letters) << QString();
         for (const QString &home : {QString(), u"+39"_qs, u"+43"_qs}) {
             const QString where = home.isEmpty() ? u"no home"_qs : home;
             QTest::addRow("an emergency number and a label, %s", qPrintable(where))
-                << home << u"112 HOME"_qs << u"112"_qs << WrittenNumbers::changed(u"112 HOME"_qs, u"112"_qs, WrittenNumbers::label(u"HOME"_qs));
+                << home << u"112 HOME"_qs << u"112"_qs << WrittenNumbers::changed(u"112 HOME"_qs, u"112"_qs, WrittenNumbers::label(u"HOME"_qs)) << QString();
             QTest::addRow("a short number and a small label, %s", qPrintable(where))
                 << home << u"1234 home"_qs << u"1234"_qs
-                << WrittenNumbers::changed(u"1234 home"_qs, u"1234"_qs, WrittenNumbers::label(u"home"_qs));
+                << WrittenNumbers::changed(u"1234 home"_qs, u"1234"_qs, WrittenNumbers::label(u"home"_qs)) << QString();
             QTest::addRow("an incomplete Austrian number and a label, %s", qPrintable(where))
                 << home << u"+43 1 12345 HOME"_qs << u"+43112345"_qs
-                << WrittenNumbers::changed(u"+43 1 12345 HOME"_qs, u"+43112345"_qs, WrittenNumbers::label(u"HOME"_qs));
+                << WrittenNumbers::changed(u"+43 1 12345 HOME"_qs, u"+43112345"_qs, WrittenNumbers::label(u"HOME"_qs)) << QString();
             QTest::addRow("a national number and a label in brackets, %s", qPrintable(where))
                 << home << u"030 1234 (Home)"_qs << u"0301234"_qs
-                << WrittenNumbers::changed(u"030 1234 (Home)"_qs, u"0301234"_qs, WrittenNumbers::label(u"(Home)"_qs));
+                << WrittenNumbers::changed(u"030 1234 (Home)"_qs, u"0301234"_qs, WrittenNumbers::label(u"(Home)"_qs)) << QString();
             QTest::addRow("a word and a label, %s", qPrintable(where))
                 << home << u"0800-FLOWERS HOME"_qs << u"08003569377"_qs
                 << WrittenNumbers::changed(u"0800-FLOWERS HOME"_qs, u"08003569377"_qs,
-                                           WrittenNumbers::letters + u"; "_qs + WrittenNumbers::label(u"HOME"_qs));
-            QTest::addRow("one letter, %s", qPrintable(where)) << home << u"0612 A"_qs << u"0612A"_qs << QString();
+                                           WrittenNumbers::letters + u"; "_qs + WrittenNumbers::label(u"HOME"_qs)) << QString();
+            QTest::addRow("one letter, %s", qPrintable(where)) << home << u"0612 A"_qs << u"0612A"_qs << QString() << QString();
         }
         QTest::newRow("a German label") << u"+49"_qs << u"030 1234567 B\u00fcro"_qs << u"0301234567"_qs
                                         << WrittenNumbers::changed(u"030 1234567 B\u00fcro"_qs, u"0301234567"_qs,
-                                                                   WrittenNumbers::label(u"B\u00fcro"_qs));
+                                                                   WrittenNumbers::label(u"B\u00fcro"_qs)) << QString();
         // A keypad word written with blanks: a word when its digits make a
         // number the library knows, of the user's country or with the
         // country code its first digits are ("1 800 ..."); a label
         // otherwise.
         const auto word = [](const char *tag, const QString &home, const QString &written, const QString &number) {
-            QTest::newRow(tag) << home << written << number << WrittenNumbers::changed(written, number, WrittenNumbers::letters);
+            QTest::newRow(tag) << home << written << number << WrittenNumbers::changed(written, number, WrittenNumbers::letters) << QString();
         };
         const QString us = u"+1"_qs, it = u"+39"_qs;
         word("a US word with blanks", us, u"1 800 FLOWERS"_qs, u"18003569377"_qs);
@@ -246,43 +247,21 @@ private slots:
         QTest::newRow("an Italian free number and a label")
             << it << u"0800 FLOWERS HOME"_qs << u"08003569377"_qs
             << WrittenNumbers::changed(u"0800 FLOWERS HOME"_qs, u"08003569377"_qs,
-                                       WrittenNumbers::letters + u"; "_qs + WrittenNumbers::label(u"HOME"_qs));
+                                       WrittenNumbers::letters + u"; "_qs + WrittenNumbers::label(u"HOME"_qs)) << QString();
         // With no country to read it in, a word after a national number is
         // a label.
         QTest::newRow("an Italian free number, no home")
             << QString() << u"0800 FLOWERS"_qs << u"0800"_qs
-            << WrittenNumbers::changed(u"0800 FLOWERS"_qs, u"0800"_qs, WrittenNumbers::label(u"FLOWERS"_qs));
-    }
+            << WrittenNumbers::changed(u"0800 FLOWERS"_qs, u"0800"_qs, WrittenNumbers::label(u"FLOWERS"_qs)) << QString();
 
-    void wordAfterANationalNumber()
-    {
-        QFETCH(QString, prefix);
-        QFETCH(QString, written);
-        QFETCH(QString, number);
-        QFETCH(QString, note);
-        HomePrefix = prefix;
-        const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(written);
-        QCOMPARE(cleaned.number, number);
-        QCOMPARE(cleaned.note, note);
-        // (The rows without a note are refused.)
-        QCOMPARE(cleaned.refused(), note.isEmpty());
-    }
-
-    // A keypad word is never cut to a number that calls nobody ("+1800",
-    // "0800" in France), and a label the program knows ("HOME", "CELL")
-    // is never dialled, glued to the number or not, also where the
-    // numbering plan is open and the library would read the label's digits
-    // as part of a number ("+49 800 FLOWERS HOME"): in five homes. Letters
-    // beyond the length of the plan's numbers are dialled as the network
-    // takes them (the digits the plan takes, the rest named); where no
-    // reading is a number, the word is refused, and told why.
-    void keypadWordsAndLabelsInFiveHomes_data()
-    {
-        QTest::addColumn<QString>("prefix");
-        QTest::addColumn<QString>("written");
-        QTest::addColumn<QString>("number");
-        QTest::addColumn<QString>("note");      // or the refusal
-        QTest::addColumn<bool>("refused");
+        // A keypad word is never cut to a number that calls nobody ("+1800",
+        // "0800" in France), and a label the program knows ("HOME", "CELL")
+        // is never dialled, glued to the number or not, also where the
+        // numbering plan is open and the library would read the label's digits
+        // as part of a number ("+49 800 FLOWERS HOME"): in five homes. Letters
+        // beyond the length of the plan's numbers are dialled as the network
+        // takes them (the digits the plan takes, the rest named); where no
+        // reading is a number, the word is refused, and told why.
         const auto beyond = [](const QString &letters) {
             return WrittenNumbers::letters + u"; \u201c"_qs + letters + u"\u201d beyond the length of the country's numbers left out"_qs;
         };
@@ -298,7 +277,7 @@ private slots:
         for (const auto &h : homes) {
             const auto row = [&](const char *what, const QString &written, const QString &number, const QString &why) {
                 QTest::addRow("%s, %s", what, h.name) << h.prefix << written << number << WrittenNumbers::changed(written, number, why)
-                                                      << false;
+                                                      << QString();
             };
             row("a US word longer than a number", u"+1 800 CONTACTS"_qs, u"+18002668228"_qs, beyond(u"S"_qs));
             row("a US word longer than a number, without +", u"1 800 CONTACTS"_qs, u"18002668228"_qs, beyond(u"S"_qs));
@@ -309,7 +288,7 @@ private slots:
             row("a label glued to an Austrian number", u"+43112345HOME"_qs, u"+43112345"_qs, home);
         }
         const auto row = [](const char *tag, const QString &prefix, const QString &written, const QString &number, const QString &why) {
-            QTest::newRow(tag) << prefix << written << number << WrittenNumbers::changed(written, number, why) << false;
+            QTest::newRow(tag) << prefix << written << number << WrittenNumbers::changed(written, number, why) << QString();
         };
         row("a German free number and a label", u"+49"_qs, u"0800 FLOWERS HOME"_qs, u"08003569377"_qs, wordAndHome);
         row("a label after a slash, Italy", u"+39"_qs, u"555-0100/HOME"_qs, u"5550100"_qs, home);
@@ -320,27 +299,32 @@ private slots:
         // it is no number, and the whole is one.
         row("a US word ending in a label's word", u"+1"_qs, u"1 800 FOR HOME"_qs, u"18003674663"_qs, WrittenNumbers::letters);
         // No number in any reading: refused, and told why.
-        QTest::newRow("a free number in the US") << u"+1"_qs << u"0800 FLOWERS"_qs << u"0800FLOWERS"_qs << tooLong(u"08003569377"_qs) << true;
-        QTest::newRow("800 FLOWERS in France") << u"+33"_qs << u"800 FLOWERS"_qs << u"800FLOWERS"_qs << tooLong(u"8003569377"_qs) << true;
+        QTest::newRow("a free number in the US")
+            << u"+1"_qs << u"0800 FLOWERS"_qs << u"0800FLOWERS"_qs << QString() << tooLong(u"08003569377"_qs);
+        QTest::newRow("800 FLOWERS in France")
+            << u"+33"_qs << u"800 FLOWERS"_qs << u"800FLOWERS"_qs << QString() << tooLong(u"8003569377"_qs);
         QTest::newRow("a US word joined, in Britain")
-            << u"+44"_qs << u"1-800-FLOWERS"_qs << u"1800FLOWERS"_qs << tooLong(u"18003569377"_qs) << true;
+            << u"+44"_qs << u"1-800-FLOWERS"_qs << u"1800FLOWERS"_qs << QString() << tooLong(u"18003569377"_qs);
         QTest::newRow("a US word joined, in France")
-            << u"+33"_qs << u"1-800-FLOWERS"_qs << u"1800FLOWERS"_qs << tooLong(u"18003569377"_qs) << true;
+            << u"+33"_qs << u"1-800-FLOWERS"_qs << u"1800FLOWERS"_qs << QString() << tooLong(u"18003569377"_qs);
     }
 
-    void keypadWordsAndLabelsInFiveHomes()
+    void wordAfterANationalNumber()
     {
         QFETCH(QString, prefix);
         QFETCH(QString, written);
         QFETCH(QString, number);
         QFETCH(QString, note);
-        QFETCH(bool, refused);
+        QFETCH(QString, refusal);
         HomePrefix = prefix;
         const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(written);
         QCOMPARE(cleaned.number, number);
-        QCOMPARE(cleaned.refused(), refused);
-        QCOMPARE(refused ? cleaned.refusal : cleaned.note, note);
-        if (refused)
+        QCOMPARE(cleaned.note, note);
+        // (The rows without a note are refused.)
+        QCOMPARE(cleaned.refused(), note.isEmpty());
+        if (!refusal.isEmpty())
+            QCOMPARE(cleaned.refusal, refusal);
+        if (cleaned.refused())
             return;
         // Cleaned again, it stays.
         const Modulo1::NumberForPhone again = Modulo1::CleanNumberForPhone(cleaned.number);
