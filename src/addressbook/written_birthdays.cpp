@@ -14,7 +14,9 @@ namespace {
 
 // "%1: the birthday %2 was not taken: ..." there is no such day; its year
 // has two digits; %3 does not tell which of day and month comes first; it
-// is not a date.
+// is not a date; it is no day of a life (after today, or longer ago than
+// %3 years).
+constexpr int NotInALifeText = 1740;
 constexpr int NoSuchDayText = 1004;
 constexpr int TwoDigitYearText = 1003;
 constexpr int EitherOrderText = 1002;
@@ -83,9 +85,28 @@ QDate monthFirst(const YearLast &d)
     return QDate(d.year, d.first, d.second);
 }
 
+// A day of a life: not after today, nor more than LongestLife years ago.
+bool inALife(const QDate &date)
+{
+    const QDate today = QDate::currentDate();
+    return date <= today && date >= today.addYears(-LongestLife);
+}
+
 WrittenBirthday dated(const QDate &date)
 {
+    if (!inALife(date))
+        return {Kind::NotInALife, {}};
     return {Kind::Date, date.toString(QStringLiteral("yyyy-MM-dd"))};
+}
+
+// `v`, eight digits, is a day of a life year last ("15041980" in either order).
+bool yearLastInALife(const QString &v)
+{
+    const std::optional<YearLast> d = yearLastOf(v);
+    if (!d)
+        return false;
+    const QDate byDay = dayFirst(*d), byMonth = monthFirst(*d);
+    return (byDay.isValid() && inALife(byDay)) || (byMonth.isValid() && inALife(byMonth));
 }
 
 // `v` read year first ("1980-04-15", "19800415"), none when it is not
@@ -103,13 +124,27 @@ std::optional<WrittenBirthday> readYearFirst(const QString &v)
         if (month == 0 && day == 0)
             return WrittenBirthday{};
         const QDate date(year, month, day);
-        if (date.isValid())
+        // ("20301201" is no day of a life year first; year last neither,
+        // and so it is read year first all the same.)
+        if (date.isValid() && (inALife(date) || re != &basicDate() || !yearLastInALife(v)))
             return dated(date);
         if (re == &basicDate() && yearLastOf(v))
             return std::nullopt;
         return WrittenBirthday{Kind::NoSuchDay, {}};
     }
     return std::nullopt;
+}
+
+// `v` is a day before any life today's could have begun: year first, or
+// year last in either order.
+bool beforeALife(const QString &v)
+{
+    const QDate first = QDate::currentDate().addYears(-LongestLife);
+    for (const QRegularExpression *re : {&yearFirst(), &basicDate()})
+        if (const QRegularExpressionMatch m = re->match(v); m.hasMatch())
+            return m.captured(1).toInt() < first.year();
+    const std::optional<YearLast> d = yearLastOf(v);
+    return d && d->year < first.year();
 }
 
 } // namespace
@@ -205,6 +240,7 @@ QString birthdayNotTaken(const QString &contact, const QString &written, const W
     case Kind::Date: break;
     case Kind::Yearless: return notTakenYearlessBirthday(contact, v);
     case Kind::NoSuchDay: return Txt(NoSuchDayText).arg(contact, v);
+    case Kind::NotInALife: return Txt(NotInALifeText).arg(contact, v).arg(LongestLife);
     case Kind::TwoDigitYear: return Txt(TwoDigitYearText).arg(contact, v);
     case Kind::EitherOrder: return Txt(EitherOrderText).arg(contact, v, file);
     case Kind::NoDate: return Txt(NoDateText).arg(contact, v);
@@ -214,8 +250,9 @@ QString birthdayNotTaken(const QString &contact, const QString &written, const W
 
 QString birthdayNotTaken(const QString &contact, const QString &written, const QString &file)
 {
+    // (A day longer ago than a life is a stand-in year too: Apple's 1604.)
     WrittenBirthday read = readBirthday(written);
-    if (read.kind == Kind::Date || read.kind == Kind::None)
+    if (read.kind == Kind::Date || read.kind == Kind::None || (read.kind == Kind::NotInALife && beforeALife(written.trimmed())))
         read.kind = Kind::Yearless;
     return birthdayNotTaken(contact, written, read, file);
 }

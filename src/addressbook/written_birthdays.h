@@ -9,6 +9,12 @@
 // is day first), "4/15/1980", "15/04/1980", "15-04-1980", "15041980". Where
 // only the file can tell which of day and month comes first ("04/05/1980"),
 // the caller gives the order it decided for the whole file.
+//
+// A birthday lies in the past and within a person's life: a date after
+// today, or more than LongestLife years ago, is no birthday (NotInALife).
+// Eight digits that are a date only so ("22012345": 22/01/2345) are
+// therefore none; of eight digits that read as a date both year first and
+// year last, the reading within a life is taken.
 
 #include <QString>
 
@@ -16,12 +22,16 @@ namespace CardFields {
 
 enum class DayMonthOrder { Unknown, DayFirst, MonthFirst };
 
+// The most years a birthday lies before today.
+constexpr int LongestLife = 130;
+
 struct WrittenBirthday {
     enum class Kind {
         None,          // empty, or a program's "no date" ("0/0/00", "0.0.00")
         Date,          // `date` holds it
         Yearless,      // a day of the year without its year ("--06-21")
         NoSuchDay,     // "2/30/1980", "31/04/1990", "1980-02-30"
+        NotInALife,    // a day after today, or longer ago than a life lasts ("22/01/2345", "1/1/4501")
         TwoDigitYear,  // "4/15/80": of which century is not written
         EitherOrder,   // "04/05/1980" in a file whose order is not known
         NoDate,        // nothing of a date ("soon")

@@ -2,6 +2,8 @@
 
 #include "core/string_table.h"
 #include "phonebook/home_country.h"
+#include "phonebook/library_numbers.h"
+#include "phonebook/number_label_words.h"
 #include "phonebook/phone_numbers.h"
 
 #include <QRegularExpression>
@@ -38,6 +40,11 @@ constexpr int NotANumberText = 427;
 constexpr int UndialableText = 406;
 // 313 a text far longer than any number.
 constexpr int TooLongText = 313;
+// 1741 a keypad word whose digits make a number longer than any of its
+// country, of which no shorter reading is one; 1742 the letters beyond
+// the length of the country's numbers left out.
+constexpr int TooLongWordText = 1741;
+constexpr int BeyondThePlanText = 1742;
 
 // How many times the library reads its own form again at most until it
 // stays as it is ("+44 00 2794 60000": one national prefix left out each
@@ -424,6 +431,18 @@ bool complete(const QString &written)
     return readValid(written, region.toLatin1().constData());
 }
 
+// The library reads `number` as a number of `region` ("ZZ": with its
+// country code) longer than any of that country.
+bool tooLong(const QString &number, const char *region)
+{
+    const Reading *const reading = readingOf(number, region);
+    if (!reading)
+        return true;
+    if (reading->error != PhoneNumberUtil::NO_PARSING_ERROR)
+        return reading->error == PhoneNumberUtil::TOO_LONG_NSN;
+    return PhoneNumberUtil::GetInstance()->IsPossibleNumberWithReason(reading->number) == PhoneNumberUtil::TOO_LONG;
+}
+
 // The number `digits` (a "+" or "00" and digits, or digits) is longer than
 // any number of its country (written with a country code, or of the
 // user's own country; with neither, none is known to be).
@@ -437,13 +456,67 @@ bool longerThanAny(const QString &digits)
     const QString region = international.isEmpty() ? homeRegion() : QStringLiteral("ZZ");
     if (region.isEmpty())
         return false;
-    const QString number = international.isEmpty() ? digits : international;
-    const Reading *const reading = readingOf(number, region.toLatin1().constData());
-    if (!reading)
-        return true;
-    if (reading->error != PhoneNumberUtil::NO_PARSING_ERROR)
-        return reading->error == PhoneNumberUtil::TOO_LONG_NSN;
-    return PhoneNumberUtil::GetInstance()->IsPossibleNumberWithReason(reading->number) == PhoneNumberUtil::TOO_LONG;
+    return tooLong(international.isEmpty() ? digits : international, region.toLatin1().constData());
+}
+
+// A keypad word longer than a number ("+1 800 CONTACTS"), dialled as the
+// phone dials it: the network takes the digits its numbering plan takes,
+// and no more. How many characters of `written` (digits and a word's
+// letters, without blanks and separators; `firstLetter` where its letters
+// begin) make the longest number the library knows, read as the whole is
+// read (with its country code; else as a number of the user's country, as
+// it is dialled there, or with its first digits as the country code) and
+// too long so; 0 when no reading is. Only letters are cut, never a digit
+// written, and only of a number written before its word (three digits or
+// more: a code of capitals, "RSSMRA80A01H501U", is never cut to a number).
+qsizetype takenByThePlan(const QString &written, qsizetype firstLetter)
+{
+    constexpr qsizetype FewestDigitsBefore = 3;
+    const qsizetype sign = written.startsWith(u'+') ? 1 : 0;
+    if (firstLetter - sign < FewestDigitsBefore || firstOf(QStringView(written).sliced(sign, firstLetter - sign), isDigit, false) < firstLetter - sign)
+        return 0;
+    const QString digits = keypadDigits(written);
+    struct Way {
+        QString prefix;       // what goes before the digits taken ("+", or none)
+        qsizetype skip = 0;   // the characters of `digits` the prefix stands for
+        std::string region;
+    };
+    QList<Way> ways;
+    if (digits.startsWith(u'+'))
+        ways.append({QStringLiteral("+"), 1, "ZZ"});
+    else if (digits.startsWith(QLatin1String("00")))
+        ways.append({QStringLiteral("+"), 2, "ZZ"});
+    else {
+        if (const QString region = homeRegion(); !region.isEmpty())
+            ways.append({QString(), 0, region.toStdString()});
+        ways.append({QStringLiteral("+"), 0, "ZZ"});
+    }
+    const PhoneNumberUtil *const util = PhoneNumberUtil::GetInstance();
+    for (const Way &way : std::as_const(ways)) {
+        const auto number = [&](qsizetype length) { return way.prefix + digits.mid(way.skip, length - way.skip); };
+        if (!tooLong(number(digits.size()), way.region.c_str()))
+            continue;
+        for (qsizetype length = digits.size() - 1; length > firstLetter; --length) {
+            const QString candidate = number(length);
+            if (!readValid(candidate, way.region.c_str()))
+                continue;
+            if (way.region != "ZZ") {
+                // As a number of the country is dialled there: with its
+                // national prefix where it has one ("800356937" is no
+                // number dialled in France, "0800356937" is).
+                std::string national;
+                util->Format(*parsed(candidate, way.region.c_str()), PhoneNumberUtil::NATIONAL, &national);
+                QString nationalDigits;
+                for (const char c : national)
+                    if (c >= '0' && c <= '9')
+                        nationalDigits += QLatin1Char(c);
+                if (nationalDigits != candidate)
+                    continue;
+            }
+            return length;
+        }
+    }
+    return 0;
 }
 
 struct Parts {
@@ -556,6 +629,7 @@ struct Outcome {
     QString refusal;
     QStringList why;
     bool libraryForm = false;  // the number dialled first is the library's E.164 form
+    bool letters = false;      // a word's letters made the keypad's digits
 };
 
 // A number with a code's signs ("*31#", "#31#+44 (0)20 7946 0000",
@@ -663,12 +737,18 @@ bool keypadNumber(const QString &text)
                     [](QChar c) { return !isDigit(c.unicode()) && !isLetter(c.unicode()); }))
         return false;
     const QString digits = keypadDigits(written);
-    if (digits.startsWith(u'+'))
-        return readValid(digits, "ZZ");
-    if (digits.startsWith(QLatin1String("00")))
-        return readValid(u'+' + digits.mid(2), "ZZ");
-    const QString region = homeRegion();
-    return (!region.isEmpty() && readValid(digits, region.toLatin1().constData())) || readValid(u'+' + digits, "ZZ");
+    bool known = false;
+    if (digits.startsWith(u'+')) {
+        known = readValid(digits, "ZZ");
+    } else if (digits.startsWith(QLatin1String("00"))) {
+        known = readValid(u'+' + digits.mid(2), "ZZ");
+    } else {
+        const QString region = homeRegion();
+        known = (!region.isEmpty() && readValid(digits, region.toLatin1().constData())) || readValid(u'+' + digits, "ZZ");
+    }
+    // Or its letters make it longer than a number the library knows, as
+    // the network takes it ("+1 800 CONTACTS").
+    return known || takenByThePlan(written, firstOf(written, isLetter)) > 0;
 }
 
 // Where the label at the end of `text` starts ("CELL", "(Home)", "pin",
@@ -701,7 +781,55 @@ qsizetype labelAt(const QString &text)
     for (qsizetype at = text.size() - 1; at > afterBlank; --at)
         if (wordAfterBlank(text, at) && labelLength(text, at) && keypadNumber(text.left(at)))
             return at;
+    // A word of capitals is never a label that leaves a number calling
+    // nobody ("0800 FLOWERS" in France, "800 FLOWERS" in Italy): it is a
+    // keypad word, dialled or refused as one.
+    if (isWord(text)) {
+        const QString number = plain(QStringView(text).left(afterBlank));
+        if (firstOf(number, isLetter) == number.size() && !Modulo1::CallsSomeone(number))
+            return text.size();
+    }
     return afterBlank;
+}
+
+// Where the words at the end of `text` that the program knows as a
+// number's labels start ("HOME", "cell", "Casa", "Büro": NumberWordOf),
+// each after a blank, a "/" or straight after a digit ("+39 333 1234567
+// CELL", "555-0100/HOME", "112HOME", "+49 800 FLOWERS HOME"); text.size()
+// when it ends in none. A label is never dialled: only where what is
+// before it reads as no number and the keypad's digits of the whole make
+// a number the library knows is the word a keypad word's ("1 800 FOR
+// HOME"). A word joined by "-" ("1-800-CALL-HOME") is the keypad's.
+qsizetype knownLabelAt(const QString &text)
+{
+    qsizetype label = text.size();
+    qsizetype end = text.size();
+    while (end > 0) {
+        qsizetype start = end;
+        while (start > 0 && text.at(start - 1).isLetter())
+            --start;
+        if (start == end || start == 0 || !Modulo1::IsNumberLabel(QStringView(text).sliced(start, end - start)))
+            break;
+        const QChar before = text.at(start - 1);
+        if (before.isDigit()) {
+            label = start;
+            break;
+        }
+        if (before != u' ' && before != u'/')
+            break;
+        label = start;
+        end = start - 1;
+        while (end > 0 && (text.at(end - 1) == u' ' || text.at(end - 1) == u'/'))
+            --end;
+    }
+    if (label == text.size() || !anyDigit(QStringView(text).left(label)))
+        return text.size();
+    // What is left reads as a number: one that calls someone, or a keypad
+    // word the library knows ("+49 800 FLOWERS").
+    const QString rest = text.left(label);
+    const QString number = plain(rest);
+    const bool rests = firstOf(number, isLetter) == number.size() ? Modulo1::CallsSomeone(number) : keypadNumber(rest);
+    return rests || !keypadNumber(text) ? label : text.size();
 }
 
 // The text without the "(0)" written after its country code ("+39
@@ -734,13 +862,28 @@ Outcome numberOrWord(const QString &text, const QString &plainText)
     const qsizetype firstLetter = firstOf(text, isLetter);
     bool word = firstLetter < text.size() && isWord(text) && !complete(plain(QStringView(text).left(firstLetter)));
     Cleaned cleaned = dialled(plainText, word);
-    if (word && cleaned.refusal.isEmpty() && longerThanAny(cleaned.number))
-        cleaned = dialled(plainText, word = false);
+    QString beyond;  // the letters beyond the length of the country's numbers
+    if (word && cleaned.refusal.isEmpty()) {
+        // Letters that make the number longer than any the library knows
+        // there are dialled as the network takes them: the digits its plan
+        // takes, the rest named; where no shorter reading is a number, the
+        // word is refused, and told why.
+        const qsizetype taken = takenByThePlan(plainText, firstOf(plainText, isLetter));
+        if (taken > 0) {
+            beyond = plainText.mid(taken);
+            cleaned = dialled(plainText.left(taken), word);
+        } else if (longerThanAny(cleaned.number)) {
+            cleaned.refusal = Txt(TooLongWordText).arg(cleaned.number);
+        }
+    }
     out.number = std::move(cleaned.number);
     out.refusal = std::move(cleaned.refusal);
     out.libraryForm = cleaned.libraryForm;
+    out.letters = cleaned.letters;
     if (cleaned.letters)
         out.why << Txt(LettersText);
+    if (!beyond.isEmpty())
+        out.why << Txt(BeyondThePlanText).arg(beyond);
     if (cleaned.nationalPrefix) {
         out.why << Txt(NationalPrefixText);
     } else if (out.refusal.isEmpty() && out.libraryForm) {
@@ -768,6 +911,15 @@ Outcome numberOrWord(const QString &text, const QString &plainText)
 // blanks and separators).
 Outcome plainNumber(const QString &text, const QString &plainText)
 {
+    // The labels the program knows first: what is before them is read as
+    // any number is ("+49 800 FLOWERS HOME": a keypad word, and a label).
+    if (const qsizetype known = knownLabelAt(text); known < text.size()) {
+        const QString number = text.left(known);
+        Outcome out = plainNumber(number, plain(number));
+        if (out.refusal.isEmpty())
+            out.why << Txt(LabelText).arg(text.mid(known).trimmed());
+        return out;
+    }
     const qsizetype label = labelAt(text);
     if (label == text.size())
         return numberOrWord(text, plainText);
@@ -862,6 +1014,7 @@ NumberForPhone CleanNumberForPhone(const QString &written)
     out.refusal = cleaned.refusal;
     out.number = out.refused() ? asWritten : cleaned.number;
     out.libraryForm = !out.refused() && cleaned.libraryForm;
+    out.keypadWord = !out.refused() && cleaned.letters;
     if (!out.refused()) {
         // (A subaddress left out changes no digit, and is named all the same.)
         if (out.number != asWritten || !cleaned.why.isEmpty()) {

@@ -37,13 +37,22 @@
 //  - letters of a word ("0800-FLOWERS", "(800) FLOWERS", three letters or
 //    more, capitals) are the keypad's digits; a word after a complete
 //    number ("+39 333 1234567 CELL", "+44 20 7946 0000(Home)", "pin") is
-//    a label: it is left out, and named; so is a word after a blank that
-//    follows any number ("112 HOME", "0800-FLOWERS HOME"), unless the
-//    keypad's digits of the number and the word make a number the
-//    library knows ("1 800 FLOWERS", "+1 800 GOT JUNK": a keypad word;
-//    read as a number of the user's country or with its first digits as
-//    the country code where it has none written); any other letter is
-//    refused;
+//    a label: it is left out, and named; so is a word the program knows
+//    as a label (number_label_words.h: "HOME", "Cell", "Büro") after a
+//    blank, a "/" or glued to the digits ("112HOME", "555-0100/HOME",
+//    "+49 800 FLOWERS HOME"), whatever the library would read in its
+//    letters, and any word after a blank that follows a number ("0612 345
+//    NOTTE"), unless the keypad's digits of the number and the
+//    word make a number the library knows ("1 800 FLOWERS", "+1 800 GOT
+//    JUNK": a keypad word; read as a number of the user's country or with
+//    its first digits as the country code where it has none written), or
+//    the number before it calls nobody ("0800" in France): a keypad word's
+//    letters are never left out to leave a stub. Letters that make a
+//    number longer than its plan's numbers are dialled as the network
+//    takes them: the digits the plan takes, the rest named ("+1 800
+//    CONTACTS" is +18002668228); a word whose digits are longer than any
+//    number and of which no shorter reading is one is refused, and told
+//    so; any other letter is refused;
 //  - a code's signs ("*31#", "#31#0123", "**21*+393471234567#",
 //    "+44 20 7946 0000*5") are kept where they stand, each number between
 //    them cleaned as any other;
@@ -71,6 +80,8 @@ struct NumberForPhone {
     // library's international form (E.164, after its "+" or "00"): the
     // library read it with its country code, and reads it so again.
     bool libraryForm = false;
+    // Letters of a word were dialled as the keypad's digits ("0800-FLOWERS").
+    bool keypadWord = false;
     bool refused() const { return !refusal.isEmpty(); }
 };
 

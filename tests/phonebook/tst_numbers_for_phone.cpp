@@ -20,6 +20,7 @@
 #include "linear_time.h"
 #include "random_numbers.h"
 #include "written_numbers.h"
+#include "python_phone_numbers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -184,54 +185,55 @@ private slots:
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("refusal");  // checked where given
         const QString mobile = u"333 1234567 CELL"_qs;
         QTest::newRow("Italy") << u"+39"_qs << mobile << u"3331234567"_qs
-                               << WrittenNumbers::changed(mobile, u"3331234567"_qs, WrittenNumbers::label(u"CELL"_qs));
+                               << WrittenNumbers::changed(mobile, u"3331234567"_qs, WrittenNumbers::label(u"CELL"_qs)) << QString();
         QTest::newRow("no home") << QString() << mobile << u"3331234567"_qs
-                                 << WrittenNumbers::changed(mobile, u"3331234567"_qs, WrittenNumbers::label(u"CELL"_qs));
+                                 << WrittenNumbers::changed(mobile, u"3331234567"_qs, WrittenNumbers::label(u"CELL"_qs)) << QString();
         QTest::newRow("a word in Italy") << u"+39"_qs << u"0800-FLOWERS"_qs << u"08003569377"_qs
-                                         << WrittenNumbers::changed(u"0800-FLOWERS"_qs, u"08003569377"_qs, WrittenNumbers::letters);
+                                         << WrittenNumbers::changed(u"0800-FLOWERS"_qs, u"08003569377"_qs, WrittenNumbers::letters) << QString();
         QTest::newRow("a word in the US") << u"+1"_qs << u"1-800-FLOWERS"_qs << u"18003569377"_qs
-                                          << WrittenNumbers::changed(u"1-800-FLOWERS"_qs, u"18003569377"_qs, WrittenNumbers::letters);
+                                          << WrittenNumbers::changed(u"1-800-FLOWERS"_qs, u"18003569377"_qs, WrittenNumbers::letters) << QString();
         QTest::newRow("a word in brackets") << u"+1"_qs << u"(800) FLOWERS"_qs << u"8003569377"_qs
-                                            << WrittenNumbers::changed(u"(800) FLOWERS"_qs, u"8003569377"_qs, WrittenNumbers::letters);
+                                            << WrittenNumbers::changed(u"(800) FLOWERS"_qs, u"8003569377"_qs, WrittenNumbers::letters) << QString();
         // A word after a blank is a label, whatever the number before it;
         // one after an area code in brackets is a word.
         const QString wordAndLabel = WrittenNumbers::letters + u"; "_qs + WrittenNumbers::label(u"CELL"_qs);
         QTest::newRow("a word and a label in Italy") << u"+39"_qs << u"0800-FLOWERS CELL"_qs << u"08003569377"_qs
-                                                     << WrittenNumbers::changed(u"0800-FLOWERS CELL"_qs, u"08003569377"_qs, wordAndLabel);
+                                                     << WrittenNumbers::changed(u"0800-FLOWERS CELL"_qs, u"08003569377"_qs, wordAndLabel) << QString();
         QTest::newRow("a US word and a label") << u"+39"_qs << u"+1-800-FLOWERS CELL"_qs << u"+18003569377"_qs
-                                               << WrittenNumbers::changed(u"+1-800-FLOWERS CELL"_qs, u"+18003569377"_qs, wordAndLabel);
+                                               << WrittenNumbers::changed(u"+1-800-FLOWERS CELL"_qs, u"+18003569377"_qs, wordAndLabel) << QString();
         QTest::newRow("a word in brackets, no home") << QString() << u"(800) FLOWERS"_qs << u"8003569377"_qs
-                                                     << WrittenNumbers::changed(u"(800) FLOWERS"_qs, u"8003569377"_qs, WrittenNumbers::letters);
+                                                     << WrittenNumbers::changed(u"(800) FLOWERS"_qs, u"8003569377"_qs, WrittenNumbers::letters) << QString();
         for (const QString &home : {QString(), u"+39"_qs, u"+43"_qs}) {
             const QString where = home.isEmpty() ? u"no home"_qs : home;
             QTest::addRow("an emergency number and a label, %s", qPrintable(where))
-                << home << u"112 HOME"_qs << u"112"_qs << WrittenNumbers::changed(u"112 HOME"_qs, u"112"_qs, WrittenNumbers::label(u"HOME"_qs));
+                << home << u"112 HOME"_qs << u"112"_qs << WrittenNumbers::changed(u"112 HOME"_qs, u"112"_qs, WrittenNumbers::label(u"HOME"_qs)) << QString();
             QTest::addRow("a short number and a small label, %s", qPrintable(where))
                 << home << u"1234 home"_qs << u"1234"_qs
-                << WrittenNumbers::changed(u"1234 home"_qs, u"1234"_qs, WrittenNumbers::label(u"home"_qs));
+                << WrittenNumbers::changed(u"1234 home"_qs, u"1234"_qs, WrittenNumbers::label(u"home"_qs)) << QString();
             QTest::addRow("an incomplete Austrian number and a label, %s", qPrintable(where))
                 << home << u"+43 1 12345 HOME"_qs << u"+43112345"_qs
-                << WrittenNumbers::changed(u"+43 1 12345 HOME"_qs, u"+43112345"_qs, WrittenNumbers::label(u"HOME"_qs));
+                << WrittenNumbers::changed(u"+43 1 12345 HOME"_qs, u"+43112345"_qs, WrittenNumbers::label(u"HOME"_qs)) << QString();
             QTest::addRow("a national number and a label in brackets, %s", qPrintable(where))
                 << home << u"030 1234 (Home)"_qs << u"0301234"_qs
-                << WrittenNumbers::changed(u"030 1234 (Home)"_qs, u"0301234"_qs, WrittenNumbers::label(u"(Home)"_qs));
+                << WrittenNumbers::changed(u"030 1234 (Home)"_qs, u"0301234"_qs, WrittenNumbers::label(u"(Home)"_qs)) << QString();
             QTest::addRow("a word and a label, %s", qPrintable(where))
                 << home << u"0800-FLOWERS HOME"_qs << u"08003569377"_qs
                 << WrittenNumbers::changed(u"0800-FLOWERS HOME"_qs, u"08003569377"_qs,
-                                           WrittenNumbers::letters + u"; "_qs + WrittenNumbers::label(u"HOME"_qs));
-            QTest::addRow("one letter, %s", qPrintable(where)) << home << u"0612 A"_qs << u"0612A"_qs << QString();
+                                           WrittenNumbers::letters + u"; "_qs + WrittenNumbers::label(u"HOME"_qs)) << QString();
+            QTest::addRow("one letter, %s", qPrintable(where)) << home << u"0612 A"_qs << u"0612A"_qs << QString() << QString();
         }
         QTest::newRow("a German label") << u"+49"_qs << u"030 1234567 B\u00fcro"_qs << u"0301234567"_qs
                                         << WrittenNumbers::changed(u"030 1234567 B\u00fcro"_qs, u"0301234567"_qs,
-                                                                   WrittenNumbers::label(u"B\u00fcro"_qs));
+                                                                   WrittenNumbers::label(u"B\u00fcro"_qs)) << QString();
         // A keypad word written with blanks: a word when its digits make a
         // number the library knows, of the user's country or with the
         // country code its first digits are ("1 800 ..."); a label
         // otherwise.
         const auto word = [](const char *tag, const QString &home, const QString &written, const QString &number) {
-            QTest::newRow(tag) << home << written << number << WrittenNumbers::changed(written, number, WrittenNumbers::letters);
+            QTest::newRow(tag) << home << written << number << WrittenNumbers::changed(written, number, WrittenNumbers::letters) << QString();
         };
         const QString us = u"+1"_qs, it = u"+39"_qs;
         word("a US word with blanks", us, u"1 800 FLOWERS"_qs, u"18003569377"_qs);
@@ -245,12 +247,66 @@ private slots:
         QTest::newRow("an Italian free number and a label")
             << it << u"0800 FLOWERS HOME"_qs << u"08003569377"_qs
             << WrittenNumbers::changed(u"0800 FLOWERS HOME"_qs, u"08003569377"_qs,
-                                       WrittenNumbers::letters + u"; "_qs + WrittenNumbers::label(u"HOME"_qs));
+                                       WrittenNumbers::letters + u"; "_qs + WrittenNumbers::label(u"HOME"_qs)) << QString();
         // With no country to read it in, a word after a national number is
         // a label.
         QTest::newRow("an Italian free number, no home")
             << QString() << u"0800 FLOWERS"_qs << u"0800"_qs
-            << WrittenNumbers::changed(u"0800 FLOWERS"_qs, u"0800"_qs, WrittenNumbers::label(u"FLOWERS"_qs));
+            << WrittenNumbers::changed(u"0800 FLOWERS"_qs, u"0800"_qs, WrittenNumbers::label(u"FLOWERS"_qs)) << QString();
+
+        // A keypad word is never cut to a number that calls nobody ("+1800",
+        // "0800" in France), and a label the program knows ("HOME", "CELL")
+        // is never dialled, glued to the number or not, also where the
+        // numbering plan is open and the library would read the label's digits
+        // as part of a number ("+49 800 FLOWERS HOME"): in five homes. Letters
+        // beyond the length of the plan's numbers are dialled as the network
+        // takes them (the digits the plan takes, the rest named); where no
+        // reading is a number, the word is refused, and told why.
+        const auto beyond = [](const QString &letters) {
+            return WrittenNumbers::letters + u"; \u201c"_qs + letters + u"\u201d beyond the length of the country's numbers left out"_qs;
+        };
+        const auto tooLong = [](const QString &digits) {
+            return u"its letters as the keypad's digits make "_qs + digits + u", longer than any number of its country"_qs;
+        };
+        const QString home = WrittenNumbers::label(u"HOME"_qs);
+        const QString wordAndHome = WrittenNumbers::letters + u"; "_qs + home;
+        const struct {
+            const char *name;
+            QString prefix;
+        } homes[] = {{"IT", u"+39"_qs}, {"US", u"+1"_qs}, {"UK", u"+44"_qs}, {"FR", u"+33"_qs}, {"DE", u"+49"_qs}};
+        for (const auto &h : homes) {
+            const auto row = [&](const char *what, const QString &written, const QString &number, const QString &why) {
+                QTest::addRow("%s, %s", what, h.name) << h.prefix << written << number << WrittenNumbers::changed(written, number, why)
+                                                      << QString();
+            };
+            row("a US word longer than a number", u"+1 800 CONTACTS"_qs, u"+18002668228"_qs, beyond(u"S"_qs));
+            row("a US word longer than a number, without +", u"1 800 CONTACTS"_qs, u"18002668228"_qs, beyond(u"S"_qs));
+            row("a German word and a label", u"+49 800 FLOWERS HOME"_qs, u"+498003569377"_qs, wordAndHome);
+            row("a German word and a label after a slash", u"+49 800 FLOWERS/CELL"_qs, u"+498003569377"_qs,
+                WrittenNumbers::letters + u"; "_qs + WrittenNumbers::label(u"CELL"_qs));
+            row("a label glued to a short number", u"112HOME"_qs, u"112"_qs, home);
+            row("a label glued to an Austrian number", u"+43112345HOME"_qs, u"+43112345"_qs, home);
+        }
+        const auto row = [](const char *tag, const QString &prefix, const QString &written, const QString &number, const QString &why) {
+            QTest::newRow(tag) << prefix << written << number << WrittenNumbers::changed(written, number, why) << QString();
+        };
+        row("a German free number and a label", u"+49"_qs, u"0800 FLOWERS HOME"_qs, u"08003569377"_qs, wordAndHome);
+        row("a label after a slash, Italy", u"+39"_qs, u"555-0100/HOME"_qs, u"5550100"_qs, home);
+        row("a label after a short British number", u"+44"_qs, u"123456 HOME"_qs, u"123456"_qs, home);
+        row("a French free number longer than the plan's", u"+33"_qs, u"0800 FLOWERS"_qs, u"0800356937"_qs, beyond(u"S"_qs));
+        row("an Italian free number of the keypad's digits", u"+39"_qs, u"800 FLOWERS"_qs, u"8003569377"_qs, WrittenNumbers::letters);
+        // A label's word that is the end of a keypad word: what is before
+        // it is no number, and the whole is one.
+        row("a US word ending in a label's word", u"+1"_qs, u"1 800 FOR HOME"_qs, u"18003674663"_qs, WrittenNumbers::letters);
+        // No number in any reading: refused, and told why.
+        QTest::newRow("a free number in the US")
+            << u"+1"_qs << u"0800 FLOWERS"_qs << u"0800FLOWERS"_qs << QString() << tooLong(u"08003569377"_qs);
+        QTest::newRow("800 FLOWERS in France")
+            << u"+33"_qs << u"800 FLOWERS"_qs << u"800FLOWERS"_qs << QString() << tooLong(u"8003569377"_qs);
+        QTest::newRow("a US word joined, in Britain")
+            << u"+44"_qs << u"1-800-FLOWERS"_qs << u"1800FLOWERS"_qs << QString() << tooLong(u"18003569377"_qs);
+        QTest::newRow("a US word joined, in France")
+            << u"+33"_qs << u"1-800-FLOWERS"_qs << u"1800FLOWERS"_qs << QString() << tooLong(u"18003569377"_qs);
     }
 
     void wordAfterANationalNumber()
@@ -259,12 +315,62 @@ private slots:
         QFETCH(QString, written);
         QFETCH(QString, number);
         QFETCH(QString, note);
+        QFETCH(QString, refusal);
         HomePrefix = prefix;
         const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(written);
         QCOMPARE(cleaned.number, number);
         QCOMPARE(cleaned.note, note);
         // (The rows without a note are refused.)
         QCOMPARE(cleaned.refused(), note.isEmpty());
+        if (!refusal.isEmpty())
+            QCOMPARE(cleaned.refusal, refusal);
+        if (cleaned.refused())
+            return;
+        // Cleaned again, it stays.
+        const Modulo1::NumberForPhone again = Modulo1::CleanNumberForPhone(cleaned.number);
+        QCOMPARE(again.number, number);
+        QCOMPARE(again.note, QString());
+    }
+
+    // The numbers the keypad words above are dialled as, as Debian's
+    // python3-phonenumbers reads them: each a number it knows (of the
+    // home country, or with its first digits as the country code), where
+    // the whole word's digits are none; and the open plans' trap: the
+    // digits of a word and its label are a number it knows too, which is
+    // why the label is told by its word, not by the library.
+    void keypadWordsAsPythonReadsThem()
+    {
+        const struct {
+            const char *region;
+            const char *written;
+            bool known;
+        } cases[] = {
+            {"US", "+18002668228", true},  {"US", "18002668228", true},  {"IT", "18002668228", true}, {"GB", "18002668228", true},
+            {"FR", "0800356937", true},    {"DE", "+498003569377", true}, {"DE", "08003569377", true},
+            {"US", "+1 800 CONTACTS", false}, {"IT", "1 800 CONTACTS", false}, {"US", "0800 FLOWERS", false},
+            {"FR", "800 FLOWERS", false},
+            // The trap of the open plans.
+            {"DE", "+49 800 FLOWERS HOME", true}, {"DE", "+49 800 FLOWERS/CELL", true},
+        };
+        QJsonArray asked;
+        for (const auto &c : cases)
+            asked.append(QJsonArray{QString::fromLatin1(c.region), QString::fromLatin1(c.written)});
+        PYTHON_WITH_OR_SKIP(python, "phonenumbers");
+        const QJsonArray read = TestSupport::phoneNumbersOfPython(python, asked);
+        QCOMPARE(read.size(), asked.size());
+        for (int i = 0; i < asked.size(); ++i)
+            QVERIFY2(read.at(i).toObject().value(u"known").toBool() == cases[i].known, cases[i].written);
+    }
+
+    // A text is read as it shows before its characters are: a compatibility
+    // form (a superscript minus between the digits) becomes what it stands
+    // for ("\u2212", a minus: a separator), never a character no phone dials.
+    void compatibilityFormsBeforeTheCharacters()
+    {
+        const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(u"+44 20\u207B7946\u208B0000"_qs);
+        QCOMPARE(cleaned.refusal, QString());
+        QCOMPARE(cleaned.number, u"+442079460000"_qs);
+        QCOMPARE(cleaned.note, QString());
     }
 
     // The phone-number library as another program uses it (Debian's
@@ -302,13 +408,7 @@ private slots:
         for (const char *written : {"+39 (0)347 1234567", "+39 347 1234567", "+39 (0)6 1234 5678", "+39 6 1234 5678"})
             asked.append(QJsonArray{QString(), QString::fromLatin1(written)});
         PYTHON_WITH_OR_SKIP(python, "phonenumbers");
-        QProcess reader;
-        reader.start(python, {TestSupport::sourceFile(u"tests/phonebook/keypad_numbers.py"_qs)});
-        reader.write(QJsonDocument(asked).toJson());
-        reader.closeWriteChannel();
-        QVERIFY(reader.waitForFinished(60000));
-        QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
-        const QJsonArray read = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+        const QJsonArray read = TestSupport::phoneNumbersOfPython(python, asked);
         QCOMPARE(read.size(), asked.size());
         for (int i = 0; i < cases.size(); ++i) {
             const Case &c = cases[i];
@@ -349,7 +449,8 @@ private slots:
         QTest::addColumn<bool>("refused");
         const QString longWord = u"0800-FLOWERSFLOWERSFLOWERS"_qs;
         QTest::newRow("long word, no home after Italy") << u"+39"_qs << QString() << longWord << u"0800356937735693773569377"_qs << false;
-        QTest::newRow("long word, Italy after no home") << QString() << u"+39"_qs << longWord << u"0800FLOWERSFLOWERSFLOWERS"_qs << true;
+        // (In Italy the plan takes the first eleven digits: the rest is named.)
+        QTest::newRow("long word, Italy after no home") << QString() << u"+39"_qs << longWord << u"08003569377"_qs << false;
         QTest::newRow("US word, US after Britain") << u"+44"_qs << u"+1"_qs << u"1-800-GOT-JUNK"_qs << u"18004685865"_qs << false;
         QTest::newRow("US word, Britain after US") << u"+1"_qs << u"+44"_qs << u"1-800-GOT-JUNK"_qs << u"1800GOTJUNK"_qs << true;
     }
@@ -363,11 +464,12 @@ private slots:
         QFETCH(bool, refused);
         HomePrefix = before;
         const Modulo1::NumberForPhone first = Modulo1::CleanNumberForPhone(written);
-        QCOMPARE(first.refused(), !refused);
         HomePrefix = now;
         const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(written);
         QCOMPARE(cleaned.number, number);
         QCOMPARE(cleaned.refused(), refused);
+        // (In the home before, the same text is another number.)
+        QVERIFY(first.number != cleaned.number || first.refused() != cleaned.refused());
     }
 
     // A number followed by combining marks in the reverse of their

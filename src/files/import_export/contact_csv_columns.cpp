@@ -1,7 +1,9 @@
 #include "files/import_export/contact_csv_columns.h"
 
 #include "core/string_table.h"
-#include "phonebook/numbers_for_phone.h"
+#include "files/import_export/written_phone_numbers.h"
+#include "phonebook/library_numbers.h"
+#include "phonebook/number_label_words.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -555,22 +557,6 @@ namespace {
 // title need name no phone: "Home", "Work" and "Ufficio" name their kinds.
 std::optional<CsvKind> phoneKindOfTitle(const QString &key, bool numbers = false)
 {
-    const auto words = [](std::initializer_list<const char16_t *> list) {
-        QSet<QString> set;
-        for (const char16_t *w : list)
-            set.insert(QString::fromUtf16(w));
-        return set;
-    };
-    static const QSet<QString> phones = words({u"phone", u"phones", u"telephone", u"tel", u"t\u00e9l", u"t\u00e9l\u00e9phone",
-                                               u"telefono", u"telefoni", u"tel\u00e9fono", u"telefone", u"telefon", u"rufnummer"});
-    static const QSet<QString> mobiles = words({u"mobile", u"mobil", u"cell", u"cellular", u"cellulare", u"handy", u"portable",
-                                                u"natel", u"gsm", u"cellphone", u"mobilephone", u"mobiltelefon", u"handynummer",
-                                                u"mobilnummer", u"smartphone"});
-    static const QSet<QString> faxes = words({u"fax", u"telefax", u"faxnummer"});
-    static const QSet<QString> homes = words({u"home", u"casa", u"privat", u"private", u"privato", u"domicile", u"abitazione",
-                                              u"zuhause", u"maison", u"personnel"});
-    static const QSet<QString> works = words({u"work", u"office", u"business", u"ufficio", u"lavoro", u"bureau", u"b\u00fcro",
-                                              u"gesch\u00e4ftlich", u"dienstlich", u"arbeit", u"travail", u"professionnel"});
     static const QStringList compoundEnds = {QStringLiteral("phone"), QStringLiteral("telefon"), QStringLiteral("telefono"),
                                              QStringLiteral("t\u00e9l\u00e9phone")};
     static const QStringList numberEnds = {QStringLiteral("nummer"), QStringLiteral("nr")};
@@ -588,11 +574,12 @@ std::optional<CsvKind> phoneKindOfTitle(const QString &key, bool numbers = false
             continue;
         const QString word = key.mid(start, i - start);
         start = -1;
-        if (mobiles.contains(word)) {
+        const Modulo1::NumberWord named = Modulo1::NumberWordOf(word);
+        if (named == Modulo1::NumberWord::Mobile) {
             mobile = true;
-        } else if (faxes.contains(word)) {
+        } else if (named == Modulo1::NumberWord::Fax) {
             fax = true;
-        } else if (phones.contains(word) || std::any_of(compoundEnds.cbegin(), compoundEnds.cend(), [&word](const QString &end) {
+        } else if (named == Modulo1::NumberWord::Phone || std::any_of(compoundEnds.cbegin(), compoundEnds.cend(), [&word](const QString &end) {
                        return word.size() > end.size() && word.endsWith(end);
                    })) {
             phone = true;
@@ -602,8 +589,8 @@ std::optional<CsvKind> phoneKindOfTitle(const QString &key, bool numbers = false
                    })) {
             phone = true;
         }
-        home = home || homes.contains(word);
-        work = work || works.contains(word);
+        home = home || named == Modulo1::NumberWord::Home;
+        work = work || named == Modulo1::NumberWord::Work;
     }
     if (mobile)
         return CsvKind::Cell;
@@ -721,9 +708,13 @@ ContactCsvLayout csvLayoutOfFirstRow(const QStringList &firstRow)
         return layout;
     layout = ContactCsvLayout{};
     layout.titled = false;
+    // Its first column is the name, unless it holds a number ("0612345678,
+    // Anna Rossi"): the name is then the first column the file's values
+    // show to hold none (takeColumnsByValues).
+    const bool numberFirst = readsAsPhoneNumber(firstRow.value(0));
     for (int i = 0; i < firstRow.size(); ++i) {
         CsvColumn column;
-        column.role = i == 0 ? CsvRole::FamilyName : CsvRole::Other;
+        column.role = i == 0 && !numberFirst ? CsvRole::FamilyName : CsvRole::Other;
         column.title = Txt(UntitledColumnText).arg(i + 1);
         layout.columns.append(column);
     }
@@ -776,44 +767,6 @@ namespace {
 // What one value of a column is, as the whole file's columns are told apart.
 enum class ValueKind { None, Phone, Email, Date, Other };
 
-// Whether the cleaning reads a phone number in `v`: one the phone can
-// take, dialling three digits or more before any pause, that is most of
-// what the text holds (no fewer digits than the text has letters: "+39
-// 333 1234567 CELL", "0301234567 ext. 89", "tel:+39-333-1234567",
-// "0800-FLOWERS" are numbers; "123 Main Street" is a street).
-bool cleanedAsPhoneNumber(const QString &v)
-{
-    // A number written plainly ("+39 333 123 4567", "(030) 1234-567"): the
-    // cleaning takes it as it is, its digits and nothing else, so it need
-    // not be asked (a column of thousands of them is told apart in a blink).
-    constexpr qsizetype PlainlyWritten = 40;
-    qsizetype plainDigits = 0;
-    bool plain = v.size() <= PlainlyWritten;
-    for (qsizetype i = 0; plain && i < v.size(); ++i) {
-        const QChar c = v[i];
-        if (c.isDigit() && c.unicode() < 0x80)
-            ++plainDigits;
-        else
-            plain = (c == u'+' && i == 0) || c == u' ' || c == u'-' || c == u'.' || c == u'/' || c == u'(' || c == u')';
-    }
-    if (plain)
-        return plainDigits >= 3;
-    const Modulo1::NumberForPhone n = Modulo1::CleanNumberForPhone(v);
-    if (n.refused())
-        return false;
-    qsizetype digits = 0, dialledFirst = 0;
-    bool paused = false;
-    for (const QChar c : n.number) {
-        paused = paused || c == u'P' || c == u'W';
-        if (c.isDigit()) {
-            ++digits;
-            dialledFirst += paused ? 0 : 1;
-        }
-    }
-    const auto letters = std::count_if(v.cbegin(), v.cend(), [](QChar c) { return c.isLetter(); });
-    return dialledFirst >= 3 && digits >= letters;
-}
-
 ValueKind kindOfValue(const QString &value)
 {
     static const QRegularExpression email(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
@@ -822,18 +775,19 @@ ValueKind kindOfValue(const QString &value)
     if (v.isEmpty())
         return ValueKind::None;
     // A date, a date of no such day written with its separators
-    // ("31/04/1990"); not eight digits that are no date. Outlook's
-    // "0/0/00" and "0.0.00" are no value.
+    // ("31/04/1990"); not eight digits that are no birthday ("22012345"),
+    // nor eight that the library reads as a number of the user's country
+    // (a number first). Outlook's "0/0/00" and "0.0.00" are no value.
     using Kind = CardFields::WrittenBirthday::Kind;
     const Kind date = CardFields::readBirthday(v).kind;
     if (date == Kind::None)
         return ValueKind::None;
     const bool digitsOnly = std::all_of(v.cbegin(), v.cend(), [](QChar c) { return c.isDigit(); });
-    if (date != Kind::NoDate && !(digitsOnly && date != Kind::Date))
+    if (date != Kind::NoDate && !(digitsOnly && (date != Kind::Date || Modulo1::ValidAtHome(v))))
         return ValueKind::Date;
     if (email.match(v).hasMatch())
         return ValueKind::Email;
-    if (!postcode.match(v).hasMatch() && cleanedAsPhoneNumber(v))
+    if (!postcode.match(v).hasMatch() && writtenAsPhoneNumber(v))
         return ValueKind::Phone;
     return ValueKind::Other;
 }
@@ -849,9 +803,11 @@ void takeColumnsByValues(ContactCsvLayout &layout, const QList<QStringList> &row
         bool values = false;  // the column holds a value
     };
     QList<Tally> tallies(layout.columns.size());
+    // (The first column of a file without a title row is read by its
+    // values too, when it is not its name.)
     const auto byValues = [&layout](qsizetype i) {
         const CsvColumn &column = layout.columns[i];
-        return i > 0 && column.role == CsvRole::Other && !column.bookkeeping;
+        return (i > 0 || !layout.titled) && column.role == CsvRole::Other && !column.bookkeeping;
     };
     for (const QStringList &fields : rows) {
         const qsizetype n = std::min(fields.size(), layout.columns.size());
@@ -905,6 +861,17 @@ void takeColumnsByValues(ContactCsvLayout &layout, const QList<QStringList> &row
     }
     if (!birthdayTitled && dateColumns == 1)
         layout.columns[dateColumn].role = CsvRole::Birthday;
+    // A file without a title row whose first column holds numbers is named
+    // by the first column of other values ("0612345678,Anna Rossi").
+    if (!layout.titled && !named) {
+        for (qsizetype i = 0; i < layout.columns.size(); ++i) {
+            if (byValues(i) && tallies[i].others > 0) {
+                layout.columns[i].role = CsvRole::FamilyName;
+                named = true;
+                break;
+            }
+        }
+    }
     layout.byRoles = named && phoned;
     layout.contactProgram = layout.byRoles;
 }
@@ -916,8 +883,10 @@ bool readsAsPhoneNumber(const QString &value)
 
 bool isTitleRow(const QStringList &fields)
 {
-    return std::none_of(fields.cbegin() + std::min<qsizetype>(1, fields.size()), fields.cend(),
-                        [](const QString &f) { return readsAsPhoneNumber(f); });
+    return std::none_of(fields.cbegin(), fields.cend(), [](const QString &f) {
+        const ValueKind kind = kindOfValue(f);
+        return kind == ValueKind::Phone || kind == ValueKind::Email;
+    });
 }
 
 QString joinedByComma(const QString &a, const QString &b)

@@ -111,8 +111,9 @@ ContactCsvLayout contactCsvLayout(const QStringList &titles);
 // its titles when it is a title row (a contact program's titles, or a row
 // that does not read as a contact: isTitleRow); else that of a file of names and numbers, which has no
 // title row: not `titled`, its first column the name (which the address
-// book keeps as a last name, as a contact named by its full name), every
-// other column of no role yet, each titled "Column N" in the user's
+// book keeps as a last name, as a contact named by its full name) unless
+// it holds a number (then takeColumnsByValues names the name column),
+// every other column of no role yet, each titled "Column N" in the user's
 // language.
 ContactCsvLayout csvLayoutOfFirstRow(const QStringList &firstRow);
 // The columns of a file as many as its widest row holds: a column beyond
@@ -150,16 +151,18 @@ std::optional<CsvRole> birthdayPartOf(const ContactCsvLayout &layout, qsizetype 
 // name and a phone column.
 void takeColumnsByValues(ContactCsvLayout &layout, const QList<QStringList> &rows);
 
-// Whether the first row of a file is a title row: not when it reads as a
-// contact, a field after its first being a phone number as the program's
-// own cleaning reads it (readsAsPhoneNumber): a file of names and numbers
-// only, whatever its numbers carry.
+// Whether the first row of a file is a title row: only when it reads as
+// titles, none of its fields a phone number as the program's own cleaning
+// reads it (readsAsPhoneNumber) nor an e-mail address: a row of a name
+// and numbers, whatever its numbers carry, of a number and a name, of a
+// name and an e-mail address, is a contact.
 bool isTitleRow(const QStringList &fields);
-// Whether a value is a phone number: one the program's own cleaning reads
-// for the phone (Modulo1::CleanNumberForPhone: an extension, a pause, a
-// label, "tel:", blanks of any kind are its own), dialling three digits or
-// more before any pause, and not a date ("15.04.1980", "15041980",
-// Outlook's "0.0.00") nor a postcode ("80331", "00100", "1010").
+// Whether a value is a phone number: one written as a number
+// (writtenAsPhoneNumber: the program's own cleaning reads one, the library
+// says it can be one), not a date ("15.04.1980", "15041980", Outlook's
+// "0.0.00"; but eight digits are a number where they are no birthday,
+// "22012345", or a number of the user's country) nor a postcode ("80331",
+// "00100", "1010").
 bool readsAsPhoneNumber(const QString &value);
 
 // Two parts of one field of an address, as a card's joins them ("Milano,

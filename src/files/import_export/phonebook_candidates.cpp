@@ -142,20 +142,22 @@ namespace {
 constexpr int ColumnsNotListedText = 1000;
 
 // Of a file whose titles are no contact program's, or that has no title
-// row, the columns after the first (1 for the second) that hold numbers:
-// its phone columns, by their titles or their values (takeColumnsByValues).
+// row, the columns that hold numbers (after the first, the name, of a file
+// with titles; of a file without, any but its name column): its phone
+// columns, by their titles or their values (takeColumnsByValues).
 // The other columns that hold anything, but for its name columns, are
 // added to `unlisted`, by their titles ("Column 3" without a title row).
 // One look at each field of the rows.
 QList<int> plainNumberColumns(const ContactCsvLayout &layout, const QList<QStringList> &rows, QStringList &unlisted)
 {
+    const int first = layout.titled ? 1 : 0;
     QList<bool> holds(layout.columns.size());
     for (const QStringList &fields : rows)
-        for (qsizetype c = 1; c < std::min(fields.size(), layout.columns.size()); ++c)
+        for (qsizetype c = first; c < std::min(fields.size(), layout.columns.size()); ++c)
             if (!holds[c] && !fields[c].isEmpty() && !listedValues(fields[c]).isEmpty())
                 holds[c] = true;
     QList<int> numbers;
-    for (int c = 1; c < layout.columns.size(); ++c) {
+    for (int c = first; c < layout.columns.size(); ++c) {
         const CsvRole role = layout.columns[c].role;
         if (role == CsvRole::Phone)
             numbers.append(c);
@@ -223,8 +225,11 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
         numberColumns = plainNumberColumns(layout, rows, unlisted);
     if (!unlisted.isEmpty())
         out.notes.append(Txt(ColumnsNotListedText).arg(QFileInfo(path).fileName(), unlisted.join(QStringLiteral(", "))));
-    const bool nameColumns = titled && std::any_of(layout.columns.cbegin(), layout.columns.cend(),
-                                                   [](const CsvColumn &c) { return isNameRole(c.role); });
+    // (A file without a title row is named by its name column, its first
+    // unless that holds numbers.)
+    const bool nameColumns = (titled || layout.columns.value(0).role != CsvRole::FamilyName)
+                          && std::any_of(layout.columns.cbegin(), layout.columns.cend(),
+                                         [](const CsvColumn &c) { return isNameRole(c.role); });
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const QStringList &record = rows[r];
         // (A quote never closed swallows the rest of the file into the last row.)

@@ -18,6 +18,7 @@
 #include "core/string_table.h"
 #include "exchange_fixtures.h"
 #include "files/import_export/address_book_import.h"
+#include "files/import_export/contact_csv_columns.h"
 #include "files/import_export/import_files.h"
 #include "files/import_export/netscape_ldif.h"
 #include "files/import_export/phonebook_candidates.h"
@@ -35,9 +36,11 @@
 #include "test_support.h"
 #include "linear_time.h"
 #include "corpus_contacts.h"
+#include "python_phone_numbers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -1755,24 +1758,25 @@ private slots:
         QTest::addColumn<QStringList>("named");
         QTest::addColumn<QStringList>("phonebook");  // what the phonebook import lists
         QTest::addColumn<QString>("unlisted");       // and the columns it names
+        QTest::addColumn<QStringList>("unnumbered"); // and its rows without a number, by their names and lines
         QTest::newRow("names and numbers")
             << R"([["Anna Rossi", "0301234567"], ["Bruno Verdi", "+39 333 1234567"]])"
             << QStringList{"Column 1", "Column 2"} << QList<int>{0, 2}
             << QStringList{"Cognome=Anna Rossi NumCasa=0301234567", "Cognome=Bruno Verdi NumCasa=+39 333 1234567"}
-            << QStringList() << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=+393331234567"} << QString();
+            << QStringList() << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=+393331234567"} << QString() << QStringList();
         QTest::newRow("a quoted name, two numbers and an e-mail address")
             << R"([["Rossi, Anna", "030 1234567", "+39 333 1234567", "anna@example.org"]])"
             << QStringList{"Column 1", "Column 2", "Column 3", "Column 4"} << QList<int>{0, 2, -1, 11}
             << QStringList{"Cognome=Rossi, Anna NumCasa=030 1234567 Email=anna@example.org"}
             << QStringList{notTickedColumns(QStringLiteral("Rossi, Anna"), {"Column 3: +39 333 1234567"})}
-            << QStringList{"Rossi, Anna=0301234567", "Rossi, Anna (2)=+393331234567"} << u"\u201cColumn 4\u201d"_qs;
+            << QStringList{"Rossi, Anna=0301234567", "Rossi, Anna (2)=+393331234567"} << u"\u201cColumn 4\u201d"_qs << QStringList();
         QTest::newRow("a postcode is named by its column")
             << R"([["Anna Rossi", "0301234567", "80331"], ["Bruno Verdi", "0612345678", "00100"]])"
             << QStringList{"Column 1", "Column 2", "Column 3"} << QList<int>{0, 2, -1}
             << QStringList{"Cognome=Anna Rossi NumCasa=0301234567", "Cognome=Bruno Verdi NumCasa=0612345678"}
             << QStringList{notTickedColumns(QStringLiteral("Anna Rossi"), {"Column 3: 80331"}),
                            notTickedColumns(QStringLiteral("Bruno Verdi"), {"Column 3: 00100"})}
-            << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678"} << u"\u201cColumn 3\u201d"_qs;
+            << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678"} << u"\u201cColumn 3\u201d"_qs << QStringList();
         // The first number as people write it: the first row is a contact all the same.
         const struct {
             const char *row;
@@ -1794,18 +1798,18 @@ private slots:
                 << QStringList{"Column 1", "Column 2"} << QList<int>{0, 2}
                 << QStringList{"Cognome=Anna Rossi NumCasa=" + written, "Cognome=Bruno Verdi NumCasa=0612345678"}
                 << QStringList() << QStringList{"Anna Rossi=" + QString::fromUtf8(c.listed), "Bruno Verdi=0612345678"}
-                << QString();
+                << QString() << QStringList();
         }
         QTest::newRow("a first row ending with an empty field")
             << R"([["Anna Rossi", "0301234567", ""], ["Bruno Verdi", "0612345678", "+39 333 1234567"]])"
             << QStringList{"Column 1", "Column 2", "Column 3"} << QList<int>{0, 2, -1}
             << QStringList{"Cognome=Anna Rossi NumCasa=0301234567", "Cognome=Bruno Verdi NumCasa=0612345678"}
             << QStringList{notTickedColumns(QStringLiteral("Bruno Verdi"), {"Column 3: +39 333 1234567"})}
-            << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678", "Bruno Verdi (2)=+393331234567"} << QString();
+            << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678", "Bruno Verdi (2)=+393331234567"} << QString() << QStringList();
         QTest::newRow("a title row") << R"([["Name", "Phone"], ["Anna Rossi", "0301234567"]])"
                                      << QStringList{"Name", "Phone"} << QList<int>{-1, 2}
                                      << QStringList{"Cognome=Anna Rossi NumCasa=0301234567"} << QStringList()
-                                     << QStringList{"Anna Rossi=0301234567"} << QString();
+                                     << QStringList{"Anna Rossi=0301234567"} << QString() << QStringList();
         // A title row that ends with an empty title: the numbers a row
         // holds in that column are its own, never "no number".
         QTest::newRow("a title row ending with an empty title")
@@ -1813,8 +1817,26 @@ private slots:
             << QStringList{"Name", "Phone", ""} << QList<int>{-1, 2, -1}
             << QStringList{"Cognome=Anna Rossi", "Cognome=Bruno Verdi NumCasa=0612345678"}
             << QStringList{notTickedColumns(QStringLiteral("Anna Rossi"), {"Column 3: 0301234567"})}
-            << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678"} << QString();
+            << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678"} << QString() << QStringList();
+        // The first contact is kept where it leads with eight digits that
+        // are no birthday, where it has a name and an e-mail address but
+        // no number, and where the rows give the number first.
+        QTest::newRow("led by eight digits that are no birthday")
+            << R"([["Ola Nordmann", "22012345"], ["Kari Nordmann", "23105678"]])" << QStringList{"Column 1", "Column 2"}
+            << QList<int>{0, 2} << QStringList{"Cognome=Ola Nordmann NumCasa=22012345", "Cognome=Kari Nordmann NumCasa=23105678"}
+            << QStringList() << QStringList{"Ola Nordmann=22012345", "Kari Nordmann=23105678"} << QString() << QStringList();
+        QTest::newRow("a first row of a name and an e-mail address")
+            << R"([["Anna Rossi", "anna@example.org", ""], ["Bruno Verdi", "bruno@example.org", "0612345678"]])"
+            << QStringList{"Column 1", "Column 2", "Column 3"} << QList<int>{0, 11, 2}
+            << QStringList{"Cognome=Anna Rossi Email=anna@example.org", "Cognome=Bruno Verdi NumCasa=0612345678 Email=bruno@example.org"}
+            << QStringList() << QStringList{"Bruno Verdi=0612345678"} << u"\u201cColumn 2\u201d"_qs
+            << QStringList{ImportFiles::rowWithoutNumber(QStringLiteral("Anna Rossi"), 1)};
+        QTest::newRow("the number first")
+            << R"([["0612345678", "Anna Rossi"], ["+39 333 1234567", "Bruno Verdi"]])" << QStringList{"Column 1", "Column 2"}
+            << QList<int>{2, 0} << QStringList{"Cognome=Anna Rossi NumCasa=0612345678", "Cognome=Bruno Verdi NumCasa=+39 333 1234567"}
+            << QStringList() << QStringList{"Anna Rossi=0612345678", "Bruno Verdi=+393331234567"} << QString() << QStringList();
     }
+
     void addressBookCsvWithoutTitles()
     {
         QFETCH(QString, rows);
@@ -1824,6 +1846,7 @@ private slots:
         QFETCH(QStringList, named);
         QFETCH(QStringList, phonebook);
         QFETCH(QString, unlisted);
+        QFETCH(QStringList, unnumbered);
         const QString p = path("without titles.csv");
         PYTHON_WITH_OR_SKIP(python, "csv");
         QVERIFY(pythonWritesCsv(python, p, rows));
@@ -1840,9 +1863,10 @@ private slots:
         QCOMPARE(notTaken, named);
         const PhonebookCandidates listed = readPhonebookCsv(p);
         QCOMPARE(namesOf(listed), phonebook);
-        QCOMPARE(listed.notes, unlisted.isEmpty() ? QStringList()
-                                                  : QStringList{QStringLiteral("without titles.csv: the columns %1 hold no phone "
-                                                                               "numbers: their values were not listed.").arg(unlisted)});
+        QCOMPARE(listed.notes, (unlisted.isEmpty() ? QStringList()
+                                                   : QStringList{QStringLiteral("without titles.csv: the columns %1 hold no phone "
+                                                                                "numbers: their values were not listed.").arg(unlisted)})
+                                   + unnumbered);
     }
 
     // A column of phone numbers whose title no table holds is taken by its
@@ -1865,6 +1889,27 @@ private slots:
                                          << true;
         QTest::newRow("plain numbers") << "Number" << QStringList{"030 1234567", "(06) 1234-5678", "+39 333 123 4567"} << true;
         QTest::newRow("streets") << "Indirizzo" << QStringList{"123 Main Street", "45 Oak Avenue", "7 Via Roma"} << false;
+        // Codes of capitals are no numbers, though the keypad would dial
+        // their letters; nor are the values written with digits in the form
+        // of something else (valuesThatAreNoNumbers).
+        QTest::newRow("fiscal codes") << "Codice" << QStringList{"RSSMRA80A01H501U", "VRDGPP75B12F205X", "BNCLRA90C41L219K"} << false;
+        QTest::newRow("national insurance numbers") << "NINO" << QStringList{"QQ123456C", "AB987654D", "JG103759A"} << false;
+        QTest::newRow("IBANs") << "Conto" << QStringList{"IT60X0542811101000000123456", "IT60 X054 2811 1010 0000 0123 456",
+                                                         "GB29NWBK60161331926819"}
+                               << false;
+        QTest::newRow("ISBNs") << "Libro" << QStringList{"978-88-04-12345-3", "9780306406157", "979-10-6900-000-1"} << false;
+        QTest::newRow("IP addresses") << "Host" << QStringList{"192.168.1.1", "10.0.0.138", "172.16.254.1"} << false;
+        QTest::newRow("card numbers") << "Carta" << QStringList{"4111 1111 1111 1111", "5500 0000 0000 0004", "3782 822463 10005"}
+                                      << false;
+        QTest::newRow("months of a year") << "Scadenza" << QStringList{"12/2025", "03/2024", "7/1999"} << false;
+        // A title no table holds that begins with a phone's word ("Handy")
+        // is no phone's title: its words are matched whole.
+        QTest::newRow("a title beginning with a phone word") << "Handyman" << QStringList{"Bob 12", "Tom 7", "Al 3"} << false;
+        // Eight digits that would be a date only of a year to come are
+        // numbers: Norwegian and Danish numbers (python3-phonenumbers
+        // reads each as a valid number of both countries).
+        QTest::newRow("Norwegian and Danish numbers that look like dates")
+            << "Nummer" << QStringList{"22012345", "23105678", "21109876"} << true;
     }
     void numbersAreTakenWhateverTheyCarry()
     {
@@ -1906,6 +1951,99 @@ private slots:
             QCOMPARE(notTaken, numbers ? QStringList()
                                        : QStringList{notTickedColumns(Modulo1::DisplayNameOf(c), {title + QStringLiteral(": ") + values[i]})});
         }
+    }
+
+    // Values that are no phone numbers, though written with a number's
+    // digits, and numbers that look like something else: each as the
+    // column test and the title-row test read it, in the user's country,
+    // and as python3-phonenumbers reads its digits (the keypad's for its
+    // letters): no number the library knows, or, for the numbers, one of
+    // the country.
+    void valuesThatAreNoNumbers_data()
+    {
+        QTest::addColumn<QString>("home");    // the home prefix
+        QTest::addColumn<QString>("region");  // its country, as Python names it
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("number");
+        const struct {
+            const char *tag;
+            const char *value;
+        } noNumbers[] = {
+            {"an Italian fiscal code", "RSSMRA80A01H501U"}, {"a British national insurance number", "QQ123456C"},
+            {"an IBAN", "IT60X0542811101000000123456"},    {"an IBAN in groups", "IT60 X054 2811 1010 0000 0123 456"},
+            {"an ISBN", "978-88-04-12345-3"},              {"an IP address", "192.168.1.1"},
+            {"a card number", "4111 1111 1111 1111"},      {"an American Express card", "3782 822463 10005"},
+            {"a postcode and a city", "00187 Roma"},       {"a month of a year", "12/2025"},
+        };
+        for (const auto &[home, region] : {std::pair{"", ""}, std::pair{"+39", "IT"}, std::pair{"+44", "GB"}})
+            for (const auto &n : noNumbers)
+                QTest::addRow("%s, home %s", n.tag, *region ? region : "none") << home << region << n.value << false;
+        // Numbers as people write them stay numbers.
+        const struct {
+            const char *home;
+            const char *region;
+            const char *value;
+        } numbers[] = {
+            {"", "", "+39 333 1234567"},      {"", "", "030 1234567 ext. 89"}, {"", "", "+39 333 1234567 CELL"},
+            {"+39", "IT", "0800-FLOWERS"},    {"+39", "IT", "06 1234 5678"},   {"+44", "GB", "020 7946 0000"},
+            {"+47", "NO", "22 01 23 45"},     {"+47", "NO", "22012345"},       {"+45", "DK", "23105678"},
+            // A date of a life that is a number of the user's country: a number first.
+            {"+47", "NO", "22041980"},
+            {"", "", "tel:+1-212-555-0100"},  {"+1", "US", "(212) 555-0100"}, {"+49", "DE", "030/1234567"},
+            {"+33", "FR", "01.42.68.53.00"},  {"+43", "AT", "01/2025"},
+        };
+        for (const auto &n : numbers)
+            QTest::addRow("%s, home %s", n.value, *n.region ? n.region : "none") << n.home << n.region << n.value << true;
+        // The forms people commonly write in several countries, each read
+        // with no home country and with its own.
+        const struct {
+            const char *home;
+            const char *region;
+            std::initializer_list<const char *> values;
+        } common[] = {
+            {"+39", "IT", {"+39 06 6982 1234", "06/69821234", "06-6982-1234", "333 123 4567", "333-1234567", "+39 333.123.4567",
+                           "0039 333 1234567", "(06) 6982 1234", "+39 (0)6 6982 1234"}},
+            {"+49", "DE", {"+49 30 12345678", "030 12345678", "030/123456-78", "0171 1234567", "+49 (0)171 1234567", "0049 171 1234567"}},
+            {"+33", "FR", {"01 42 68 53 00", "+33 1 42 68 53 00", "06.12.34.56.78", "+33 (0)6 12 34 56 78"}},
+            {"+44", "GB", {"+44 20 7946 0000", "07700 900123", "(020) 7946 0000", "+44 (0)7700 900123"}},
+            {"+1", "US", {"(212) 736-5000", "212-736-5000", "212.736.5000", "+1 212 736 5000", "1-800-225-5288", "+1 (212) 736-5000"}},
+            {"+34", "ES", {"+34 912 345 678", "912 34 56 78"}},
+            {"+31", "NL", {"+31 20 123 4567", "06-12345678"}},
+            {"+41", "CH", {"044 668 18 00", "+41 44 668 18 00"}},
+            {"+43", "AT", {"+43 1 234567", "0664 1234567"}},
+            {"+47", "NO", {"+47 912 34 567", "912 34 567"}},
+            {"+45", "DK", {"32 14 56 78", "+45 32 14 56 78"}},
+        };
+        for (const auto &c : common) {
+            for (const char *value : c.values) {
+                QTest::addRow("%s, home %s", value, c.region) << c.home << c.region << value << true;
+                QTest::addRow("%s, home none", value) << "" << "" << value << true;
+            }
+        }
+        // Birthdays as people write them stay dates.
+        for (const char *date : {"15.04.1980", "04/15/1980", "15/04/1980", "1980-04-15", "19800415", "15041980", "15-04-1980", "4/5/1980"})
+            QTest::addRow("the birthday %s", date) << "" << "" << date << false;
+    }
+    void valuesThatAreNoNumbers()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, region);
+        QFETCH(QString, value);
+        QFETCH(bool, number);
+        HomePrefix = home;
+        const auto noHome = qScopeGuard([] { HomePrefix.clear(); });
+        QCOMPARE(readsAsPhoneNumber(value), number);
+        // A first row holding it is a contact's, else titles.
+        QCOMPARE(isTitleRow({QStringLiteral("Anna Rossi"), value}), !number);
+        PYTHON_WITH_OR_SKIP(python, "phonenumbers");
+        const QJsonArray answers = TestSupport::phoneNumbersOfPython(python, QJsonArray{QJsonArray{region, value}});
+        QCOMPARE(answers.size(), 1);
+        const QJsonObject read = answers.at(0).toObject();
+        // (A value with a label left out, or written with blanks: the
+        // number before them; a national number with no home country: of
+        // no country the library can know.)
+        if (!number || (!value.contains(u' ') && !value.contains(u':') && (!region.isEmpty() || value.startsWith(u'+'))))
+            QCOMPARE(read.value(u"known").toBool(), number);
     }
 
     // Titles are matched as words: Google's export names its phonetic
@@ -2110,6 +2248,11 @@ private slots:
         QTest::newRow("Italian titles with the English Notes and ISDN")
             << QStringLiteral("Nome,Cellulare,Compleanno,Notes,ISDN") << QStringList{"04/05/1980", "07/08/1977"}
             << QStringList{"1980-05-04", "1977-08-07"} << QStringList();
+        // Italian titles beside one the tables know only in English, French
+        // and German ("Pager"): the titles of one language decide.
+        QTest::newRow("Italian titles beside Pager")
+            << QStringLiteral("Nome,Cellulare,Compleanno,Pager") << QStringList{"04/05/1980", "07/08/1977"}
+            << QStringList{"1980-05-04", "1977-08-07"} << QStringList();
         QTest::newRow("rows that disagree") << english << QStringList{"25/12/1975", "12/25/1975", "04/05/1980"}
                                             << QStringList{"1975-12-25", "1975-12-25", QString()} << QStringList{"04/05/1980"};
     }
@@ -2160,6 +2303,13 @@ private slots:
         QTest::newRow("CSV, 31 April") << "csv" << "31/04/1990" << noSuchDay << QString();
         QTest::newRow("CSV, a two-digit year") << "csv" << "4/15/80" << twoDigits << QString();
         QTest::newRow("CSV, no date") << "csv" << "soon" << "it is not a date." << QString();
+        // A birthday lies in the past, within a life.
+        const QString notInALife = QStringLiteral("it is no day of a life (it is after today, or more than 130 years ago).");
+        QTest::newRow("CSV, a day to come") << "csv" << "22/01/2345" << notInALife << QString();
+        QTest::newRow("CSV, longer ago than a life") << "csv" << "15/04/1850" << notInALife << QString();
+        QTest::newRow("CSV, Outlook's date of none") << "csv" << "1/1/4501" << notInALife << QString();
+        QTest::newRow("vCard BDAY of a day to come") << "vcard" << "2345-01-22" << notInALife << QString();
+        QTest::newRow("LDIF birthDate of a day to come") << "ldif" << "23450122" << notInALife << QString();
         QTest::newRow("LDIF, birthDate") << "ldif" << "1980-02-30" << noSuchDay << QString();
         QTest::newRow("LDIF, Thunderbird's three") << "thunderbird" << "1980-02-30" << noSuchDay << QString();
         QTest::newRow("LDIF, Thunderbird's two-digit year") << "thunderbird" << "80-04-15" << twoDigits << QString();
