@@ -330,10 +330,10 @@ private slots:
         QVERIFY2(!out->startsWith("FAILED"), out->constData());
         const QJsonArray records = QJsonDocument::fromJson(*out).array();
         QCOMPARE(records.size(), 1);
-        QCOMPARE(records[0].toArray()[0].toString(), QStringLiteral("cn=Rossi\\, Mario\\ "));
+        QCOMPARE(records[0].toArray()[0].toString(), QStringLiteral("cn=Rossi\\, Mario"));
         const QJsonObject e = records[0].toArray()[1].toObject();
         QCOMPARE(e[QStringLiteral("givenname")].toArray()[0].toString(), QStringLiteral("Rossi, Mario"));
-        QCOMPARE(e[QStringLiteral("cn")].toArray()[0].toString(), QStringLiteral("Rossi, Mario "));
+        QCOMPARE(e[QStringLiteral("cn")].toArray()[0].toString(), QStringLiteral("Rossi, Mario"));
         QCOMPARE(e[QStringLiteral("streetaddress")].toArray()[0].toString(), QStringLiteral("Via Roma 3\r\nint. 2"));
         QCOMPARE(e[QStringLiteral("locality")].toArray()[0].toString(), QStringLiteral("Citt\u00e0"));
         QCOMPARE(e[QStringLiteral("mobile")].toArray()[0].toString(), QStringLiteral("+393331234567"));
@@ -433,6 +433,58 @@ private slots:
         const QJsonObject e = records[0].toArray()[1].toObject();
         QCOMPARE(e[QStringLiteral("cn")].toArray()[0].toString(), QStringLiteral("Pizzeria Da Gino"));
         QCOMPARE(e[QStringLiteral("o")].toArray()[0].toString(), QStringLiteral("Pizzeria Da Gino"));
+    }
+
+    // A contact's name as the contact has it: first name and last name
+    // joined by a blank only when both are there, each without the blanks
+    // at its ends; a company's by its company. Read by python3-ldap, no dn
+    // and no "cn" has a blank at either end.
+    void ldifNamesAsTheContactHasThem()
+    {
+        const struct {
+            const char *first;
+            const char *last;
+            const char *company;
+            const char *cn;
+        } contacts[] = {
+            {"", "Elena Conti", "", "Elena Conti"},
+            {"", " Conti ", "", "Conti"},
+            {"Mario", "", "", "Mario"},
+            {" Anna ", " Rossi ", "Acme", "Anna Rossi"},
+            {"", "", " Pizzeria Da Gino", "Pizzeria Da Gino"},
+            {" ", " ", "Forno Bianchi;Vendite", "Forno Bianchi"},
+        };
+        qint16 pos = 1;
+        for (const auto &c : contacts) {
+            AddressBookEntry e;
+            e.Pos = pos++;
+            e.Nome = QString::fromUtf8(c.first);
+            e.Cognome = QString::fromUtf8(c.last);
+            e.Ditta = QString::fromUtf8(c.company);
+            AddressBook.append(e);
+        }
+        ExportRequest r = contactsRequest();
+        r.path = path("names.ldif");
+        QVERIFY(ExportNetscapeLdif(r));
+        const QByteArray file = bytesOf(r.path);
+        QVERIFY2(file.contains("dn: cn=Elena Conti\r\ncn:Elena Conti\r\n"), file.constData());
+        QVERIFY2(!file.contains("cn::"), file.constData());
+        PYTHON_WITH_OR_SKIP(python, "ldif");
+        const auto out = runPython(python,
+            QStringLiteral("import ldif,json,sys\n"
+                           "p = ldif.LDIFRecordList(open(sys.argv[1],'rb'))\n"
+                           "p.parse()\n"
+                           "print(json.dumps([[dn, e['cn'][0].decode('utf-8')] for dn, e in p.all_records]))\n"),
+            {r.path});
+        QVERIFY(out);
+        QVERIFY2(!out->startsWith("FAILED"), out->constData());
+        const QJsonArray records = QJsonDocument::fromJson(*out).array();
+        QCOMPARE(records.size(), int(std::size(contacts)));
+        for (int i = 0; i < records.size(); ++i) {
+            const QString cn = QString::fromUtf8(contacts[i].cn);
+            QCOMPARE(records[i].toArray()[0].toString(), QStringLiteral("cn=") + cn);
+            QCOMPARE(records[i].toArray()[1].toString(), cn);
+        }
     }
 
     // A blank-only "cn", as earlier exports wrote for such a contact, is
