@@ -1273,6 +1273,51 @@ private slots:
         QCOMPARE(rows[1].toArray()[0].toString(), QStringLiteral("Two lines"));
     }
 
+    // The note after a contact file is written, in each language: the
+    // contacts were written, how many of them hold fields the file has no
+    // place for, and a birthday as the user's language writes dates.
+    void fieldsNotWrittenInEachLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("Italian") << int(StringTable::Italian)
+                                 << u"I contatti sono stati scritti, ma questo file non ha posto per questi campi di 2 di essi, "
+                                    "che sono stati tralasciati:\r\nRossi Mario: Compleanno: 15/04/1980\r\nVerdi Anna: "
+                                    "Compleanno: 02/11/1985"_qs;
+        QTest::newRow("English") << int(StringTable::English)
+                                 << u"The contacts were written, but this file has no place for these fields of 2 of them, "
+                                    "which were left out:\r\nRossi Mario: Birthday: 15/04/1980\r\nVerdi Anna: Birthday: "
+                                    "02/11/1985"_qs;
+        QTest::newRow("French") << int(StringTable::French)
+                                << u"Les contacts ont \u00e9t\u00e9 \u00e9crits, mais ce fichier n'a pas de place pour ces "
+                                   "champs de 2 d'entre eux, qui ont \u00e9t\u00e9 laiss\u00e9s de c\u00f4t\u00e9 :\r\nRossi "
+                                   "Mario : Anniversaire: 15/04/1980\r\nVerdi Anna : Anniversaire: 02/11/1985"_qs;
+        QTest::newRow("German") << int(StringTable::German)
+                                << u"Die Kontakte wurden geschrieben, aber diese Datei hat keinen Platz f\u00fcr diese Felder "
+                                   "von 2 davon; sie wurden ausgelassen:\r\nRossi Mario: Geburtstag: 15.04.1980\r\nVerdi "
+                                   "Anna: Geburtstag: 02.11.1985"_qs;
+    }
+    void fieldsNotWrittenInEachLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, notice);
+        LangBase = StringTable::BaseOf(language);
+        AddressBookEntry mario = rossi();
+        mario.URL.clear();
+        mario.Compleanno = QStringLiteral("1980-04-15");
+        AddressBookEntry anna = rossi(2);
+        anna.URL.clear();
+        anna.Cognome = QStringLiteral("Verdi");
+        anna.Nome = QStringLiteral("Anna");
+        anna.Compleanno = QStringLiteral("1985-11-02");
+        AddressBook.append(mario);
+        AddressBook.append(anna);
+        ExportRequest r = contactsRequest();
+        r.irmc = true;
+        QCOMPARE(outlookExpressFieldsNotWritten(r), notice);
+        QCOMPARE(palmDesktopFieldsNotWritten(r), notice);
+    }
+
     // --- Failures -------------------------------------------------------------------
 
     void writeFailuresKeepTheOldFile()

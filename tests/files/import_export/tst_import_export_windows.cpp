@@ -407,8 +407,8 @@ private slots:
                                "\r\n\r\nThe vCard folder and Netscape LDIF exports of the import/export window keep every "
                                "character."_qs;
         const QString web = u": URL: http://example.org"_qs;
-        const QString webNotWritten = u"Contacts with fields this file has no place for, not written (3):\r\n"
-                                      "\u03A0\u03B1\u03C0\u03C0\u03AC\u03C2 \u039D\u03AF\u03BA\u03BF\u03C2"_qs + web
+        const QString webNotWritten = u"The contacts were written, but this file has no place for these fields of 3 of them, "
+                                      "which were left out:\r\n\u03A0\u03B1\u03C0\u03C0\u03AC\u03C2 \u039D\u03AF\u03BA\u03BF\u03C2"_qs + web
                                       + u"\r\n\u041F\u0435\u0442\u0440\u043E\u0432 \u0418\u0432\u0430\u043D"_qs + web
                                       + u"\r\nRossi Mario"_qs + web;
         QTest::newRow("Outlook Express CSV") << 0 << "oe.csv" << notice << QString();
@@ -462,7 +462,7 @@ private slots:
         QTest::addColumn<quint8>("model");
         QTest::addColumn<int>("format");
         QTest::addColumn<QString>("named");  // the fields named after "Rossi Mario: "
-        const QString s65 = u"Fax (2): 0622222; e-mail (2): m2@example.org; Group: %1; Birthday: 1980-04-15"_qs;
+        const QString s65 = u"Fax (2): 0622222; e-mail (2): m2@example.org; Group: %1; Birthday: 15/04/1980"_qs;
         QTest::newRow("Outlook Express, S65") << S65 << 0 << s65;
         QTest::newRow("Palm Desktop, S65") << S65 << 3 << u"URL: http://example.org; "_qs + s65;
         QTest::newRow("Outlook Express, S45") << S45 << 0 << u"VIP"_qs;
@@ -495,8 +495,8 @@ private slots:
         AddressBookLoaded = true;
         const QString file = format == 0 ? u"oe.csv"_qs : u"palm.csv"_qs;
         exportAddressBook(format, file);
-        QCOMPARE(prompts->messages().last(), Txt(128) + u"\r\n\r\nContacts with fields this file has no place for, not "
-                                                        "written (1):\r\nRossi Mario: "_qs + named);
+        QCOMPARE(prompts->messages().last(), Txt(128) + u"\r\n\r\nThe contacts were written, but this file has no place for these fields of 1 of them, "
+                                                        "which were left out:\r\nRossi Mario: "_qs + named);
         QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Warning);
         PYTHON_WITH_OR_SKIP(python, "csv");
         const auto rows = FilesTest::pythonCsvRows(python, path(file), format == 0 ? ';' : ',');
