@@ -11,6 +11,7 @@
 #include "addressbook/vcard_codec.h"
 #include "codecs/hex_codec.h"
 #include "core/model_tables.h"
+#include "../csv_reader.h"
 #include "exchange_fixtures.h"
 #include "files/import_export/address_book_import.h"
 #include "files/import_export/netscape_ldif.h"
@@ -1271,6 +1272,51 @@ private slots:
             QCOMPARE(row.toArray().size(), 21);
         QCOMPARE(rows[0].toArray()[0].toString(), QStringLiteral("Bob \"B\" Smith"));
         QCOMPARE(rows[1].toArray()[0].toString(), QStringLiteral("Two lines"));
+    }
+
+    // The selected rows of the address book give their contacts, each once
+    // and whole, as the whole book's records (and as the other formats
+    // write them): every field the file has a place for; what it has none
+    // for is named, as for the whole book.
+    void palmSelectedRowsOfTheAddressBook()
+    {
+        AddressBookEntry romano = rossi(2);
+        romano.Cognome = QStringLiteral("Romano");
+        romano.Nome = QStringLiteral("Giulia");
+        romano.Compleanno = QStringLiteral("1985-11-02");
+        AddressBook.append(rossi());
+        AddressBook.append(romano);
+        ExportRequest r = contactsRequest();
+        r.irmc = true;
+        r.onlySelected = true;
+        // Giulia's home and mobile rows (index 2), then Mario's mobile row.
+        r.selectedRows = {{QStringLiteral("Romano Giulia"), romano.NumCasa, QStringLiteral("2")},
+                          {QStringLiteral("Romano Giulia"), romano.NumCell, QStringLiteral("2")},
+                          {QStringLiteral("Rossi Mario"), QStringLiteral("+393331234567"), QStringLiteral("1")}};
+        r.path = path("selected.csv");
+        QVERIFY(ExportPalmDesktopCsv(r));
+        const QByteArray romanoLine = "\"Romano\",\"Giulia\",\"\",\"ACME\",\"061234567\",\"+393331234567\",\"0698765\","
+                                      "\"0611111\",\"mario@example.org\",\"Via Roma 3\",\"Roma\",\"\",\"00100\",\"Italia\","
+                                      "\"\",\"\",\"\",\"\",\"\",\"0\",\"From Marenta D25\"\r\n";
+        QCOMPARE(bytesOf(r.path).left(romanoLine.size()), romanoLine);
+        QCOMPARE(palmDesktopFieldsNotWritten(r),
+                 QStringLiteral("The contacts were written, but this file has no place for these fields of 2 of them, which were "
+                                "left out:\r\nRomano Giulia: URL: http://example.org; Birthday: 02/11/1985\r\n"
+                                "Rossi Mario: URL: http://example.org"));
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const auto rows = FilesTest::pythonCsvRows(python, r.path);
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), 2);
+        QStringList written;
+        for (const QStringList &row : *rows) {
+            QCOMPARE(row.size(), 21);
+            written << row[0] + u' ' + row[1];
+        }
+        QCOMPARE(written, (QStringList{"Romano Giulia", "Rossi Mario"}));
+        // Every field of a contact the file has a place for.
+        for (const QString &field : {"ACME", "061234567", "+393331234567", "0698765", "0611111", "mario@example.org",
+                                     "Via Roma 3", "Roma", "00100", "Italia"})
+            QVERIFY2(rows->first().contains(field), qPrintable(field));
     }
 
     // The note after a contact file is written, in each language: the
