@@ -91,6 +91,23 @@ QStringList unitsOf(const QString &company)
     return units;
 }
 
+// The records of the LDIF file at `path` as python-ldap (run by `python`,
+// PYTHON_WITH_OR_SKIP(python, "ldif")) reads them: [dn, {attribute:
+// [values]}] each; none when it refused the file.
+std::optional<QJsonArray> ldifRecordsByPython(const QString &python, const QString &path)
+{
+    const auto out = runPython(python,
+        QStringLiteral("import ldif,json,sys\n"
+                       "p = ldif.LDIFRecordList(open(sys.argv[1],'rb'))\n"
+                       "p.parse()\n"
+                       "print(json.dumps([[dn, {k: [x.decode('utf-8') for x in v] for k, v in e.items()}]"
+                       " for dn, e in p.all_records]))\n"),
+        {path});
+    if (!out || out->startsWith("FAILED"))
+        return std::nullopt;
+    return QJsonDocument::fromJson(*out).array();
+}
+
 QList<QByteArray> crlfLines(const QByteArray &bytes)
 {
     QList<QByteArray> lines = bytes.split('\n');
@@ -320,16 +337,9 @@ private slots:
         for (char ch : file)
             QVERIFY2(uchar(ch) < 0x80, "the file is ASCII");
         PYTHON_WITH_OR_SKIP(python, "ldif");
-        const auto out = runPython(python,
-            QStringLiteral("import ldif,json,sys\n"
-                           "p = ldif.LDIFRecordList(open(sys.argv[1],'rb'))\n"
-                           "p.parse()\n"
-                           "print(json.dumps([[dn, {k: [x.decode('utf-8') for x in v] for k, v in e.items()}]"
-                           " for dn, e in p.all_records]))\n"),
-            {r.path});
-        QVERIFY(out);
-        QVERIFY2(!out->startsWith("FAILED"), out->constData());
-        const QJsonArray records = QJsonDocument::fromJson(*out).array();
+        const auto read = ldifRecordsByPython(python, r.path);
+        QVERIFY2(read, "python-ldap did not read the file");
+        const QJsonArray records = *read;
         QCOMPARE(records.size(), 1);
         QCOMPARE(records[0].toArray()[0].toString(), QStringLiteral("cn=Rossi\\, Mario"));
         const QJsonObject e = records[0].toArray()[1].toObject();
@@ -419,16 +429,9 @@ private slots:
         QCOMPARE(back.contacts[0].Ditta, QStringLiteral("Pizzeria Da Gino"));
         QCOMPARE(back.contacts[0].NumLavoro, QStringLiteral("+390738995174"));
         PYTHON_WITH_OR_SKIP(python, "ldif");
-        const auto out = runPython(python,
-            QStringLiteral("import ldif,json,sys\n"
-                           "p = ldif.LDIFRecordList(open(sys.argv[1],'rb'))\n"
-                           "p.parse()\n"
-                           "print(json.dumps([[dn, {k: [x.decode('utf-8') for x in v] for k, v in e.items()}]"
-                           " for dn, e in p.all_records]))\n"),
-            {r.path});
-        QVERIFY(out);
-        QVERIFY2(!out->startsWith("FAILED"), out->constData());
-        const QJsonArray records = QJsonDocument::fromJson(*out).array();
+        const auto read = ldifRecordsByPython(python, r.path);
+        QVERIFY2(read, "python-ldap did not read the file");
+        const QJsonArray records = *read;
         QCOMPARE(records.size(), 1);
         QCOMPARE(records[0].toArray()[0].toString(), QStringLiteral("cn=Pizzeria Da Gino"));
         const QJsonObject e = records[0].toArray()[1].toObject();
@@ -471,20 +474,13 @@ private slots:
         QVERIFY2(file.contains("dn: cn=Elena Conti\r\ncn:Elena Conti\r\n"), file.constData());
         QVERIFY2(!file.contains("cn::"), file.constData());
         PYTHON_WITH_OR_SKIP(python, "ldif");
-        const auto out = runPython(python,
-            QStringLiteral("import ldif,json,sys\n"
-                           "p = ldif.LDIFRecordList(open(sys.argv[1],'rb'))\n"
-                           "p.parse()\n"
-                           "print(json.dumps([[dn, e['cn'][0].decode('utf-8')] for dn, e in p.all_records]))\n"),
-            {r.path});
-        QVERIFY(out);
-        QVERIFY2(!out->startsWith("FAILED"), out->constData());
-        const QJsonArray records = QJsonDocument::fromJson(*out).array();
-        QCOMPARE(records.size(), int(std::size(contacts)));
-        for (int i = 0; i < records.size(); ++i) {
+        const auto records = ldifRecordsByPython(python, r.path);
+        QVERIFY2(records, "python-ldap did not read the file");
+        QCOMPARE(records->size(), int(std::size(contacts)));
+        for (int i = 0; i < records->size(); ++i) {
             const QString cn = QString::fromUtf8(contacts[i].cn);
-            QCOMPARE(records[i].toArray()[0].toString(), QStringLiteral("cn=") + cn);
-            QCOMPARE(records[i].toArray()[1].toString(), cn);
+            QCOMPARE(records->at(i).toArray()[0].toString(), QStringLiteral("cn=") + cn);
+            QCOMPARE(records->at(i).toArray()[1].toObject()[QStringLiteral("cn")].toArray()[0].toString(), cn);
         }
     }
 
