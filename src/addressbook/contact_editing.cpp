@@ -10,22 +10,27 @@
 #include "link/operation_stops.h"
 #include "link/selection_refusals.h"
 #include "platform/user_prompts.h"
-#include "platform/vb.h"
 
 #include <QScopeGuard>
 
-#include <algorithm>
 #include <optional>
 
 namespace Modulo1 {
 
-bool ContactNameExists(const AddressBookEntry &entry)
+QString ListedNameKey(const AddressBookEntry &entry)
 {
-    const QString last = vb::Trim(entry.Cognome);
-    const QString first = vb::Trim(entry.Nome);
-    return std::any_of(AddressBook.cbegin(), AddressBook.cend(), [&](const AddressBookEntry &e) {
-        return e.Pos >= 0 && vb::Trim(e.Cognome) == last && vb::Trim(e.Nome) == first;
-    });
+    return DisplayNameOf(entry).simplified();
+}
+
+qsizetype ContactWithListedName(const AddressBookEntry &entry)
+{
+    const QString name = ListedNameKey(entry);
+    if (name.isEmpty())
+        return -1;
+    for (qsizetype i = 0; i < AddressBook.size(); ++i)
+        if (AddressBook.at(i).Pos >= 0 && ListedNameKey(AddressBook.at(i)) == name)
+            return i;
+    return -1;
 }
 
 } // namespace Modulo1

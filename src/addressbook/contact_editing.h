@@ -19,10 +19,16 @@
 
 namespace Modulo1 {
 
-// True when some contact of AddressBook (a free or deleted element, Pos
-// -1, is none) has the entry's last name and first name, each compared
-// without the blanks at its ends, exactly.
-bool ContactNameExists(const AddressBookEntry &entry);
+// The name of a contact as the lists show it (DisplayNameOf: "Cognome
+// Nome", the company for a contact with no name), its runs of blanks as
+// one, for telling one contact from another by name; empty for a contact
+// with neither a name nor a company, which no name tells apart.
+QString ListedNameKey(const AddressBookEntry &entry);
+// The index of the first contact of AddressBook (a free or deleted
+// element, Pos -1, is none) listed under the entry's name (ListedNameKey,
+// exactly); -1 when none is, and for an entry listed under no name. So
+// two contacts with no name are one only when their companies are.
+qsizetype ContactWithListedName(const AddressBookEntry &entry);
 
 } // namespace Modulo1
 

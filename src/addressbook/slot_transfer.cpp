@@ -249,7 +249,7 @@ constexpr int ContactsNotKeptText = 472;
 
 // The contacts not in the phone yet, back in the table after a read, each
 // at the next free position; those that find none are named.
-void keepContactsNotOnPhone(const QList<AddressBookEntry> &contacts)
+int keepContactsNotOnPhone(const QList<AddressBookEntry> &contacts)
 {
     QStringList notKept;
     qint16 last = 0;
@@ -268,6 +268,7 @@ void keepContactsNotOnPhone(const QList<AddressBookEntry> &contacts)
     if (!notKept.isEmpty())
         Prompts::MsgBox(Txt(ContactsNotKeptText) + StringTable::ListedLines(notKept, 20), Prompts::Buttons::Ok,
                         Prompts::Icon::Warning, Modulo1::AppName());
+    return int(contacts.size() - notKept.size());
 }
 
 enum class Pass { Complete, ParseFailed, Stopped };
@@ -542,6 +543,11 @@ QList<AddressBookEntry> TakeContactsNotOnPhone()
         }
     }
     return taken;
+}
+
+int KeepContactsNotOnPhone(const QList<AddressBookEntry> &contacts)
+{
+    return keepContactsNotOnPhone(contacts);
 }
 
 void ReadAddressBook()

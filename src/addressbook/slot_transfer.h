@@ -127,6 +127,10 @@ namespace Modulo1 {
 void ReadAddressBook();
 // The contacts not in the phone yet, in table order, taken out of the table.
 QList<AddressBookEntry> TakeContactsNotOnPhone();
+// Puts contacts not in the phone yet (NotOnPhone) back into the table, each
+// at the next free position; those that find none are named to the user.
+// The number of those kept.
+int KeepContactsNotOnPhone(const QList<AddressBookEntry> &contacts);
 // The hexadecimal vCard of one slot; empty for an empty or unreadable slot.
 QString ReadVCardObject(qint16 position);
 // Writes AddressBook(index) to the phone (`send`; without it only VCardHex

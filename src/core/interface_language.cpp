@@ -36,6 +36,16 @@ QLocale Current()
     return LocaleOf((LangBase - 1) / 1000);
 }
 
+QString DateText(const QDate &date)
+{
+    const QLocale locale = Current();
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    // A two-digit year ("dd.MM.yy") reads one birthday as another century's.
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return locale.toString(date, format);
+}
+
 bool Apply(int language)
 {
     const QLocale locale = LocaleOf(language);

@@ -9,7 +9,9 @@
 // language and needs none. A system without them shows Qt's texts in
 // English and loses nothing else.
 
+#include <QDate>
 #include <QLocale>
+#include <QString>
 
 namespace InterfaceLanguage {
 
@@ -20,6 +22,10 @@ QLocale LocaleOf(int language);
 
 // The locale of the language in use (LangBase).
 QLocale Current();
+
+// A date as the user of the language in use reads it: its short form,
+// with the whole year ("15.04.1980", "15/04/1980").
+QString DateText(const QDate &date);
 
 // Qt's texts and the default locale follow `language`, at start-up and on
 // every change: the translation of the language before is removed, the new

@@ -2,8 +2,11 @@
 
 #include "addressbook/address_book.h"
 #include "addressbook/card_fields.h"
+#include "core/interface_language.h"
 #include "core/string_table.h"
 #include "files/address_book_printout.h"
+
+#include <QDate>
 
 namespace FieldsNotWritten {
 
@@ -22,6 +25,13 @@ constexpr int VipCaption = 145;
 constexpr int BirthdayCaption = 564;
 constexpr int GroupCaption = 653;
 
+// A birthday ("yyyy-mm-dd") as the user reads dates; any other text as it is.
+QString birthdayText(const QString &birthday)
+{
+    const QDate date = QDate::fromString(birthday.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() ? InterfaceLanguage::DateText(date) : birthday;
+}
+
 // The field as the contact holds it, with its caption ("Fax (2): 0612");
 // empty when the contact holds none.
 QString heldField(const AddressBookEntry &c, Field field, bool irmc)
@@ -35,7 +45,8 @@ QString heldField(const AddressBookEntry &c, Field field, bool irmc)
     case Field::SecondEmail: return named(Txt(EmailCaption) + QStringLiteral(" (2)"), c.Email2);
     case Field::Vip: return !irmc && c.VIP ? Txt(VipCaption) : QString();
     case Field::Group: return irmc && c.Gruppo != 0 ? named(Txt(GroupCaption), c.NomeGruppo) : QString();
-    case Field::Birthday: return c.Compleanno == u"0000-00-00" ? QString() : named(Txt(BirthdayCaption), c.Compleanno);
+    case Field::Birthday:
+        return c.Compleanno == u"0000-00-00" ? QString() : named(Txt(BirthdayCaption), birthdayText(c.Compleanno));
     case Field::Web: return named(Txt(WebCaption), c.URL);
     }
     return QString();

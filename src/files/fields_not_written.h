@@ -23,7 +23,7 @@ enum class Field { SecondFax, SecondEmail, Vip, Group, Birthday, Web };
 
 // One line for each of the contacts (indexes of AddressBook) that holds any
 // of `fields`: its name, then each such field by its caption with its
-// value ("Rossi Mario: Fax (2): 0612345; Birthday: 1980-04-15; VIP"), in
+// value ("Rossi Mario: Fax (2): 0612345; Birthday: 15/04/1980; VIP"), in
 // the language in use; `irmc`: the model family.
 QStringList lines(const QList<int> &contacts, const QList<Field> &fields, bool irmc);
 

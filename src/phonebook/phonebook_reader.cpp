@@ -169,7 +169,7 @@ constexpr int RowsNotKeptText = 447;
 // The entries not in the phone yet, back at the free locations of the
 // table after a read (their location is where they stand now); those
 // that find none are named.
-void keepRowsNotOnPhone(int memory, const QList<PhonebookEntry> &rows)
+int keepRowsNotOnPhone(int memory, const QList<PhonebookEntry> &rows)
 {
     QStringList notKept;
     int location = 0;
@@ -187,6 +187,7 @@ void keepRowsNotOnPhone(int memory, const QList<PhonebookEntry> &rows)
     if (!notKept.isEmpty())
         Prompts::MsgBox(Txt(RowsNotKeptText).arg(PbMemoryNames.value(memory)) + StringTable::ListedLines(notKept, 20),
                         Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
+    return int(rows.size() - notKept.size());
 }
 
 void tellIncomplete(int memory, OperationStop::Why why)
@@ -424,10 +425,9 @@ QList<PhonebookEntry> TakeRowsNotOnPhone(int memory)
     return rows;
 }
 
-void KeepRowsNotOnPhone(int memory, const QList<PhonebookEntry> &rows)
+int KeepRowsNotOnPhone(int memory, const QList<PhonebookEntry> &rows)
 {
-    if (IsPbMemory(memory))
-        keepRowsNotOnPhone(memory, rows);
+    return IsPbMemory(memory) ? keepRowsNotOnPhone(memory, rows) : 0;
 }
 
 void ParsePhonebookLine(int memory, const QString &line, PhonebookReplies::NameCoding coding)

@@ -102,7 +102,8 @@ bool SelectPhonebookStorage(const QString &code);
 // out of the table (their locations free again).
 QList<PhonebookEntry> TakeRowsNotOnPhone(int memory);
 // Puts `rows` (taken out above, not put into the phone) back at the free
-// locations of the table, as a read keeps them; those that find none are named.
-void KeepRowsNotOnPhone(int memory, const QList<PhonebookEntry> &rows);
+// locations of the table, as a read keeps them; those that find none are
+// named. The number of those kept.
+int KeepRowsNotOnPhone(int memory, const QList<PhonebookEntry> &rows);
 
 } // namespace Modulo1

@@ -76,6 +76,9 @@ struct TransferRecord {
     // The selection the phone refused (a memory, the address book), named:
     // nothing was written there after it.
     QString refusedSelection;
+    // Of an adding step: that the entries or contacts it did not put into
+    // the phone stay in the program's table (how many), told with its end.
+    QString keptText;
 };
 TransferRecord record;
 // At most this many of them are named in a message; the rest are counted.
@@ -97,6 +100,10 @@ constexpr int OverwrittenInPartText = 252;
 constexpr int ChangedNumbersText = 394;
 // "No numbers were added to %1."
 constexpr int NothingAddedText = 1120;
+// "Contacts not put into the phone, kept in the program's address book
+// until you delete them: %1."; "Entries ... in the program's phonebook ...".
+constexpr int ContactsKeptText = 1650;
+constexpr int EntriesKeptText = 1651;
 
 const QString AddressBookStore = QStringLiteral("telecom/pb.vcf");
 
@@ -262,12 +269,16 @@ void noteContactNumbersChanged(const AddressBookEntry &contact, const QStringLis
 }
 
 // The entries passed over as on the phone already, named under a step's
-// sentence; empty when none.
+// sentence, then that those not put stay in the program's table; empty
+// when neither.
 QString alreadyOnPhoneText()
 {
-    return record.alreadyOnPhone.isEmpty() ? QString()
-                                           : QStringLiteral("\r\n\r\n") + Txt(AlreadyOnPhoneText)
+    QString text = record.alreadyOnPhone.isEmpty() ? QString()
+                                                   : QStringLiteral("\r\n\r\n") + Txt(AlreadyOnPhoneText)
             + StringTable::ListedLines(record.alreadyOnPhone, NamedUnsentEntries);
+    if (!record.keptText.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + record.keptText;
+    return text;
 }
 
 // "Added numbers: 3 of 5 new." (with `onlyNew`) or "... of 5.".
@@ -295,6 +306,7 @@ void reportAdded(int written, int toAdd, bool onlyNew, bool full)
     record.unsentEntries.clear();
     record.alreadyOnPhone.clear();
     record.changedNumbers.clear();
+    record.keptText.clear();
 }
 
 // The lines the numbers of `memory` ring (Modulo1::LineKey), by location;
@@ -345,16 +357,43 @@ bool sameContactOfPhone(const AddressBookEntry &c, const AddressBookEntry &held)
 }
 
 // A contact "Add only new numbers" passes over, since the phone holds one
-// of its name: named unless it is that very contact of the phone.
-void noteContactOnPhone(const AddressBookEntry &c)
+// of its name (`held`): named unless it is that very contact of the phone.
+void noteContactOnPhone(const AddressBookEntry &c, const AddressBookEntry &held)
 {
-    for (const AddressBookEntry &held : std::as_const(AddressBook)) {
-        if (vb::Trim(held.Cognome) != vb::Trim(c.Cognome) || vb::Trim(held.Nome) != vb::Trim(c.Nome))
+    if (!sameContactOfPhone(c, held))
+        record.alreadyOnPhone << contactLine(c);
+}
+
+// Whether the phone, as read, holds the program's contact `c` itself (its
+// card, or on the IrMC models its luid), not only one of its name.
+bool phoneHoldsContact(const AddressBookEntry &c)
+{
+    return std::any_of(AddressBook.cbegin(), AddressBook.cend(), [&c](const AddressBookEntry &held) {
+        return held.Pos >= 0 && !held.NotOnPhone && sameContactOfPhone(c, held);
+    });
+}
+
+// At the end of the address-book step: the contacts of `copy` that did not
+// go (`gone` false: passed over, refused, left out for want of room, or not
+// reached) and that the phone does not hold itself stay in the table as
+// not in the phone yet, until the user deletes them: those an import
+// added, and, when adding only new ones, any other (`phoneRead`: the table
+// holds the phone's address book as read, which tells those it holds). The
+// step's message says so.
+void keepContactsNotPut(const QList<AddressBookEntry> &copy, const QList<bool> &gone, bool onlyNew, bool phoneRead)
+{
+    QList<AddressBookEntry> kept;
+    for (qsizetype i = 0; i < copy.size(); ++i) {
+        const AddressBookEntry &c = copy.at(i);
+        if (c.Pos < 0 || gone.at(i))
             continue;
-        if (!sameContactOfPhone(c, held))
-            record.alreadyOnPhone << contactLine(c);
-        return;
+        if (!c.NotOnPhone && !(onlyNew && phoneRead && !phoneHoldsContact(c)))
+            continue;
+        kept << c;
+        kept.last().NotOnPhone = true;
     }
+    if (const int n = Modulo1::KeepContactsNotOnPhone(kept); n > 0)
+        record.keptText = Txt(ContactsKeptText).arg(n);
 }
 
 // The end of an adding step cut short (a lost link, Cancel, a silent phone,
@@ -383,15 +422,17 @@ bool stoppedWhileAdding(bool onlyNew, LostAnswers::HeldTelling &lost)
     record.unknownEntries.clear();
     record.alreadyOnPhone.clear();
     record.changedNumbers.clear();
+    record.keptText.clear();
     return endTransfer(false);
 }
 
 // After a write of an adding step that did not go: when its outcome is
 // unknown (named so; the entries after it, `notPutFrom(n + 1)`, not put)
 // or the user cancelled (it and the rest, `notPutFrom(n)`, not put), the
-// step ends with its one message; nullopt when it goes on (a refusal).
-template <class NotPutFrom>
-std::optional<bool> endAfterFailedWrite(const QString &line, qsizetype n, NotPutFrom notPutFrom, bool onlyNew,
+// step keeps what it did not put (`keep`) and ends with its one message;
+// nullopt when it goes on (a refusal).
+template <class NotPutFrom, class Keep>
+std::optional<bool> endAfterFailedWrite(const QString &line, qsizetype n, NotPutFrom notPutFrom, Keep keep, bool onlyNew,
                                         LostAnswers::HeldTelling &lost)
 {
     if (LostAnswers::AnyUnknown()) {
@@ -399,19 +440,23 @@ std::optional<bool> endAfterFailedWrite(const QString &line, qsizetype n, NotPut
         if (!cutShortNow())
             record.stop = lost.why();
         notPutFrom(n + 1);
+        keep();
         return stoppedWhileAdding(onlyNew, lost);
     }
     if (cutShortNow()) {
         notPutFrom(n);
+        keep();
         return stoppedWhileAdding(onlyNew, lost);
     }
     return std::nullopt;
 }
 
-// After an adding step that stopped short: the entries that did not go
-// (`gone` false) and are not in the phone (placed by an import, or, when
-// adding only new numbers, any whose number the phone does not hold) stay
-// in the table as not in the phone yet, so that the next transfer puts them.
+// At the end of an adding step: the entries that did not go (`gone`
+// false: refused, left out for want of room, or not reached) and are not
+// in the phone (placed by an import, or, when adding only new numbers, any
+// whose number the phone does not hold) stay in the table as not in the
+// phone yet, until the user deletes them or a transfer puts them; the
+// step's message says so.
 void keepRowsNotPut(int memory, const QList<PhonebookEntry> &entries, const QList<bool> &gone, bool onlyNew)
 {
     QList<PhonebookEntry> rows;
@@ -421,7 +466,8 @@ void keepRowsNotPut(int memory, const QList<PhonebookEntry> &entries, const QLis
         rows << entries.at(n);
         rows.last().NotOnPhone = true;
     }
-    Modulo1::KeepRowsNotOnPhone(memory, rows);
+    if (const int kept = Modulo1::KeepRowsNotOnPhone(memory, rows); kept > 0)
+        record.keptText = Txt(EntriesKeptText).arg(kept);
 }
 
 // The space check of "Add all numbers": false when the memory is full or
@@ -745,6 +791,8 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
     Modulo1::ShowWait(Txt(364), false);
     // The writes tell nothing themselves: this step tells each entry once.
     LostAnswers::HeldTelling lostAnswers;
+    // The last location an entry was put at: the next free place is looked
+    // for after it. A place whose write did not go stays the next entry's.
     int cursor = memory == MemorySim ? 0 : 1;
     // With onlyNew, an entry whose number (as it would go) the phone
     // already has is passed over.
@@ -807,43 +855,44 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
             notPutFrom(n);
             return stopped();
         }
+        // Full only when no place is free on the phone.
         if (*place == 0) {
             noRoomFrom = n;
             continue;
         }
-        cursor = *place;
+        const int location = *place;
         // How far the adding has come, as for contacts.
         showGoing(450, e.Nome, toAdd, adding);
-        if (Modulo1::WritePhonebookEntry(memory, QString::number(cursor), e.Nome, e.Numero, false, true)) {
+        if (Modulo1::WritePhonebookEntry(memory, QString::number(location), e.Nome, e.Numero, false, true)) {
+            cursor = location;
             gone[n] = true;
             ++PbUsed[memory];
             ++written;
-            if (cursor < lines.size())
-                lines[cursor] = Modulo1::LineKey(Phonebooks[memory][cursor].Numero);
-            record.putEntries << entryLine(memory, cursor, e.Nome, e.Numero);
-            noteNumberChanged(memory, cursor, e.Nome, Modulo1::CleanNumberForPhone(e.Numero));
+            if (location < lines.size())
+                lines[location] = Modulo1::LineKey(Phonebooks[memory][location].Numero);
+            record.putEntries << entryLine(memory, location, e.Nome, e.Numero);
+            noteNumberChanged(memory, location, e.Nome, Modulo1::CleanNumberForPhone(e.Numero));
             continue;
         }
         // Its outcome unknown (the memory's free locations are no longer
         // known), or Cancel: the step ends.
         gone[n] = LostAnswers::AnyUnknown();
         if (const std::optional<bool> ended =
-                endAfterFailedWrite(entryLine(memory, cursor, e.Nome, e.Numero), n, notPutFrom, onlyNew, lostAnswers)) {
-            keepNotPut();
+                endAfterFailedWrite(entryLine(memory, location, e.Nome, e.Numero), n, notPutFrom, keepNotPut, onlyNew, lostAnswers))
             return *ended;
-        }
         // Its answer lost (the phone restarted, say) and the place read
         // back without it: not put, and no refusal of the phone's.
         if (LostAnswers::LostSinceBegin() != OperationStop::Why::None) {
             record.unsentEntries << entryLine(memory, 0, e.Nome, e.Numero);
             continue;
         }
-        // Refused: told at the end, with why, and the next entry goes on.
-        // The table keeps what the phone holds at that place (free, when
-        // looked at): the entry stays where the user put it from (the file,
-        // the import), never at a location of the phone's table.
+        // Refused: told at the end, with why, and the next entry goes on,
+        // to the same place when it is still free. The table keeps what
+        // the phone holds at that place (free, when looked at): the entry
+        // stays where the user put it from (the file, the import), never at
+        // a location of the phone's table.
         noteRefused(refusedEntryLine(memory, 0, e.Nome, e.Nome, e.Numero));
-        Debug::LogDebug(QStringLiteral("TransferPhonebook ##### write refused at"), cursor, e.Nome);
+        Debug::LogDebug(QStringLiteral("TransferPhonebook ##### write refused at"), location, e.Nome);
     }
     // Cancel pressed during the last write, or the link lost after it: the
     // user reads what became of each entry all the same.
@@ -854,29 +903,39 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
     }
     Modulo1::HideWait();
     record.putEntries.clear();
-    // The entries the memory had no room for are named with those refused.
+    // The entries the memory had no room for are named with those refused;
+    // both stay in the table when they are not in the phone.
     if (noRoomFrom >= 0)
         notPutFrom(noRoomFrom);
+    keepNotPut();
     reportAdded(written, toAdd, onlyNew, noRoomFrom >= 0);
     Modulo1::WritePbReadAllCopy();
     return true;
 }
 
 // The address-book step of the adding transfer. False ends the transfer.
+// Whatever of `copy` it does not put into the phone, and the phone does not
+// hold, stays in the table (keepContactsNotPut), however the step ends.
 bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
 {
+    // The imported contacts not in the phone yet are in `copy`: out of the
+    // table before the read, which then holds the phone's alone; put below,
+    // or kept again at the end.
+    Modulo1::TakeContactsNotOnPhone();
+    QList<bool> gone(copy.size(), false);
     if (Connected)
         Modulo1::ReadAddressBook();
-    if (!Connected || !AddressBookLoaded)
+    if (!Connected || !AddressBookLoaded) {
+        keepContactsNotPut(copy, gone, onlyNew, false);
         return endTransfer(false);
-    // The imported contacts not in the phone yet, which the read kept, are
-    // in `copy`: put below, or named as not put.
-    Modulo1::TakeContactsNotOnPhone();
+    }
     PollAllowed = false;
     const int copyHighest = int(copy.size()) - 1;
     const int contacts = contactCount(copy);
-    if (!onlyNew && !roomAccepted(AddressBookCapacity - contactCount(AddressBook), contacts))
+    if (!onlyNew && !roomAccepted(AddressBookCapacity - contactCount(AddressBook), contacts)) {
+        keepContactsNotPut(copy, gone, onlyNew, true);
         return endTransfer(false);
+    }
 
     Modulo1::ShowWait(Txt(364), false);
     LostAnswers::HeldTelling lostAnswers;
@@ -886,6 +945,13 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
             if (copy[rest].Pos >= 0)
                 record.unsentEntries << contactLine(copy[rest]);
     };
+    const auto stopped = [&] {
+        keepContactsNotPut(copy, gone, onlyNew, true);
+        return stoppedWhileAdding(onlyNew, lostAnswers);
+    };
+    // The last position a contact was put at: the next free one is looked
+    // for after it. A position whose write did not go stays the next
+    // contact's.
     qint16 cursor = 0;
     int toAdd = 0;
     int written = 0;
@@ -898,13 +964,16 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
         showContactGoing(450, c, ++n, contacts);
         if (onlyNew) {
             Debug::LogDebug(c.Nome + u' ' + c.Cognome);
-            if (Modulo1::ContactNameExists(c)) {
-                noteContactOnPhone(c);
+            // The same contact is the one of the same name as the lists
+            // show it (a contact with no name by its company).
+            if (const qsizetype held = Modulo1::ContactWithListedName(c); held >= 0) {
+                noteContactOnPhone(c, AddressBook.at(held));
                 continue;
             }
         }
         ++toAdd;
         // The slot is read first: the handset may have stored a card there.
+        // Full only when no position is free on the phone.
         const std::optional<qint16> free = full || !AddressBookTable::hasRoom()
             ? std::optional<qint16>(0)
             : Modulo1::NextFreeAddressBookSlotOnPhone(cursor, true);
@@ -912,13 +981,13 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
             if (record.stop == OperationStop::Why::None)
                 record.stop = OperationStop::OfLastCommand();
             unsentFrom(i);
-            return stoppedWhileAdding(onlyNew, lostAnswers);
+            return stopped();
         }
         const qint16 position = *free;
         if (position <= 0) {
             full = true;
+            record.unsentEntries << contactLine(c);
         } else {
-            cursor = position;
             const int index = AddressBookTable::append();
             AddressBook[index] = c;
             AddressBook[index].Pos = position;
@@ -929,7 +998,9 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
                 // again): not in the table either.
                 const QString refused = refusedContactLine(index);
                 AddressBookTable::removeLast();
-                if (const std::optional<bool> ended = endAfterFailedWrite(contactLine(c), i, unsentFrom, onlyNew, lostAnswers))
+                gone[i] = LostAnswers::AnyUnknown();
+                const auto keep = [&] { keepContactsNotPut(copy, gone, onlyNew, true); };
+                if (const std::optional<bool> ended = endAfterFailedWrite(contactLine(c), i, unsentFrom, keep, onlyNew, lostAnswers))
                     return *ended;
                 noteRefused(refused);
                 Debug::LogDebug(QStringLiteral("TransferPhonebook ##### contact refused"), i, c.Cognome);
@@ -937,6 +1008,8 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
                     ModuloMMC::EsciModoObex();
                 continue;
             }
+            cursor = position;
+            gone[i] = true;
             ++written;
             noteContactNumbersChanged(AddressBook.at(index));
             record.putEntries << contactLine(c);
@@ -946,9 +1019,10 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
     if (Modulo1::UsesIrMC())
         ModuloMMC::EsciModoObex();
     if (cutShortNow())
-        return stoppedWhileAdding(onlyNew, lostAnswers);
+        return stopped();
     Modulo1::HideWait();
     record.putEntries.clear();
+    keepContactsNotPut(copy, gone, onlyNew, true);
     reportAdded(written, toAdd, onlyNew, full);
     Modulo1::SaveAddressBookRi(AppPaths::programFile(WorkingCopyFile));
     return true;

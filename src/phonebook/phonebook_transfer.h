@@ -51,10 +51,22 @@
 //    the phone's memory holds (Modulo1::SameLine: the phone-number
 //    library's reading, a national number read in the user's own
 //    country), never one that merely ends in the same digits;
-//  - "Add only new numbers" names what it passes over when the phone holds
-//    it otherwise (an entry whose number it holds under another name, a
-//    contact of the same name whose card differs), so nothing the user put
-//    in vanishes unnamed;
+//  - "Add only new numbers" passes over a contact only when the phone holds
+//    one of the same name as the lists show it (Modulo1::
+//    ContactWithListedName: a contact with no name by its company), and
+//    names what it passes over when the phone holds it otherwise (an entry
+//    whose number it holds under another name, a contact of the same name
+//    whose card differs), so nothing the user put in vanishes unnamed;
+//  - the adding transfer looks for a free place after the last one it
+//    wrote: a place whose write did not go (refused by the phone or by the
+//    number rules) is the next entry's, and "full" is said only when the
+//    phone has no free place left;
+//  - what an adding step did not put into the phone (passed over, refused,
+//    left out for want of room, cut short) stays in the program's table,
+//    as not in the phone yet, until the user deletes it, when an import
+//    put it there or, adding only new ones, when the phone does not hold
+//    it (an entry's number, a contact's very card); its message says how
+//    many stay;
 //  - the wait window names the entry or contact being written and counts
 //    them ("Store [Rossi Anna] 3/12"); a complete overwrite that wrote
 //    everything ends with its message, as one that did not does.

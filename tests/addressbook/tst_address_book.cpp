@@ -3,6 +3,7 @@
 
 #include "addressbook/address_book.h"
 #include "addressbook/caller_groups.h"
+#include "addressbook/contact_editing.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/hex_codec.h"
 #include "core/model_tables.h"
@@ -139,6 +140,40 @@ private slots:
         AddressBook = {contact(1, cognome, nome, ditta)};
         QCOMPARE(Modulo1::AddressBookDisplayName(0), expected);
         QCOMPARE(Modulo1::AddressBookDisplayName(1), QString());
+    }
+
+    // The transfer's test of a contact the phone has: the same name as the
+    // lists show it, blanks aside, a contact with no name by its company;
+    // never by an empty name, nor by a free element.
+    void contactWithListedName_data()
+    {
+        QTest::addColumn<QStringList>("held");     // cognome, nome, ditta of the table's contact at index 1
+        QTest::addColumn<QStringList>("entry");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("same name") << QStringList{"Rossi", "Anna", ""} << QStringList{"Rossi", "Anna", "Acme"} << true;
+        QTest::newRow("blanks aside") << QStringList{"Rossi", "Anna", ""} << QStringList{" Rossi ", "Anna", ""} << true;
+        QTest::newRow("first name elsewhere") << QStringList{"Rossi Anna", "", ""} << QStringList{"Rossi", "Anna", ""} << true;
+        QTest::newRow("other first name") << QStringList{"Rossi", "Anna", ""} << QStringList{"Rossi", "Anne", ""} << false;
+        QTest::newRow("case counts") << QStringList{"Rossi", "Anna", ""} << QStringList{"rossi", "anna", ""} << false;
+        QTest::newRow("nameless, other companies")
+            << QStringList{"", "", "Forno Bianchi"} << QStringList{"", "", "Pizzeria Da Gino"} << false;
+        QTest::newRow("nameless, one company")
+            << QStringList{"", "", "Pizzeria Da Gino"} << QStringList{"", "", "Pizzeria Da Gino"} << true;
+        QTest::newRow("a name against a company") << QStringList{"", "", "Pizzeria"} << QStringList{"Pizzeria", "", "Acme"} << true;
+        QTest::newRow("neither name nor company") << QStringList{"", "", ""} << QStringList{"", "", ""} << false;
+        QTest::newRow("blank names, no company") << QStringList{"  ", "", ""} << QStringList{"", "  ", ""} << false;
+        QTest::newRow("a tab shows as a blank") << QStringList{"Rossi", "Anna", ""} << QStringList{"\tRossi", "Anna", ""} << true;
+    }
+    void contactWithListedName()
+    {
+        QFETCH(QStringList, held);
+        QFETCH(QStringList, entry);
+        QFETCH(bool, found);
+        AddressBookEntry freed = contact(-1, entry[0], entry[1], entry[2]);
+        AddressBook = {freed, contact(3, held[0], held[1], held[2])};
+        QCOMPARE(Modulo1::ContactWithListedName(contact(7, entry[0], entry[1], entry[2])), found ? 1 : -1);
+        AddressBook.clear();
+        QCOMPARE(Modulo1::ContactWithListedName(contact(7, entry[0], entry[1], entry[2])), -1);
     }
 
     void room()

@@ -200,32 +200,6 @@ private slots:
         sounds.reset();
     }
 
-    // --- The name test -------------------------------------------------------------
-
-    void contactNameExists_data()
-    {
-        QTest::addColumn<QString>("cognome");
-        QTest::addColumn<QString>("nome");
-        QTest::addColumn<bool>("found");
-        QTest::newRow("blanks around the last name") << "  Rossi  " << "Anna" << true;
-        QTest::newRow("other case") << "rossi" << "Anna" << false;
-        QTest::newRow("other first name") << "Rossi" << "Anne" << false;
-        QTest::newRow("both blank") << "  " << "" << true;
-        QTest::newRow("a deleted contact is none") << "Bianchi" << "Carla" << false;
-        QTest::newRow("a tab is no blank") << "\tRossi" << "Anna" << false;
-    }
-
-    void contactNameExists()
-    {
-        QFETCH(QString, cognome);
-        QFETCH(QString, nome);
-        QFETCH(bool, found);
-        AddressBook = {named(1, "Rossi", "Anna"), named(2, "", ""), named(-1, "Bianchi", "Carla")};
-        QCOMPARE(Modulo1::ContactNameExists(named(0, cognome, nome)), found);
-        AddressBook.clear();
-        QVERIFY(!Modulo1::ContactNameExists(named(0, cognome, nome)));
-    }
-
     // --- The slot editor ---------------------------------------------------------------
 
     void newContactOffline()

@@ -277,8 +277,8 @@ private slots:
     {
         QTest::addColumn<quint8>("model");
         QTest::addColumn<QString>("named");
-        QTest::newRow("slot model") << quint8(5) << u"Fax (2): 0622222; e-mail (2): m2@example.org; Birthday: 1980-04-15"_qs;
-        QTest::newRow("IrMC model") << quint8(11) << u"Birthday: 1980-04-15"_qs;
+        QTest::newRow("slot model") << quint8(5) << u"Fax (2): 0622222; e-mail (2): m2@example.org; Birthday: 15/04/1980"_qs;
+        QTest::newRow("IrMC model") << quint8(11) << u"Birthday: 15/04/1980"_qs;
     }
     void csvNamesWhatItsFormHasNoColumnFor()
     {
@@ -294,7 +294,8 @@ private slots:
         AddressBookLoaded = true;
         QVERIFY(Modulo1::SaveAddressBookCsv(path("named.csv")));
         QCOMPARE(Modulo1::AddressBookCsvFieldsNotWritten(),
-                 u"Contacts with fields this file has no place for, not written (1):\r\nRossi Mario: "_qs + named);
+                 u"The contacts were written, but this file has no place for these fields of 1 of them, which were left "
+                 "out:\r\nRossi Mario: "_qs + named);
         QVERIFY(!bytesOf(path("named.csv")).contains("1980"));
     }
 

@@ -472,8 +472,8 @@ private slots:
         prompts.filterIndexes << 2;
         w->runCommand(Shell::command(Command::SalvaRubrica));
         QCOMPARE(prompts.messages(), QStringList{Txt(255) + path(u"s65.csv"_qs)
-                                                 + u"\r\n\r\nContacts with fields this file has no place for, not written "
-                                                   "(1):\r\nRossi Mario: Birthday: 1980-04-15"_qs});
+                                                 + u"\r\n\r\nThe contacts were written, but this file has no place for these fields of 1 of them, "
+                                                   "which were left out:\r\nRossi Mario: Birthday: 15/04/1980"_qs});
         QCOMPARE(prompts.shown.last().icon, Prompts::Icon::Warning);
         PYTHON_WITH_OR_SKIP(python, "csv");
         const auto rows = FilesTest::pythonCsvRows(python, path(u"s65.csv"_qs));

@@ -372,18 +372,20 @@ private slots:
         const QString put = QStringLiteral("\r\n\r\n") + Txt(3);
         const QString notPut = QStringLiteral("\r\n\r\n") + Txt(883);
         const QString cancelled = QStringLiteral("\n\nYou cancelled it.");
+        // The entries not put stay in the program's table, and the message says so.
+        const auto kept = [](int n) { return QStringLiteral("\r\n\r\n") + Txt(1651).arg(n); };
         // Dino written; Cancel before Ema's place is looked at.
         QTest::newRow("Cancel after the first write")
             << QByteArray("AT+CPBW=") << true << false << QByteArrayList{} << (held + QStringList{"4:Dino"})
             << QStringLiteral("Added numbers: 1 of 3 new.") + put + QStringLiteral("\r\n[%1 004] Dino: +394").arg(sim)
-                   + notPut + QStringLiteral("\r\n[%1] Ema: +395\r\n[%1] Fabio: +396").arg(sim) + cancelled
+                   + notPut + QStringLiteral("\r\n[%1] Ema: +395\r\n[%1] Fabio: +396").arg(sim) + kept(2) + cancelled
             << (held + QStringList{"4:Dino", "5:Ema", "6:Fabio"});
         // Cancel while Ema's write is on its way: read back, she is put.
         QTest::newRow("Cancel while the second write is in flight")
             << QByteArray("AT+CPBW=5,") << false << false << QByteArrayList{"AT+CPBS=SM", "AT+CPBR=5"} << (held + QStringList{"4:Dino", "5:Ema"})
             << QStringLiteral("Added numbers: 2 of 3 new.") + put
                    + QStringLiteral("\r\n[%1 004] Dino: +394\r\n[%1 005] Ema: +395").arg(sim) + notPut
-                   + QStringLiteral("\r\n[%1] Fabio: +396").arg(sim) + cancelled
+                   + QStringLiteral("\r\n[%1] Fabio: +396").arg(sim) + kept(1) + cancelled
             << (held + QStringList{"4:Dino", "5:Ema", "6:Fabio"});
         // Cancel during the last write: all three are on the phone, and
         // the message says so.
@@ -398,7 +400,7 @@ private slots:
             << QByteArray("AT+CPBW=5,") << false << true << QByteArrayList{"AT+CPBS=SM"} << (held + QStringList{"4:Dino", "5:Ema"})
             << QStringLiteral("Added numbers: 1 of 3 new.") + put + QStringLiteral("\r\n[%1 004] Dino: +394").arg(sim)
                    + notPut + QStringLiteral("\r\n[%1] Fabio: +396").arg(sim) + QStringLiteral("\r\n\r\n") + Txt(4)
-                   + QStringLiteral("\r\n[%1 005] Ema: +395\r\n").arg(sim) + Txt(64) + u' ' + Txt(964)
+                   + QStringLiteral("\r\n[%1 005] Ema: +395\r\n").arg(sim) + Txt(64) + u' ' + Txt(964) + kept(1)
             << (held + QStringList{"4:Dino", "5:Ema", "6:Fabio"});
     }
 

@@ -10,6 +10,7 @@
 #include "test_support.h"
 #include "written_numbers.h"
 
+#include "core/string_table.h"
 #include "link/at_link.h"
 #include "link/link_state.h"
 #include "phonebook/phonebook_hooks.h"
@@ -17,6 +18,7 @@
 #include "phonebook/phonebook_transfer.h"
 #include "phonebook/phonebook_writer.h"
 #include "platform/serial_port.h"
+#include "platform/user_prompts.h"
 
 #include <QFile>
 #include <QMap>
@@ -137,6 +139,7 @@ private slots:
     void gsmpbReadsWhatThePhoneHolds();
     void gammuReadsWhatTheProgramWrote();
     void gammuReadsTheOverwrittenSim();
+    void gammuReadsEveryFreePlaceFilled();
     void gammuReadsEachNumberAsSent();
     void clientsReadTheSimAfterNamesWithLineBreaks();
 };
@@ -229,6 +232,46 @@ void tst_phonebook_clients::gammuReadsTheOverwrittenSim()
     QVERIFY(putIntoSim(device, file));
 
     QCOMPARE(GammuPhonebook::read(dir, device, QStringLiteral("SM")), file);
+}
+
+// "Add all numbers" into a SIM of ten places, four of them used, from a
+// phonebook of eight entries, two of which cannot go (a number no phone
+// dials, one too long for the SIM): gammu reads every place used, the
+// phone's four entries kept and the six that fitted in the free places.
+void tst_phonebook_clients::gammuReadsEveryFreePlaceFilled()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gammu")).isEmpty())
+        QSKIP("gammu is not installed");
+    QTemporaryDir dir;
+    SimulatedPhone phone;
+    const QString device = startPhone(phone,
+                                      writeModel(dir, "pb.sm = 10,20,14\n"
+                                                      "pb.sm.2 = 0602,129,Two\npb.sm.5 = 0605,129,Five\n"
+                                                      "pb.sm.7 = 0607,129,Seven\npb.sm.9 = 0609,129,Nine\n"),
+                                      {QStringLiteral("--echo"), QStringLiteral("off")});
+    QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
+    QVERIFY(openLinkTo(device));
+    PbLoaded[MemorySim] = true;
+    const QList<QPair<QString, QString>> entries = {
+        {"A", "071"}, {"Local", "tel:7042;phone-context=example.com"}, {"B", "073"}, {"Long", "0612345678901234567890123"},
+        {"C", "075"}, {"D", "076"},                                     {"E", "077"}, {"F", "078"}};
+    for (int n = 0; n < entries.size(); ++n) {
+        PhonebookEntry &e = Phonebooks[MemorySim][n + 1];
+        e.Pos = QString::number(n + 1);
+        e.Nome = entries[n].first;
+        e.Numero = entries[n].second;
+    }
+    Prompts::ScriptedPrompts prompts;
+    prompts.answers = {Prompts::Yes};
+    QVERIFY(!Modulo1::TransferPhonebook(MaskSim, false));
+    Link::PortaChiudi();
+    // No word of "full": every valid entry found a place.
+    QVERIFY2(!prompts.messages().last().contains(Txt(439)), qPrintable(prompts.messages().last()));
+
+    const Book expected{{1, {"A", "071"}},     {2, {"Two", "0602"}}, {3, {"B", "073"}},  {4, {"C", "075"}},
+                        {5, {"Five", "0605"}}, {6, {"D", "076"}},    {7, {"Seven", "0607"}}, {8, {"E", "077"}},
+                        {9, {"Nine", "0609"}}, {10, {"F", "078"}}};
+    QCOMPARE(GammuPhonebook::read(dir, device, QStringLiteral("SM")), expected);
 }
 
 // The table of numbers as people write them (written_numbers.h) in the

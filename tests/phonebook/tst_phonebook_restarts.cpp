@@ -383,11 +383,14 @@ private slots:
         QTest::addColumn<Action>("action");
         QTest::addColumn<QByteArray>("write"); // the write the restart takes
         QTest::addColumn<QString>("told");
+        QTest::addColumn<Entries>("otherTable"); // the program's table of the other memory afterwards
+        // The entry not put stays in the program's table, as not in the phone.
         QTest::newRow("adding transfer") << Action::AddNew << QByteArray("AT+CPBW=3,")
                                          << QStringLiteral("Added numbers: 0 of 1 new.\r\n\r\n") + Txt(883)
-                + QStringLiteral("\r\n[%1] Nuovo: +3955").arg(PbMemoryNames.value(MemoryPhone));
+                + QStringLiteral("\r\n[%1] Nuovo: +3955\r\n\r\n").arg(PbMemoryNames.value(MemoryPhone)) + Txt(1651).arg(1)
+                                         << with(OtherBefore, 3, QStringLiteral("Nuovo|+3955"));
         QTest::newRow("move") << Action::Move << QByteArray("AT+CPBW=3,")
-                              << QStringLiteral("1 of the 1 entries were not moved.\nNot moved: Bruno\n\n") + Txt(895);
+                              << QStringLiteral("1 of the 1 entries were not moved.\nNot moved: Bruno\n\n") + Txt(895) << OtherBefore;
     }
 
     // The phone restarts as an entry's write reaches it: the write is lost
@@ -399,6 +402,7 @@ private slots:
         QFETCH(Action, action);
         QFETCH(QByteArray, write);
         QFETCH(QString, told);
+        QFETCH(Entries, otherTable);
         showPages(S45, "ME");
         prompts->shown.clear();
         QObject::connect(&link->phone, &PhoneSim::Phone::lineReceived, &link->phone, [this, write](const QByteArray &line) {
@@ -415,7 +419,7 @@ private slots:
         QCOMPARE(phoneOf("SM"), SimBefore);
         QCOMPARE(phoneOf("ME"), OtherBefore);
         QCOMPARE(TransferBench::tableOf(MemorySim), SimBefore);
-        QCOMPARE(TransferBench::tableOf(MemoryPhone), OtherBefore);
+        QCOMPARE(TransferBench::tableOf(MemoryPhone), otherTable);
     }
 
     // The handset restarts as the look at the second row's place reaches

@@ -626,11 +626,17 @@ private slots:
                      QStringLiteral("Verdi Emma (2): 00390644445555666677778888 (the number has 26 characters, this phonebook holds 20)")),
                  qPrintable(prompts->messages().first()));
         QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Critical);
-        // It takes no location of the table, which shows what the phone holds.
+        // It takes no location of the phone's in the table, which shows
+        // what the phone holds; the adding transfer keeps it in the table
+        // after them, as not in the phone, and says so.
         QStringList inTable;
         for (int location = 1; location <= PbMaxLocations; ++location)
             if (!Phonebooks[MemorySim][location].Pos.isEmpty())
                 inTable << Phonebooks[MemorySim][location].Nome + u'|' + Phonebooks[MemorySim][location].Numero;
+        if (option == 2) {
+            QVERIFY(prompts->messages().first().endsWith(Txt(1651).arg(1)));
+            QCOMPARE(inTable.takeLast(), QStringLiteral("Verdi Emma (2)|00390644445555666677778888"));
+        }
         QCOMPARE(inTable, onPhone);
     }
 
@@ -1045,9 +1051,10 @@ private slots:
             names << e.name;
         QCOMPARE(names, (QStringList{"Anna", "Bruno"}));
         // The refused entry takes no location of the phone's table: the
-        // place it was to take is free there, as on the phone.
-        QVERIFY(Phonebooks[MemorySim][2].Pos.isEmpty());
-        QCOMPARE(Phonebooks[MemorySim][3].Nome, QStringLiteral("Bruno"));
+        // place it was to take goes to the next entry, as on the phone.
+        QCOMPARE(Phonebooks[MemorySim][2].Nome, QStringLiteral("Bruno"));
+        QVERIFY(Phonebooks[MemorySim][3].Pos.isEmpty());
+        QCOMPARE(simMemory("SM").entries.keys(), (QList<int>{1, 2}));
     }
 
     // The program's SIM phonebook (a file, say) put into the S45's SIM,
@@ -1459,7 +1466,8 @@ private slots:
         QCOMPARE(prompts->messages(),
                  (QStringList{QStringLiteral("Added numbers: 1 of 1 new.\r\n\r\n"
                                              "Not added, as the phone holds them already (an entry by its number, a contact by its name):\r\n"
-                                             "[Address book] Rossi Anna"),
+                                             "[Address book] Rossi Anna\r\n\r\n")
+                                  + Txt(1650).arg(1),
                               QStringLiteral("Added numbers: 1 of 1 new.\r\n\r\n"
                                              "Not added, as the phone holds them already (an entry by its number, a contact by its name):\r\n"
                                              "[%1] Anna: 347 1234567 (on the phone as \u201cAnna R.\u201d)")
@@ -1468,6 +1476,11 @@ private slots:
         QCOMPARE(onPhone.size(), 3);
         QVERIFY(onPhone.filter(QStringLiteral("Neri Carla")).size() == 1);
         QCOMPARE(sim.entries.size(), 3);
+        // The file's Rossi Anna, passed over, stays in the program.
+        const auto kept = std::count_if(AddressBook.cbegin(), AddressBook.cend(), [](const AddressBookEntry &c) {
+            return c.Pos >= 0 && c.NotOnPhone && c.Cognome == u"Rossi" && c.Nome == u"Anna";
+        });
+        QCOMPARE(kept, 1);
     }
 
     // Contacts put by one adding transfer are the phone's own in the next:

@@ -91,6 +91,8 @@ private slots:
     void addDeclinedWhenTooFew();
     void addToEmptyPhoneMemoryStartsAtTwo();
     void addRefusalInTheMiddle();
+    void addUsesEveryFreePlace();
+    void addKeepsWhatItDidNotPut();
     void addCutLinkInTheMiddle();
     void addContactsToTheAddressBook();
     void overwriteAddressBookCleansTheNumbers();
@@ -670,14 +672,16 @@ void tst_phonebook_transfer::addToFullMemory()
     QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW")).isEmpty());
 
     // Only new: no space check, the report says none fitted. The store now
-    // holds the phone's content, so the file's entry is given again.
+    // holds the phone's content, so the file's entry is given again; not
+    // put, it finds no place in the table either, and is named so.
     prompts->shown.clear();
     setEntry(MemorySim, 3, QStringLiteral("New"), QStringLiteral("3"));
     PbLoaded[MemorySim] = true;
     QVERIFY(Modulo1::TransferPhonebook(MaskSim, true));
     QCOMPARE(prompts->messages(),
-             QStringList{"Unable to add all numbers. Phonebook full.\r\nAdded numbers: 0 of 1 new.\r\n\r\n"
-                         "These entries were not put into the phone:\r\n[SIM] New: 3"});
+             (QStringList{Txt(447).arg(PbMemoryNames.value(MemorySim)) + QStringLiteral("\r\nNew  3"),
+                          "Unable to add all numbers. Phonebook full.\r\nAdded numbers: 0 of 1 new.\r\n\r\n"
+                          "These entries were not put into the phone:\r\n[SIM] New: 3"}));
     QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW")).isEmpty());
     QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "One|1"}, {2, "Two|2"}}));
 }
@@ -736,9 +740,9 @@ void tst_phonebook_transfer::addRefusalInTheMiddle()
     QVERIFY(!Modulo1::TransferPhonebook(MaskSim, false));
 
     // The refused entry is told by name, and why as far as the program can
-    // tell (the phone gives no reason); the next one is added all the same.
-    // The location it was to take stays free in the table, as on the phone.
-    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Keep|1"}, {2, "New 1|51"}, {4, "New 3|53"}}));
+    // tell (the phone gives no reason); the next one is added all the same,
+    // at the place the refused one left free.
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Keep|1"}, {2, "New 1|51"}, {3, "New 3|53"}}));
     QCOMPARE(tableOf(MemorySim), bench.phoneBook("SM"));
     QCOMPARE(PhonebookTransfer::lastRefusedWrites(), 1);
     QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Added numbers: 2 of 3.\r\n\r\n"
@@ -747,6 +751,105 @@ void tst_phonebook_transfer::addRefusalInTheMiddle()
                                                   .arg(PbMemoryNames.value(MemorySim))});
     QVERIFY(!WaitWindow::IsShown());
     QVERIFY(PollAllowed);
+}
+
+// A SIM with fewer free places than entries, some entries refused (one by
+// the number rules, before anything is sent; one too long for the memory
+// and one at random, by the phone): every free place takes an entry, a
+// place whose write did not go taking the next; "full" is said only when
+// no place is left, and the counts are true. Then "Add only new numbers"
+// with the memory full says so; with a place freed on the handset, it
+// fills it and says nothing of "full".
+void tst_phonebook_transfer::addUsesEveryFreePlace()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    auto &phoneSim = bench.memory("SM");
+    fillMemory(phoneSim, {{2, "Two|0602"}, {5, "Five|0605"}, {7, "Seven|0607"}, {9, "Nine|0609"}});
+    PbLoaded[MemorySim] = true;
+    const QString local = QStringLiteral("tel:7042;phone-context=example.com");
+    const QString tooLong = QStringLiteral("0612345678901234567890123");
+    const QList<QPair<QString, QString>> entries = {{"A", "071"},    {"Local", local},  {"B", "073"}, {"Refused", "074"},
+                                                    {"C", "075"},    {"Long", tooLong}, {"D", "076"}, {"E", "077"},
+                                                    {"F", "078"},    {"G", "079"}};
+    for (int n = 0; n < entries.size(); ++n)
+        setEntry(MemorySim, n + 1, entries[n].first, entries[n].second);
+    // The phone refuses the write of "Refused", at place 4.
+    bench.link.phone.script("AT+CPBW=4,", "\r\n+CME ERROR: 100\r\n", 1, PhoneSim::Phone::Match::Prefix);
+    prompts->answers = {Prompts::Yes};
+
+    QVERIFY(!Modulo1::TransferPhonebook(MaskSim, false));
+
+    // Asked first: six places for ten entries.
+    QCOMPARE(prompts->messages().first(),
+             QStringLiteral("There's not enough memory available in the phonebook. I send only the first 6 numbers of 10."));
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "A|071"}, {2, "Two|0602"}, {3, "B|073"}, {4, "C|075"},
+                                                         {5, "Five|0605"}, {6, "D|076"}, {7, "Seven|0607"}, {8, "E|077"},
+                                                         {9, "Nine|0609"}, {10, "F|078"}}));
+    QCOMPARE(tableOf(MemorySim), bench.phoneBook("SM"));
+    QCOMPARE(PhonebookTransfer::lastRefusedWrites(), 3);
+    const QString sim = PbMemoryNames.value(MemorySim);
+    QCOMPARE(prompts->messages().last(),
+             QStringLiteral("Unable to add all numbers. Phonebook full.\r\nAdded numbers: 6 of 10.\r\n\r\n"
+                            "These entries were not put into the phone:\r\n[%1] Local: %2 (%3)\r\n"
+                            "[%1] Refused: 074 (the phone refused it)\r\n"
+                            "[%1] Long: %4 (the number has 25 characters, this phonebook holds 20)\r\n[%1] G: 079")
+                 .arg(sim, local, Modulo1::CleanNumberForPhone(local).refusal, tooLong));
+    QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+    // Nothing was sent for the number no phone dials; every other write
+    // went to a place free on the phone.
+    QCOMPARE(bench.linesStartingWith(QStringLiteral("AT+CPBW=")).filter(QStringLiteral("7042")), QStringList());
+    QCOMPARE(writesNotLookedAt(bench.lines()), QStringList());
+
+    // The memory full, "Add only new numbers" says so: no place is free.
+    // The entry not put finds no place in the program's table either (it
+    // holds what the phone holds), and is named so.
+    prompts->shown.clear();
+    setEntry(MemorySim, 1, QStringLiteral("G"), QStringLiteral("079"));
+    QVERIFY(Modulo1::TransferPhonebook(MaskSim, true));
+    QCOMPARE(prompts->messages(),
+             (QStringList{Txt(447).arg(sim) + QStringLiteral("\r\nG  079"),
+                          QStringLiteral("Unable to add all numbers. Phonebook full.\r\nAdded numbers: 0 of 1 "
+                                         "new.\r\n\r\nThese entries were not put into the phone:\r\n[%1] G: 079")
+                              .arg(sim)}));
+
+    // A place freed on the handset: taken, and no word of "full".
+    phoneSim.entries.remove(6);
+    prompts->shown.clear();
+    for (PhonebookEntry &e : Phonebooks[MemorySim])
+        e = PhonebookEntry{};
+    setEntry(MemorySim, 1, QStringLiteral("G"), QStringLiteral("079"));
+    QVERIFY(Modulo1::TransferPhonebook(MaskSim, true));
+    QCOMPARE(bench.phoneBook("SM").value(6), QStringLiteral("G|079"));
+    QCOMPARE(bench.phoneBook("SM").size(), 10);
+    QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Added numbers: 1 of 1 new.")});
+}
+
+// Imported entries the phone refuses stay in the program's phonebook, as
+// not in the phone, and the message says so; those put are the phone's.
+void tst_phonebook_transfer::addKeepsWhatItDidNotPut()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    fillMemory(bench.memory("SM"), {{1, "Keep|0601"}});
+    PbLoaded[MemorySim] = true;
+    setEntry(MemorySim, 1, QStringLiteral("New"), QStringLiteral("0711"));
+    setEntry(MemorySim, 2, QStringLiteral("Refused"), QStringLiteral("0712"));
+    for (int location : {1, 2})
+        Phonebooks[MemorySim][location].NotOnPhone = true;
+    bench.link.phone.script("AT+CPBW=3,", "\r\n+CME ERROR: 100\r\n", 1, PhoneSim::Phone::Match::Prefix);
+
+    QVERIFY(!Modulo1::TransferPhonebook(MaskSim, false));
+
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Keep|0601"}, {2, "New|0711"}}));
+    QCOMPARE(tableOf(MemorySim), (QMap<int, QString>{{1, "Keep|0601"}, {2, "New|0711"}, {3, "Refused|0712"}}));
+    QVERIFY(Phonebooks[MemorySim][3].NotOnPhone);
+    QVERIFY(!Phonebooks[MemorySim][2].NotOnPhone);
+    QCOMPARE(prompts->messages(),
+             QStringList{QStringLiteral("Added numbers: 1 of 2.\r\n\r\nThese entries were not put into the phone:\r\n"
+                                        "[%1] Refused: 0712 (the phone refused it)\r\n\r\n"
+                                        "Entries not put into the phone, kept in the program's phonebook until you delete them: 1.")
+                             .arg(PbMemoryNames.value(MemorySim))});
 }
 
 void tst_phonebook_transfer::addCutLinkInTheMiddle()
@@ -813,7 +916,13 @@ void tst_phonebook_transfer::addContactsToTheAddressBook()
                                         "[Address book] Bianchi Bruno: Tel.: +44 (0)20 7946 0000 \u2192 +442079460000 "
                                         "(the national prefix left out after the country code)\r\n\r\n"
                                         "Not added, as the phone holds them already (an entry by its number, a contact by its name):\r\n"
-                                        "[Address book] Rossi  Anna")});
+                                        "[Address book] Rossi  Anna\r\n\r\n"
+                                        "Contacts not put into the phone, kept in the program's address book until you delete "
+                                        "them: 1.")});
+    // The file's Anna stays in the program, beside the phone's.
+    QCOMPARE(AddressBook.last().Cognome, QStringLiteral(" Rossi "));
+    QCOMPARE(AddressBook.last().NumCasa, QStringLiteral("40"));
+    QVERIFY(AddressBook.last().NotOnPhone);
     QVERIFY(PollAllowed);
 }
 

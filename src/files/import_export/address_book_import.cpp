@@ -28,6 +28,9 @@ namespace {
 constexpr int SecondValueNotTakenText = 289;
 // "%1: not taken, their columns were not ticked: %2"
 constexpr int NotTickedText = 1500;
+// "%1: not taken, as the contact has no field of their kind; their columns
+// can be ticked to put them into another field: %2"
+constexpr int NoFieldOfTheirKindText = 1652;
 // "%1: the e-mail address %2 was not taken: no field was chosen for its column “%3”."
 constexpr int UnmappedEmailText = 1280;
 // "Fax" and "VIP", as the lists name the fields.
@@ -42,6 +45,15 @@ constexpr int MappedEmailField = 11, MappedVipField = 13;
 bool isMappedNumberField(int field)
 {
     return field >= FirstNumberField && field <= LastNumberField;
+}
+
+// A phone column of no kind ("Phone", "Other Phone", "Weiteres Telefon",
+// "Telefono auto", a column of numbers by its values; not Google's, whose
+// numbers each have the kind of the type beside them): no field is of its
+// kind, so none is chosen for it but "Tel." for the first while free.
+bool isPhoneOfNoKind(const CsvColumn &column)
+{
+    return column.role == CsvRole::Phone && column.kind == CardFields::NumberKind::Voice && column.typeColumn < 0;
 }
 
 CardFields::NumberKind kindOfMappedField(int field)
@@ -102,19 +114,13 @@ QList<int> preselectFields(const QStringList &titles, const QStringList &caption
 {
     QList<int> chosen;
     std::array<bool, OfferedFieldCount> taken{};
-    // The phone columns of no kind ("Phone", "Other Phone", "Weiteres
-    // Telefon", a column of numbers by its values; not Google's, whose
-    // numbers each have the kind of the type beside them): none takes the
-    // field of another kind; the first takes "Tel." when no column of a
-    // kind did.
+    // The phone columns of no kind (isPhoneOfNoKind): none takes the field
+    // of another kind; the first takes "Tel." when no column of a kind did.
     QList<qsizetype> ofNoKind;
-    const auto phoneOfNoKind = [](const CsvColumn &column) {
-        return column.role == CsvRole::Phone && column.kind == CardFields::NumberKind::Voice && column.typeColumn < 0;
-    };
     if (layout.contactProgram) {
         for (const CsvColumn &column : layout.columns) {
             int field = fieldOfColumn(column);
-            if (phoneOfNoKind(column)) {
+            if (isPhoneOfNoKind(column)) {
                 ofNoKind.append(chosen.size());
                 field = -1;
             }
@@ -135,7 +141,7 @@ QList<int> preselectFields(const QStringList &titles, const QStringList &caption
                     candidate = k;
             // A column no caption names that is of a kind (a number's, a
             // birthday's): the field of its kind, while it is free.
-            if (const CsvColumn column = layout.columns.value(i); candidate < 0 && phoneOfNoKind(column)) {
+            if (const CsvColumn column = layout.columns.value(i); candidate < 0 && isPhoneOfNoKind(column)) {
                 ofNoKind.append(i);
             } else if (candidate < 0 && (column.role == CsvRole::Phone || column.role == CsvRole::Birthday)) {
                 const int own = fieldOfColumn(column);
@@ -263,7 +269,10 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
     // Numbers and e-mail addresses: every column that feeds one; the
     // numbers of the phone columns left unticked, to tell.
     QList<QPair<CardFields::NumberKind, QString>> found;
+    // Title and value of each, in pairs: of the columns the program leaves
+    // unticked, as no field is of their kind, apart.
     QStringList unticked;
+    QStringList untickedOfNoKind;
     QStringList emails;
     QSet<QString> emailsSeen;
     for (int i = 0; i < columnFields.size() && i < fields.size(); ++i) {
@@ -295,7 +304,7 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
                 else if (pager)
                     lost.append({LostKind::Pager, -1, left.trimmed()});
                 else if (!left.trimmed().isEmpty())
-                    unticked << column.title << left;
+                    (isPhoneOfNoKind(column) ? untickedOfNoKind : unticked) << column.title << left;
             }
         }
     }
@@ -304,9 +313,12 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
     PlacedNumbers numbers = placeContactNumbers(std::move(found), c);
     // A number of an unticked column is told unless its line is placed
     // already (Outlook's "Primary Phone" beside its "Mobile Phone").
-    for (qsizetype u = 0; u + 1 < unticked.size(); u += 2)
-        if (numbers.lines.take(unticked[u + 1]))
-            unplaced.notTicked << unticked[u] + QStringLiteral(": ") + CardFields::shortValue(unticked[u + 1]);
+    QStringList noFieldOfTheirKind;
+    for (QStringList *pairs : {&unticked, &untickedOfNoKind})
+        for (qsizetype u = 0; u + 1 < pairs->size(); u += 2)
+            if (numbers.lines.take(pairs->at(u + 1)))
+                (pairs == &unticked ? unplaced.notTicked : noFieldOfTheirKind)
+                    << pairs->at(u) + QStringLiteral(": ") + CardFields::shortValue(pairs->at(u + 1));
     // (Told in their place among what was not taken.)
     const qsizetype numbersAt = lost.size();
     for (const QString &pager : numbers.pagers)
@@ -351,6 +363,8 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
             notTaken->append(CardFields::notTakenFields(name, unplaced.noField));
         if (!unplaced.notTicked.isEmpty())
             notTaken->append(notTickedColumns(name, unplaced.notTicked));
+        if (!noFieldOfTheirKind.isEmpty())
+            notTaken->append(noFieldOfTheirKindColumns(name, noFieldOfTheirKind));
     }
     return c;
 }
@@ -358,6 +372,11 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
 QString notTickedColumns(const QString &contact, const QStringList &namesAndValues)
 {
     return Txt(NotTickedText).arg(contact, namesAndValues.join(QStringLiteral("; ")));
+}
+
+QString noFieldOfTheirKindColumns(const QString &contact, const QStringList &namesAndValues)
+{
+    return Txt(NoFieldOfTheirKindText).arg(contact, namesAndValues.join(QStringLiteral("; ")));
 }
 
 QStringList offeredFieldCaptions()

@@ -101,12 +101,17 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map)
 // (CardFields::notTakenNumbers). What the mapping left unticked that a
 // field could take is told as not ticked (notTickedColumns): a number (but
 // one of a line placed from another column), a birthday, a column of an
-// untitled file.
+// untitled file; the numbers of a phone column of no kind, as of no field
+// of their kind (noFieldOfTheirKindColumns).
 AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &columnFields,
                                 const ContactCsvLayout &layout, QStringList *notTaken, QStringList *details = nullptr);
 // The columns of a contact the mapping left unticked, named with their
 // values ("Column 4: 00187"), for the user.
 QString notTickedColumns(const QString &contact, const QStringList &namesAndValues);
+// The same of phone columns of no kind ("Telefono auto", "Weiteres
+// Telefon"), which the program leaves unticked: no field of the contact is
+// of their kind, and the user may tick them for another field.
+QString noFieldOfTheirKindColumns(const QString &contact, const QStringList &namesAndValues);
 
 struct ContactRows {
     bool ok = false;

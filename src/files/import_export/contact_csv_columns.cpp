@@ -1077,12 +1077,34 @@ bool meansNone(const QString &title, const QString &value)
         {QStringLiteral("priority"), QStringLiteral("normal")},
         {QStringLiteral("private"), QStringLiteral("false")},
         {QStringLiteral("group membership"), QStringLiteral("* mycontacts")},
+        {QStringLiteral("e-mail type"), QStringLiteral("smtp")},
+        {QStringLiteral("e-mail 2 type"), QStringLiteral("smtp")},
+        {QStringLiteral("e-mail 3 type"), QStringLiteral("smtp")},
         // Outlook's German export.
         {QStringLiteral("geschlecht"), QStringLiteral("nicht angegeben")},
         {QStringLiteral("vertraulichkeit"), QStringLiteral("normal")},
         {QStringLiteral("priorit\u00e4t"), QStringLiteral("normal")},
         {QStringLiteral("privat"), QStringLiteral("aus")},
         {QStringLiteral("labels"), QStringLiteral("* mycontacts")},
+        {QStringLiteral("e-mail-typ"), QStringLiteral("smtp")},
+        {QStringLiteral("e-mail 2: typ"), QStringLiteral("smtp")},
+        {QStringLiteral("e-mail 3: typ"), QStringLiteral("smtp")},
+        // Outlook's Italian export.
+        {QStringLiteral("sesso"), QStringLiteral("non specificato")},
+        {QStringLiteral("riservatezza"), QStringLiteral("normale")},
+        {QStringLiteral("priorit\u00e0"), QStringLiteral("normale")},
+        {QStringLiteral("privato"), QStringLiteral("disattivato")},
+        {QStringLiteral("tipo posta elettronica"), QStringLiteral("smtp")},
+        {QStringLiteral("tipo posta elettronica 2"), QStringLiteral("smtp")},
+        {QStringLiteral("tipo posta elettronica 3"), QStringLiteral("smtp")},
+        // Outlook's French export.
+        {QStringLiteral("sexe"), QStringLiteral("non sp\u00e9cifi\u00e9")},
+        {QStringLiteral("crit\u00e8re de diffusion"), QStringLiteral("normal")},
+        {QStringLiteral("priorit\u00e9"), QStringLiteral("normale")},
+        {QStringLiteral("priv\u00e9"), QStringLiteral("d\u00e9sactiv\u00e9")},
+        {QStringLiteral("type de messagerie"), QStringLiteral("smtp")},
+        {QStringLiteral("type de messagerie 2"), QStringLiteral("smtp")},
+        {QStringLiteral("type de messagerie 3"), QStringLiteral("smtp")},
     };
     const QString v = value.trimmed().toLower();
     return v == u"0/0/00" || v == u"0.0.00" || noneOf.value(csvTitleKey(title)) == v;

@@ -49,15 +49,22 @@ QByteArray phonebookRecord(const PhoneRecord &r, const ExportRequest &request)
 
 QByteArray contactRecord(const AddressBookEntry &c, bool irmc)
 {
-    // A contact without a name (a company's) is named by its company, as
-    // address programs name it: never a blank-only "cn", which reads back
-    // as a first name " ".
-    QString full = c.Nome + u' ' + c.Cognome;
+    // The first name and the last name, each without the blanks at its
+    // ends, joined by a blank only when both are there: a contact with a
+    // last name only is named by it, never after a blank. A contact
+    // without a name (a company's) is named by its company, as address
+    // programs name it: never a blank-only "cn", which reads back as a
+    // first name " ".
+    QStringList names;
+    for (const QString &part : {c.Nome.trimmed(), c.Cognome.trimmed()})
+        if (!part.isEmpty())
+            names << part;
+    QString full = names.join(u' ');
     // The company's units ("Acme;Sales"): the organisation, and its
     // department as the "ou" that Thunderbird writes and reads.
     const QString organisation = c.Ditta.section(u';', 0, 0);
     const QString department = c.Ditta.section(u';', 1).trimmed();
-    if (full.trimmed().isEmpty())
+    if (full.isEmpty())
         full = organisation.trimmed();
     QByteArray out = dnLine(full);
     out += attribute(QStringLiteral("cn"), full, false);

@@ -43,7 +43,9 @@ QStringList phoneFields(const QString &name, const QString &second, const QStrin
 QByteArray palmDesktopCsv(const ExportRequest &request)
 {
     QByteArray out;
-    if (request.onlySelected) {
+    // Selected rows of the address book are its contacts' (contactIndexes):
+    // each written whole, as the whole book's.
+    if (request.onlySelected && !request.addressBook) {
         for (const ListRow &row : request.selectedRows)
             out += record(phoneFields(row.name, QString(), row.number, request, QStringLiteral("Non archiviate")),
                           row.name.isEmpty() ? row.number : row.name);
@@ -74,7 +76,7 @@ bool ExportPalmDesktopCsv(const ExportRequest &request, QString *error)
 
 QString palmDesktopFieldsNotWritten(const ExportRequest &request)
 {
-    if (!request.addressBook || request.onlySelected)
+    if (!request.addressBook)
         return {};
     using Field = FieldsNotWritten::Field;
     return FieldsNotWritten::notice(FieldsNotWritten::lines(

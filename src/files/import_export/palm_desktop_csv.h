@@ -1,6 +1,7 @@
 #pragma once
 // The "Palm Desktop (CSV)" export: no header, one line of 21 fields per
-// phonebook entry, contact or selected main-list row, every field in
+// phonebook entry, contact or selected main-list row (the selected rows of
+// the address book give their contacts, each once and whole), every field in
 // double quotes, separated by ","; Windows-1252 text, CR LF line ends. A
 // double quote inside a value is doubled and a line break written as a
 // blank, so every CSV reader sees the 21 fields. The lines that lost
@@ -18,8 +19,7 @@ bool ExportPalmDesktopCsv(const ExportRequest &request, QString *error = nullptr
 // those of the selected rows): the contacts whose web address, second fax,
 // second e-mail address, VIP mark, group or birthday the file has no
 // field for, named with those fields (files/fields_not_written.h); empty
-// when none. (The selected rows of the main list are written as its rows,
-// a name and a number each.)
+// when none.
 QString palmDesktopFieldsNotWritten(const ExportRequest &request);
 
 } // namespace ImportExport

@@ -11,6 +11,7 @@
 #include "addressbook/vcard_codec.h"
 #include "codecs/hex_codec.h"
 #include "core/model_tables.h"
+#include "../csv_reader.h"
 #include "exchange_fixtures.h"
 #include "files/import_export/address_book_import.h"
 #include "files/import_export/netscape_ldif.h"
@@ -88,6 +89,23 @@ QStringList unitsOf(const QString &company)
     for (QString &unit : units)
         unit = unit.trimmed();
     return units;
+}
+
+// The records of the LDIF file at `path` as python-ldap (run by `python`,
+// PYTHON_WITH_OR_SKIP(python, "ldif")) reads them: [dn, {attribute:
+// [values]}] each; none when it refused the file.
+std::optional<QJsonArray> ldifRecordsByPython(const QString &python, const QString &path)
+{
+    const auto out = runPython(python,
+        QStringLiteral("import ldif,json,sys\n"
+                       "p = ldif.LDIFRecordList(open(sys.argv[1],'rb'))\n"
+                       "p.parse()\n"
+                       "print(json.dumps([[dn, {k: [x.decode('utf-8') for x in v] for k, v in e.items()}]"
+                       " for dn, e in p.all_records]))\n"),
+        {path});
+    if (!out || out->startsWith("FAILED"))
+        return std::nullopt;
+    return QJsonDocument::fromJson(*out).array();
 }
 
 QList<QByteArray> crlfLines(const QByteArray &bytes)
@@ -319,21 +337,14 @@ private slots:
         for (char ch : file)
             QVERIFY2(uchar(ch) < 0x80, "the file is ASCII");
         PYTHON_WITH_OR_SKIP(python, "ldif");
-        const auto out = runPython(python,
-            QStringLiteral("import ldif,json,sys\n"
-                           "p = ldif.LDIFRecordList(open(sys.argv[1],'rb'))\n"
-                           "p.parse()\n"
-                           "print(json.dumps([[dn, {k: [x.decode('utf-8') for x in v] for k, v in e.items()}]"
-                           " for dn, e in p.all_records]))\n"),
-            {r.path});
-        QVERIFY(out);
-        QVERIFY2(!out->startsWith("FAILED"), out->constData());
-        const QJsonArray records = QJsonDocument::fromJson(*out).array();
+        const auto read = ldifRecordsByPython(python, r.path);
+        QVERIFY2(read, "python-ldap did not read the file");
+        const QJsonArray records = *read;
         QCOMPARE(records.size(), 1);
-        QCOMPARE(records[0].toArray()[0].toString(), QStringLiteral("cn=Rossi\\, Mario\\ "));
+        QCOMPARE(records[0].toArray()[0].toString(), QStringLiteral("cn=Rossi\\, Mario"));
         const QJsonObject e = records[0].toArray()[1].toObject();
         QCOMPARE(e[QStringLiteral("givenname")].toArray()[0].toString(), QStringLiteral("Rossi, Mario"));
-        QCOMPARE(e[QStringLiteral("cn")].toArray()[0].toString(), QStringLiteral("Rossi, Mario "));
+        QCOMPARE(e[QStringLiteral("cn")].toArray()[0].toString(), QStringLiteral("Rossi, Mario"));
         QCOMPARE(e[QStringLiteral("streetaddress")].toArray()[0].toString(), QStringLiteral("Via Roma 3\r\nint. 2"));
         QCOMPARE(e[QStringLiteral("locality")].toArray()[0].toString(), QStringLiteral("Citt\u00e0"));
         QCOMPARE(e[QStringLiteral("mobile")].toArray()[0].toString(), QStringLiteral("+393331234567"));
@@ -418,21 +429,59 @@ private slots:
         QCOMPARE(back.contacts[0].Ditta, QStringLiteral("Pizzeria Da Gino"));
         QCOMPARE(back.contacts[0].NumLavoro, QStringLiteral("+390738995174"));
         PYTHON_WITH_OR_SKIP(python, "ldif");
-        const auto out = runPython(python,
-            QStringLiteral("import ldif,json,sys\n"
-                           "p = ldif.LDIFRecordList(open(sys.argv[1],'rb'))\n"
-                           "p.parse()\n"
-                           "print(json.dumps([[dn, {k: [x.decode('utf-8') for x in v] for k, v in e.items()}]"
-                           " for dn, e in p.all_records]))\n"),
-            {r.path});
-        QVERIFY(out);
-        QVERIFY2(!out->startsWith("FAILED"), out->constData());
-        const QJsonArray records = QJsonDocument::fromJson(*out).array();
+        const auto read = ldifRecordsByPython(python, r.path);
+        QVERIFY2(read, "python-ldap did not read the file");
+        const QJsonArray records = *read;
         QCOMPARE(records.size(), 1);
         QCOMPARE(records[0].toArray()[0].toString(), QStringLiteral("cn=Pizzeria Da Gino"));
         const QJsonObject e = records[0].toArray()[1].toObject();
         QCOMPARE(e[QStringLiteral("cn")].toArray()[0].toString(), QStringLiteral("Pizzeria Da Gino"));
         QCOMPARE(e[QStringLiteral("o")].toArray()[0].toString(), QStringLiteral("Pizzeria Da Gino"));
+    }
+
+    // A contact's name as the contact has it: first name and last name
+    // joined by a blank only when both are there, each without the blanks
+    // at its ends; a company's by its company. Read by python3-ldap, no dn
+    // and no "cn" has a blank at either end.
+    void ldifNamesAsTheContactHasThem()
+    {
+        const struct {
+            const char *first;
+            const char *last;
+            const char *company;
+            const char *cn;
+        } contacts[] = {
+            {"", "Elena Conti", "", "Elena Conti"},
+            {"", " Conti ", "", "Conti"},
+            {"Mario", "", "", "Mario"},
+            {" Anna ", " Rossi ", "Acme", "Anna Rossi"},
+            {"", "", " Pizzeria Da Gino", "Pizzeria Da Gino"},
+            {" ", " ", "Forno Bianchi;Vendite", "Forno Bianchi"},
+        };
+        qint16 pos = 1;
+        for (const auto &c : contacts) {
+            AddressBookEntry e;
+            e.Pos = pos++;
+            e.Nome = QString::fromUtf8(c.first);
+            e.Cognome = QString::fromUtf8(c.last);
+            e.Ditta = QString::fromUtf8(c.company);
+            AddressBook.append(e);
+        }
+        ExportRequest r = contactsRequest();
+        r.path = path("names.ldif");
+        QVERIFY(ExportNetscapeLdif(r));
+        const QByteArray file = bytesOf(r.path);
+        QVERIFY2(file.contains("dn: cn=Elena Conti\r\ncn:Elena Conti\r\n"), file.constData());
+        QVERIFY2(!file.contains("cn::"), file.constData());
+        PYTHON_WITH_OR_SKIP(python, "ldif");
+        const auto records = ldifRecordsByPython(python, r.path);
+        QVERIFY2(records, "python-ldap did not read the file");
+        QCOMPARE(records->size(), int(std::size(contacts)));
+        for (int i = 0; i < records->size(); ++i) {
+            const QString cn = QString::fromUtf8(contacts[i].cn);
+            QCOMPARE(records->at(i).toArray()[0].toString(), QStringLiteral("cn=") + cn);
+            QCOMPARE(records->at(i).toArray()[1].toObject()[QStringLiteral("cn")].toArray()[0].toString(), cn);
+        }
     }
 
     // A blank-only "cn", as earlier exports wrote for such a contact, is
@@ -1219,6 +1268,96 @@ private slots:
             QCOMPARE(row.toArray().size(), 21);
         QCOMPARE(rows[0].toArray()[0].toString(), QStringLiteral("Bob \"B\" Smith"));
         QCOMPARE(rows[1].toArray()[0].toString(), QStringLiteral("Two lines"));
+    }
+
+    // The selected rows of the address book give their contacts, each once
+    // and whole, as the whole book's records (and as the other formats
+    // write them): every field the file has a place for; what it has none
+    // for is named, as for the whole book.
+    void palmSelectedRowsOfTheAddressBook()
+    {
+        AddressBookEntry romano = rossi(2);
+        romano.Cognome = QStringLiteral("Romano");
+        romano.Nome = QStringLiteral("Giulia");
+        romano.Compleanno = QStringLiteral("1985-11-02");
+        AddressBook.append(rossi());
+        AddressBook.append(romano);
+        ExportRequest r = contactsRequest();
+        r.irmc = true;
+        r.onlySelected = true;
+        // Giulia's home and mobile rows (index 2), then Mario's mobile row.
+        r.selectedRows = {{QStringLiteral("Romano Giulia"), romano.NumCasa, QStringLiteral("2")},
+                          {QStringLiteral("Romano Giulia"), romano.NumCell, QStringLiteral("2")},
+                          {QStringLiteral("Rossi Mario"), QStringLiteral("+393331234567"), QStringLiteral("1")}};
+        r.path = path("selected.csv");
+        QVERIFY(ExportPalmDesktopCsv(r));
+        const QByteArray romanoLine = "\"Romano\",\"Giulia\",\"\",\"ACME\",\"061234567\",\"+393331234567\",\"0698765\","
+                                      "\"0611111\",\"mario@example.org\",\"Via Roma 3\",\"Roma\",\"\",\"00100\",\"Italia\","
+                                      "\"\",\"\",\"\",\"\",\"\",\"0\",\"From Marenta D25\"\r\n";
+        QCOMPARE(bytesOf(r.path).left(romanoLine.size()), romanoLine);
+        QCOMPARE(palmDesktopFieldsNotWritten(r),
+                 QStringLiteral("The contacts were written, but this file has no place for these fields of 2 of them, which were "
+                                "left out:\r\nRomano Giulia: URL: http://example.org; Birthday: 02/11/1985\r\n"
+                                "Rossi Mario: URL: http://example.org"));
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const auto rows = FilesTest::pythonCsvRows(python, r.path);
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), 2);
+        QStringList written;
+        for (const QStringList &row : *rows) {
+            QCOMPARE(row.size(), 21);
+            written << row[0] + u' ' + row[1];
+        }
+        QCOMPARE(written, (QStringList{"Romano Giulia", "Rossi Mario"}));
+        // Every field of a contact the file has a place for.
+        for (const QString &field : {"ACME", "061234567", "+393331234567", "0698765", "0611111", "mario@example.org",
+                                     "Via Roma 3", "Roma", "00100", "Italia"})
+            QVERIFY2(rows->first().contains(field), qPrintable(field));
+    }
+
+    // The note after a contact file is written, in each language: the
+    // contacts were written, how many of them hold fields the file has no
+    // place for, and a birthday as the user's language writes dates.
+    void fieldsNotWrittenInEachLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("Italian") << int(StringTable::Italian)
+                                 << u"I contatti sono stati scritti, ma questo file non ha posto per questi campi di 2 di essi, "
+                                    "che sono stati tralasciati:\r\nRossi Mario: Compleanno: 15/04/1980\r\nVerdi Anna: "
+                                    "Compleanno: 02/11/1985"_qs;
+        QTest::newRow("English") << int(StringTable::English)
+                                 << u"The contacts were written, but this file has no place for these fields of 2 of them, "
+                                    "which were left out:\r\nRossi Mario: Birthday: 15/04/1980\r\nVerdi Anna: Birthday: "
+                                    "02/11/1985"_qs;
+        QTest::newRow("French") << int(StringTable::French)
+                                << u"Les contacts ont \u00e9t\u00e9 \u00e9crits, mais ce fichier n'a pas de place pour ces "
+                                   "champs de 2 d'entre eux, qui ont \u00e9t\u00e9 laiss\u00e9s de c\u00f4t\u00e9 :\r\nRossi "
+                                   "Mario : Anniversaire: 15/04/1980\r\nVerdi Anna : Anniversaire: 02/11/1985"_qs;
+        QTest::newRow("German") << int(StringTable::German)
+                                << u"Die Kontakte wurden geschrieben, aber diese Datei hat keinen Platz f\u00fcr diese Felder "
+                                   "von 2 davon; sie wurden ausgelassen:\r\nRossi Mario: Geburtstag: 15.04.1980\r\nVerdi "
+                                   "Anna: Geburtstag: 02.11.1985"_qs;
+    }
+    void fieldsNotWrittenInEachLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, notice);
+        LangBase = StringTable::BaseOf(language);
+        AddressBookEntry mario = rossi();
+        mario.URL.clear();
+        mario.Compleanno = QStringLiteral("1980-04-15");
+        AddressBookEntry anna = rossi(2);
+        anna.URL.clear();
+        anna.Cognome = QStringLiteral("Verdi");
+        anna.Nome = QStringLiteral("Anna");
+        anna.Compleanno = QStringLiteral("1985-11-02");
+        AddressBook.append(mario);
+        AddressBook.append(anna);
+        ExportRequest r = contactsRequest();
+        r.irmc = true;
+        QCOMPARE(outlookExpressFieldsNotWritten(r), notice);
+        QCOMPARE(palmDesktopFieldsNotWritten(r), notice);
     }
 
     // --- Failures -------------------------------------------------------------------

@@ -1745,8 +1745,9 @@ private slots:
     // their number, the first for the name (kept as the last name), the
     // first of phone numbers for "Tel." (a second, of no kind, for none:
     // never the field of another kind) and e-mail addresses for theirs,
-    // and what the mapping leaves unticked (a postcode, a second number) is
-    // named by its column as not ticked, in both imports. Every column a
+    // and what the mapping leaves unticked is named by its column, in both
+    // imports: a postcode as not ticked, a second number as of no field of
+    // its kind, its column one to tick. Every column a
     // row holds is read, when the first row ends with an empty field too.
     // A title row stays titles.
     void addressBookCsvWithoutTitles_data()
@@ -1768,7 +1769,7 @@ private slots:
             << R"([["Rossi, Anna", "030 1234567", "+39 333 1234567", "anna@example.org"]])"
             << QStringList{"Column 1", "Column 2", "Column 3", "Column 4"} << QList<int>{0, 2, -1, 11}
             << QStringList{"Cognome=Rossi, Anna NumCasa=030 1234567 Email=anna@example.org"}
-            << QStringList{notTickedColumns(QStringLiteral("Rossi, Anna"), {"Column 3: +39 333 1234567"})}
+            << QStringList{noFieldOfTheirKindColumns(QStringLiteral("Rossi, Anna"), {"Column 3: +39 333 1234567"})}
             << QStringList{"Rossi, Anna=0301234567", "Rossi, Anna (2)=+393331234567"} << u"\u201cColumn 4\u201d"_qs << QStringList();
         QTest::newRow("a postcode is named by its column")
             << R"([["Anna Rossi", "0301234567", "80331"], ["Bruno Verdi", "0612345678", "00100"]])"
@@ -1804,7 +1805,7 @@ private slots:
             << R"([["Anna Rossi", "0301234567", ""], ["Bruno Verdi", "0612345678", "+39 333 1234567"]])"
             << QStringList{"Column 1", "Column 2", "Column 3"} << QList<int>{0, 2, -1}
             << QStringList{"Cognome=Anna Rossi NumCasa=0301234567", "Cognome=Bruno Verdi NumCasa=0612345678"}
-            << QStringList{notTickedColumns(QStringLiteral("Bruno Verdi"), {"Column 3: +39 333 1234567"})}
+            << QStringList{noFieldOfTheirKindColumns(QStringLiteral("Bruno Verdi"), {"Column 3: +39 333 1234567"})}
             << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678", "Bruno Verdi (2)=+393331234567"} << QString() << QStringList();
         QTest::newRow("a title row") << R"([["Name", "Phone"], ["Anna Rossi", "0301234567"]])"
                                      << QStringList{"Name", "Phone"} << QList<int>{-1, 2}
@@ -1816,7 +1817,7 @@ private slots:
             << R"([["Name", "Phone", ""], ["Anna Rossi", "", "0301234567"], ["Bruno Verdi", "0612345678", ""]])"
             << QStringList{"Name", "Phone", ""} << QList<int>{-1, 2, -1}
             << QStringList{"Cognome=Anna Rossi", "Cognome=Bruno Verdi NumCasa=0612345678"}
-            << QStringList{notTickedColumns(QStringLiteral("Anna Rossi"), {"Column 3: 0301234567"})}
+            << QStringList{noFieldOfTheirKindColumns(QStringLiteral("Anna Rossi"), {"Column 3: 0301234567"})}
             << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678"} << QString() << QStringList();
         // The first contact is kept where it leads with eight digits that
         // are no birthday, where it has a name and an e-mail address but
@@ -2087,9 +2088,9 @@ private slots:
     // German ("Weiteres Telefon", "Autotelefon") and older French ("Pays
     // (bureau)"), and the titles of a mobile ("Mobile", "Cell", "Handy"),
     // into an S65: each number to the field of its kind, a number of no kind
-    // never to the field of another kind (it is told as not ticked, unless
-    // "Tel." is free), the country to its field, the birthday in the
-    // titles' order of day and month.
+    // never to the field of another kind (it is told as of no field of its
+    // kind, its column one to tick, unless "Tel." is free), the country to
+    // its field, the birthday in the titles' order of day and month.
     void titlesOfEachLanguage_data()
     {
         QTest::addColumn<QString>("encoding");
@@ -2109,7 +2110,7 @@ private slots:
             << QStringList{"Cognome=Conti", "Nome=Giulia", "NumCasa=06 1234 5678", "NumLavoro=02 8765 4321",
                            "NumCell=+39 345 678 9012", "NumFax=02 8765 4322", "Compleanno=1980-05-04"}
             << QStringList{CardFields::notTakenFields(QStringLiteral("Conti Giulia"), {"Note: Cliente storica"}),
-                           notTickedColumns(QStringLiteral("Conti Giulia"), {"Altro telefono: +39 06 5555 4444"})};
+                           noFieldOfTheirKindColumns(QStringLiteral("Conti Giulia"), {"Altro telefono: +39 06 5555 4444"})};
         QTest::newRow("Outlook in German")
             << "cp1252"
             << QStringList{"Vorname", "Nachname", u"Telefon gesch\u00e4ftlich"_qs, "Autotelefon", "Telefon privat",
@@ -2119,13 +2120,13 @@ private slots:
             << QList<int>{1, 0, 3, -1, 2, 4, -1, B}
             << QStringList{u"Cognome=M\u00fcller"_qs, "Nome=Hans", "NumCasa=089 7654321", "NumLavoro=+49 89 1234567",
                            "Compleanno=1980-04-15"}
-            << QStringList{notTickedColumns(u"M\u00fcller Hans"_qs,
-                                            {"Autotelefon: +49 171 7654321", "Weiteres Telefon: +49 89 5555555"})};
+            << QStringList{noFieldOfTheirKindColumns(u"M\u00fcller Hans"_qs,
+                                                     {"Autotelefon: +49 171 7654321", "Weiteres Telefon: +49 89 5555555"})};
         QTest::newRow("Outlook in German, no home number column: the other phone takes Tel.")
             << "cp1252" << QStringList{"Vorname", "Nachname", "Weiteres Telefon", "Autotelefon"}
             << QStringList{"Hans", u"M\u00fcller"_qs, "+49 89 5555555", "+49 171 7654321"} << QList<int>{1, 0, 2, -1}
             << QStringList{u"Cognome=M\u00fcller"_qs, "Nome=Hans", "NumCasa=+49 89 5555555"}
-            << QStringList{notTickedColumns(u"M\u00fcller Hans"_qs, {"Autotelefon: +49 171 7654321"})};
+            << QStringList{noFieldOfTheirKindColumns(u"M\u00fcller Hans"_qs, {"Autotelefon: +49 171 7654321"})};
         QTest::newRow("Outlook's older French export")
             << "cp1252"
             << QStringList{u"Pr\u00e9nom"_qs, "Nom", "Rue (bureau)", "Ville (bureau)", "Code postal (bureau)", "Pays (bureau)",
@@ -2135,6 +2136,50 @@ private slots:
             << QStringList{u"Cognome=Lef\u00e8vre"_qs, u"Nome=Am\u00e9lie"_qs, "NumLavoro=+33 1 44 55 66 77", "Via=12 rue de la Paix",
                            "Citta=Paris", "CAP=75002", "Stato=France"}
             << QStringList();
+        // What Outlook writes for "none" in each language (a normal
+        // priority, not private, an unspecified gender, the e-mail type
+        // "SMTP") says nothing of the contact: nothing of it is told.
+        // A value that says something is.
+        QTest::newRow("Outlook's defaults in Italian")
+            << "cp1252"
+            << QStringList{"Nome", "Cognome", "Cellulare", u"Priorit\u00e0"_qs, "Privato", "Riservatezza", "Sesso",
+                           "Tipo posta elettronica", "Indirizzo posta elettronica"}
+            << QStringList{"Giulia", "Conti", "+39 345 678 9012", "Normale", "Disattivato", "Normale", "Non specificato", "SMTP",
+                           "giulia@example.it"}
+            << QList<int>{1, 0, 4, -1, -1, -1, -1, -1, 11}
+            << QStringList{"Cognome=Conti", "Nome=Giulia", "NumCell=+39 345 678 9012", "Email=giulia@example.it"}
+            << QStringList();
+        QTest::newRow("Outlook's defaults in French")
+            << "cp1252"
+            << QStringList{u"Pr\u00e9nom"_qs, "Nom", u"T\u00e9l. mobile"_qs, u"Priorit\u00e9"_qs, u"Priv\u00e9"_qs,
+                           u"Crit\u00e8re de diffusion"_qs, "Sexe", "Type de messagerie", "Adresse de messagerie"}
+            << QStringList{u"Am\u00e9lie"_qs, u"Lef\u00e8vre"_qs, "+33 6 12 34 56 78", "Normale", u"D\u00e9sactiv\u00e9"_qs, "Normal",
+                           u"Non sp\u00e9cifi\u00e9"_qs, "SMTP", "amelie@example.fr"}
+            << QList<int>{1, 0, 4, -1, -1, -1, -1, -1, 11}
+            << QStringList{u"Cognome=Lef\u00e8vre"_qs, u"Nome=Am\u00e9lie"_qs, "NumCell=+33 6 12 34 56 78", "Email=amelie@example.fr"}
+            << QStringList();
+        QTest::newRow("Outlook's defaults in German")
+            << "cp1252"
+            << QStringList{"Vorname", "Nachname", "Mobiltelefon", u"Priorit\u00e4t"_qs, "Privat", "Vertraulichkeit", "Geschlecht",
+                           "E-Mail-Typ", "E-Mail-Adresse"}
+            << QStringList{"Hans", u"M\u00fcller"_qs, "+49 171 7654321", "Normal", "Aus", "Normal", "Nicht angegeben", "SMTP",
+                           "hans@example.de"}
+            << QList<int>{1, 0, 4, -1, -1, -1, -1, -1, 11}
+            << QStringList{u"Cognome=M\u00fcller"_qs, "Nome=Hans", "NumCell=+49 171 7654321", "Email=hans@example.de"}
+            << QStringList();
+        QTest::newRow("Outlook's defaults in English")
+            << "cp1252"
+            << QStringList{"First Name", "Last Name", "Mobile Phone", "Priority", "Private", "Sensitivity", "Gender", "E-mail Type",
+                           "E-mail Address"}
+            << QStringList{"Anna", "Smith", "+44 7700 900123", "Normal", "False", "Normal", "Unspecified", "SMTP", "anna@example.org"}
+            << QList<int>{1, 0, 4, -1, -1, -1, -1, -1, 11}
+            << QStringList{"Cognome=Smith", "Nome=Anna", "NumCell=+44 7700 900123", "Email=anna@example.org"}
+            << QStringList();
+        QTest::newRow("Outlook in Italian, a gender given")
+            << "cp1252" << QStringList{"Nome", "Cognome", "Cellulare", "Sesso", "Tipo posta elettronica"}
+            << QStringList{"Giulia", "Conti", "+39 345 678 9012", "Femminile", "EX"} << QList<int>{1, 0, 4, -1, -1}
+            << QStringList{"Cognome=Conti", "Nome=Giulia", "NumCell=+39 345 678 9012"}
+            << QStringList{CardFields::notTakenFields(QStringLiteral("Conti Giulia"), {"Sesso: Femminile", "Tipo posta elettronica: EX"})};
         // A plain file's columns of numbers named by their kind alone.
         QTest::newRow("Home, Work and Mobile")
             << "utf-8" << QStringList{"Name", "Home", "Work", "Mobile"}
@@ -2144,7 +2189,7 @@ private slots:
         QTest::newRow("two phones of no kind: the second for the user to place")
             << "utf-8" << QStringList{"Name", "Phone 1", "Phone 2"} << QStringList{"Anna Rossi", "06 1234 5678", "02 8765 4321"}
             << QList<int>{-1, 2, -1} << QStringList{"Cognome=Anna Rossi", "NumCasa=06 1234 5678"}
-            << QStringList{notTickedColumns(QStringLiteral("Anna Rossi"), {"Phone 2: 02 8765 4321"})};
+            << QStringList{noFieldOfTheirKindColumns(QStringLiteral("Anna Rossi"), {"Phone 2: 02 8765 4321"})};
         for (const char *mobile : {"Mobile", "Cell", "Handy", "Mobile Phone 2"})
             QTest::addRow("a title of a mobile: %s", mobile)
                 << "utf-8" << QStringList{"Name", QString::fromLatin1(mobile)} << QStringList{"Anna Rossi", "+39 333 1234567"}
@@ -2173,6 +2218,48 @@ private slots:
         keepWhatTheModelKeeps(c, true, Modulo1::DisplayNameOf(c), notTaken);
         QCOMPARE(fieldsOf(c), contact);
         QCOMPARE(notTaken, told);
+    }
+
+    // A phone column of no kind ("Telefono auto"), which the program leaves
+    // unticked, is told in the user's language as of no field of its kind,
+    // a column the user may tick: never as one the user did not tick.
+    void columnOfNoKindToldInEachLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("Italian") << int(StringTable::Italian)
+                                 << u"Conti Giulia: non presi, perch\u00e9 il contatto non ha un campo del loro tipo; le loro "
+                                    "colonne possono essere spuntate per metterli in un altro campo: Telefono auto: +39 06 5555 4444"_qs;
+        QTest::newRow("English") << int(StringTable::English)
+                                 << u"Conti Giulia: not taken, as the contact has no field of their kind; their columns can be "
+                                    "ticked to put them into another field: Telefono auto: +39 06 5555 4444"_qs;
+        QTest::newRow("French") << int(StringTable::French)
+                                << u"Conti Giulia : non repris, car le contact n'a pas de champ de leur type ; leurs colonnes "
+                                   "peuvent \u00eatre coch\u00e9es pour les mettre dans un autre champ : Telefono auto: +39 06 5555 4444"_qs;
+        QTest::newRow("German") << int(StringTable::German)
+                                << u"Conti Giulia: Nicht \u00fcbernommen, da der Kontakt kein Feld ihrer Art hat; ihre Spalten "
+                                   "k\u00f6nnen angehakt werden, um sie in ein anderes Feld zu \u00fcbernehmen: Telefono auto: "
+                                   "+39 06 5555 4444"_qs;
+    }
+    void columnOfNoKindToldInEachLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, told);
+        LangBase = StringTable::BaseOf(language);
+        const auto english = qScopeGuard([] { LangBase = StringTable::BaseOf(StringTable::English); });
+        const QString p = path("auto.csv");
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        QVERIFY(pythonWritesCsv(python, p,
+                                QStringLiteral(R"([["Nome", "Cognome", "Cellulare", "Abitazione", "Telefono auto"], )"
+                                               R"(["Giulia", "Conti", "+39 345 678 9012", "06 1234 5678", "+39 06 5555 4444"]])"),
+                                QStringLiteral("cp1252")));
+        const CsvTable table = readAddressBookCsv(p);
+        QVERIFY(table.ok);
+        const QList<int> chosen = preselectFields(table.titles, offeredFieldCaptions(), table.layout);
+        QCOMPARE(chosen, (QList<int>{1, 0, 4, 2, -1}));
+        QStringList notTaken;
+        contactFromCsv(table.rows.value(0), columnFieldsOf(QList<bool>(chosen.size(), true), chosen), table.layout, &notTaken);
+        QCOMPARE(notTaken, QStringList{told});
     }
 
     // A CSV file is read in time linear in its size, in both imports:

@@ -8,6 +8,7 @@
 // screenshots of the windows in English and Italian.
 
 #include "addressbook/address_book.h"
+#include "addressbook/address_book_page.h"
 #include "addressbook/caller_groups.h"
 #include "core/interface_language.h"
 #include "core/model_tables.h"
@@ -407,8 +408,8 @@ private slots:
                                "\r\n\r\nThe vCard folder and Netscape LDIF exports of the import/export window keep every "
                                "character."_qs;
         const QString web = u": URL: http://example.org"_qs;
-        const QString webNotWritten = u"Contacts with fields this file has no place for, not written (3):\r\n"
-                                      "\u03A0\u03B1\u03C0\u03C0\u03AC\u03C2 \u039D\u03AF\u03BA\u03BF\u03C2"_qs + web
+        const QString webNotWritten = u"The contacts were written, but this file has no place for these fields of 3 of them, "
+                                      "which were left out:\r\n\u03A0\u03B1\u03C0\u03C0\u03AC\u03C2 \u039D\u03AF\u03BA\u03BF\u03C2"_qs + web
                                       + u"\r\n\u041F\u0435\u0442\u0440\u043E\u0432 \u0418\u0432\u0430\u043D"_qs + web
                                       + u"\r\nRossi Mario"_qs + web;
         QTest::newRow("Outlook Express CSV") << 0 << "oe.csv" << notice << QString();
@@ -462,7 +463,7 @@ private slots:
         QTest::addColumn<quint8>("model");
         QTest::addColumn<int>("format");
         QTest::addColumn<QString>("named");  // the fields named after "Rossi Mario: "
-        const QString s65 = u"Fax (2): 0622222; e-mail (2): m2@example.org; Group: %1; Birthday: 1980-04-15"_qs;
+        const QString s65 = u"Fax (2): 0622222; e-mail (2): m2@example.org; Group: %1; Birthday: 15/04/1980"_qs;
         QTest::newRow("Outlook Express, S65") << S65 << 0 << s65;
         QTest::newRow("Palm Desktop, S65") << S65 << 3 << u"URL: http://example.org; "_qs + s65;
         QTest::newRow("Outlook Express, S45") << S45 << 0 << u"VIP"_qs;
@@ -495,8 +496,8 @@ private slots:
         AddressBookLoaded = true;
         const QString file = format == 0 ? u"oe.csv"_qs : u"palm.csv"_qs;
         exportAddressBook(format, file);
-        QCOMPARE(prompts->messages().last(), Txt(128) + u"\r\n\r\nContacts with fields this file has no place for, not "
-                                                        "written (1):\r\nRossi Mario: "_qs + named);
+        QCOMPARE(prompts->messages().last(), Txt(128) + u"\r\n\r\nThe contacts were written, but this file has no place for these fields of 1 of them, "
+                                                        "which were left out:\r\nRossi Mario: "_qs + named);
         QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Warning);
         PYTHON_WITH_OR_SKIP(python, "csv");
         const auto rows = FilesTest::pythonCsvRows(python, path(file), format == 0 ? ';' : ',');
@@ -511,6 +512,59 @@ private slots:
         const QString written = QString::fromLatin1(bytesOf(path(file)));
         for (const QString &gone : {u"0622222"_qs, u"m2@example.org"_qs, u"1980"_qs, u"VIP"_qs, u"True"_qs})
             QVERIFY2(!written.contains(gone), qPrintable(gone));
+    }
+
+    // "Only selected" on the address-book page, Palm Desktop: the rows the
+    // user selected are one contact's, which is written whole (its numbers,
+    // e-mail address, address, company), as by the other formats; what the
+    // file has no place for (its web address, its birthday) is named.
+    void palmExportOfSelectedContactRows()
+    {
+        load(S65);
+        AddressBookEntry giulia = rossi(1);
+        giulia.Cognome = QStringLiteral("Romano");
+        giulia.Nome = QStringLiteral("Giulia");
+        giulia.Compleanno = QStringLiteral("1985-11-02");
+        AddressBookEntry verdi = rossi(2);
+        verdi.Cognome = QStringLiteral("Verdi");
+        AddressBook = {FreeAddressBookEntry(), giulia, verdi};
+        AddressBookLoaded = true;
+        w->Espandi(QStringLiteral("RUB_MMC"));
+        w->ShowRubricaIndirizzi(false, AddressBookPage::AllGroups);
+        w->List1->clearSelection();
+        int selected = 0;
+        for (int i = 0; i < w->List1->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = w->List1->topLevelItem(i);
+            if (row->text(3).trimmed() == u"1") {
+                row->setSelected(true);
+                ++selected;
+            }
+        }
+        QVERIFY(selected > 1);
+        frmIE *ie = open();
+        ie->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ie));
+        ie->TABIE->setCurrentIndex(1);
+        ie->cmbEspRub->setCurrentIndex(3);
+        ie->txtFile[1]->setText(path(u"selected.csv"_qs));
+        QVERIFY(ie->Check1[6]->isEnabled());
+        QTest::mouseClick(ie->windowHandle(), Qt::LeftButton, {}, ie->Check1[6]->mapTo(ie, QPoint(8, ie->Check1[6]->height() / 2)));
+        QVERIFY(ie->Check1[6]->isChecked());
+        QVERIFY(ie->Check1[4]->isChecked());
+        QTRY_VERIFY(ie->pGo[1]->isEnabled());
+        QTest::mouseClick(ie->windowHandle(), Qt::LeftButton, {}, ie->pGo[1]->mapTo(ie, ie->pGo[1]->rect().center()));
+        QCOMPARE(prompts->messages().last(),
+                 Txt(128) + u"\r\n\r\nThe contacts were written, but this file has no place for these fields of 1 of them, "
+                            "which were left out:\r\nRomano Giulia: URL: http://example.org; Birthday: 02/11/1985"_qs);
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Warning);
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const auto rows = FilesTest::pythonCsvRows(python, path(u"selected.csv"_qs), ',');
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), 1);
+        const QStringList row = rows->first();
+        QCOMPARE(row.size(), 21);
+        QCOMPARE(row.mid(0, 14), (QStringList{"Romano", "Giulia", "", "ACME", "061234567", "+393331234567", "0698765", "0611111",
+                                              "mario@example.org", "Via Roma 3", "Roma", "", "00100", "Italia"}));
     }
 
     // The Outlook Express file holds a ";" as a blank: the message after the
