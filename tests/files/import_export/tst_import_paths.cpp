@@ -371,8 +371,9 @@ private slots:
 
     // The birthdays of one vCard file are read in the order of day and
     // month its dates settle: "13/05/1981" of one card says day first for
-    // "04/05/1980" of another. Another file, where nothing settles it,
-    // tells its own "04/05/1980".
+    // "04/05/1980" of another, in the address-book import and in the
+    // desktop contacts. Another file, where nothing settles it, tells its
+    // own "04/05/1980".
     void vCardBirthdaysInTheFileOrder()
     {
         const QString folder = path("file order");
@@ -390,6 +391,15 @@ private slots:
         QCOMPARE(birthdays, (QStringList{"Neri=", "Rossi=1980-05-04", "Verdi=1981-05-13"}));
         QCOMPARE(rows.skipped, QStringList{CardFields::birthdayNotTaken(QStringLiteral("Neri Carla"), QStringLiteral("04/05/1980"),
                                                                         QStringLiteral("alone.vcf"))});
+        // The desktop contacts, file by file.
+        QStringList desktop, told;
+        for (const QString &file : {QStringLiteral("both.vcf"), QStringLiteral("alone.vcf")})
+            for (const ContactCards::ReadContact &read : ContactCards::contactsOf(QString::fromUtf8(bytesOf(folder + u'/' + file)))) {
+                desktop << read.contact.LastName + u'=' + read.contact.Birthday;
+                told << read.notTaken;
+            }
+        QCOMPARE(desktop, (QStringList{"Rossi=1980-05-04", "Verdi=1981-05-13", "Neri="}));
+        QCOMPARE(told, QStringList{CardFields::birthdayNotTaken(QStringLiteral("Carla Neri"), QStringLiteral("04/05/1980"))});
     }
 
     // --- Cost in the size of the file -------------------------------------------------
