@@ -738,6 +738,44 @@ private slots:
         QCOMPARE(book, (QStringList{"Anna Rossi=0301234567", "Bruno Verdi=+393331234567"}));
     }
 
+    // Google's export as a spreadsheet saved it, with its blank and empty
+    // rows, through the windows as a user clicks them: its two contacts are
+    // listed and added (blank and empty rows are none), and the box after
+    // the list tells where the "Main" number went, which is not the mobile
+    // field.
+    void addressBookImportOfGoogleWithBlankRows()
+    {
+        load(S65);
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const QString file = path("google blank rows.csv");
+        QVERIFY(pythonWritesCsv(python, file,
+                                QStringLiteral("[[\"Name\",\"Given Name\",\"Family Name\",\"Phone 1 - Type\",\"Phone 1 - Value\"],"
+                                               "[\"Anna Rossi\",\"Anna\",\"Rossi\",\"Main\",\"+39 06 3330002\"],"
+                                               "[\"\",\"\",\"\",\"\",\"\"],[],[\"\",\"\",\"\",\"\",\"\"],"
+                                               "[\"Bruno Verdi\",\"Bruno\",\"Verdi\",\"Mobile\",\"+39 333 1234567\"]]")));
+        frmIE *ie = open();
+        ie->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ie));
+        choose(ie->cmbImpRub, 0);
+        type(ie->txtFile[0], file);
+        click(ie, ie->opt1[4]);
+        int listed = 0;
+        mapAndImport([](frmPreImpRubInd *) {}, listed);
+        QTRY_VERIFY(ie->pGo[0]->isEnabled());
+        click(ie, ie->pGo[0]);
+        QCOMPARE(listed, 2);
+        QStringList book;
+        for (const AddressBookEntry &c : std::as_const(AddressBook))
+            if (c.Pos > 0)
+                book << c.Cognome + u'=' + c.NumCasa + u'/' + c.NumCell;
+        QCOMPARE(book, (QStringList{"Rossi=+39063330002/", "Verdi=/+393331234567"}));
+        QStringList told;
+        for (const auto &shown : prompts->shown)
+            told << shown.text.split(u'\n');
+        QVERIFY2(told.contains(QStringLiteral("Rossi Anna: the number +39 06 3330002 (Main) was stored as \"Tel.\".")),
+                 qPrintable(told.join(u'\n')));
+    }
+
     // A file without a title row into the S65's address book, chosen and
     // clicked as a user does: the column of dates is offered for the
     // birthday, which this phone's contacts keep, and read in the one order
