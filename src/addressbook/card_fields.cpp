@@ -3,6 +3,7 @@
 #include "addressbook/written_birthdays.h"
 #include "codecs/content_lines.h"
 #include "core/string_table.h"
+#include "phonebook/same_line.h"
 #include "platform/user_prompts.h"
 
 #include <QHash>
@@ -274,13 +275,20 @@ QList<LostNumber> NumberPlacer::finish()
                                                               : QList<QString *>{fields_.home, fields_.work, fields_.cell};
         QString *placed = nullptr;
         for (QString *field : std::as_const(candidates)) {
-            if (field && field->isEmpty()) {
+            // The mobile field takes a mobile number only: one of that
+            // kind, or one the number library reads as a mobile line.
+            if (field && field->isEmpty()
+                && (field != fields_.cell || w.kind == NumberKind::Cell || Modulo1::IsMobileLine(w.number))) {
                 placed = field;
                 break;
             }
         }
         if (!placed) {
-            lost.append({w.number, fieldCaptionsFor(w.kind, fields_.homeFax != nullptr)});
+            QStringList fields = fieldCaptionsFor(w.kind, fields_.homeFax != nullptr);
+            // (A free mobile field is no field of a number that is no mobile.)
+            if (!isFaxKind(w.kind) && fields_.cell && fields_.cell->isEmpty())
+                fields.removeAll(Txt(CellCaption));
+            lost.append({w.number, fields});
             continue;
         }
         *placed = w.number;

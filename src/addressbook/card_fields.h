@@ -14,9 +14,11 @@
 // mobile, FAX with HOME the home fax, FAX the (office) fax, HOME the home,
 // WORK the office number. An untyped or voice number, and a typed one
 // whose field is taken, waits for the end of the card and then takes the
-// first free field of its kind (home, office, mobile for a voice number;
-// fax, home fax for a fax), in the card's order; a number that finds none
-// is handed back, for the reader to tell by the contact's name. A typed
+// first free field of its kind (home, office, then mobile for a voice
+// number; fax, home fax for a fax), in the card's order, but the mobile
+// field takes only a mobile number (of that kind, or one the number
+// library reads as a mobile line: Modulo1::IsMobileLine); a number that
+// finds none is handed back, for the reader to tell by the contact's name. A typed
 // number stored so in the field of another kind (a second mobile number in
 // the home field), and a number of a kind of its own that the card names
 // (a label: "Google Voice") stored as a voice number, is handed back too,

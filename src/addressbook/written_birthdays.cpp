@@ -232,6 +232,22 @@ DayMonthOrder onlyOrderOf(const QString &written)
     return byDay ? DayMonthOrder::DayFirst : DayMonthOrder::MonthFirst;
 }
 
+void OrderOfDates::see(const QString &written)
+{
+    switch (onlyOrderOf(written)) {
+    case DayMonthOrder::DayFirst: dayFirst_ = true; break;
+    case DayMonthOrder::MonthFirst: monthFirst_ = true; break;
+    case DayMonthOrder::Unknown: break;
+    }
+}
+
+DayMonthOrder OrderOfDates::order(DayMonthOrder otherwise) const
+{
+    if (dayFirst_ != monthFirst_)
+        return dayFirst_ ? DayMonthOrder::DayFirst : DayMonthOrder::MonthFirst;
+    return dayFirst_ ? DayMonthOrder::Unknown : otherwise;
+}
+
 QString birthdayNotTaken(const QString &contact, const QString &written, const WrittenBirthday &read, const QString &file)
 {
     const QString v = written.trimmed();

@@ -69,6 +69,21 @@ ReadBirthday readBirthdayParts(const QString &year, const QString &month, const 
 // dotted).
 DayMonthOrder onlyOrderOf(const QString &written);
 
+// The order of day and month of a whole file's dates, decided as its dates
+// are seen one by one: the one order they allow when those that decide
+// agree ("13/05/1981" says day first for "04/05/1980" beside it); when none
+// decides, `otherwise` (the titles' language's); Unknown when they disagree.
+class OrderOfDates
+{
+public:
+    void see(const QString &written);
+    DayMonthOrder order(DayMonthOrder otherwise = DayMonthOrder::Unknown) const;
+
+private:
+    bool dayFirst_ = false;
+    bool monthFirst_ = false;
+};
+
 // Why the birthday `written` of `contact`, read as `read`, was not taken,
 // for the user: a date without its year, no such day, a two-digit year, no
 // date at all, or, for a date that can be read either way, that the file

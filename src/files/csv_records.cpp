@@ -1,5 +1,7 @@
 #include "files/csv_records.h"
 
+#include <algorithm>
+
 namespace Csv {
 
 QStringView Reader::peekLine() const
@@ -62,6 +64,11 @@ QStringList Reader::next(QStringView separators)
         m_incomplete = true;
     out << field;
     return out;
+}
+
+bool holdsNothing(const QStringList &fields)
+{
+    return std::all_of(fields.cbegin(), fields.cend(), [](const QString &f) { return f.isEmpty(); });
 }
 
 QList<QStringList> records(QStringView text, QStringView separators, bool *complete)

@@ -42,6 +42,10 @@ private:
     bool m_incomplete = false;
 };
 
+// Whether a record holds nothing: a blank line, a row of empty fields
+// (which spreadsheets write); no contact, nor any other entry.
+bool holdsNothing(const QStringList &fields);
+
 // Every record of a text with one set of separators; `complete`, when
 // given, tells that no quoted field ran to the end.
 QList<QStringList> records(QStringView text, QStringView separators, bool *complete = nullptr);

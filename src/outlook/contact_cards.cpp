@@ -4,6 +4,8 @@
 #include "addressbook/written_birthdays.h"
 #include "codecs/content_lines.h"
 
+#include <algorithm>
+
 namespace ContactCards {
 
 using ContentLines::escapeText;
@@ -202,10 +204,34 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
 
 void FileContacts::add(const ContentLines::Object &card)
 {
-    if (card.ended && card.lines.first().name == u"BEGIN")
-        contacts.append(contactOfCard(card.lines));
-    else
+    if (!card.ended || card.lines.first().name != u"BEGIN") {
         unended = true;
+        return;
+    }
+    contacts.append(contactOfCard(card.lines));
+    const auto birthday = std::find_if(card.lines.cbegin(), card.lines.cend(),
+                                       [](const ContentLines::Line &l) { return l.name == u"BDAY"; });
+    if (birthday == card.lines.cend())
+        return;
+    const QString written = ContentLines::textOf(*birthday).trimmed();
+    dates_.see(written);
+    if (contacts.last().contact.Birthday.isEmpty()
+        && CardFields::readBirthday(written).kind == CardFields::WrittenBirthday::Kind::EitherOrder)
+        undecided_.append({contacts.size() - 1, written});
+}
+
+void FileContacts::settleBirthdays()
+{
+    const CardFields::DayMonthOrder order = dates_.order();
+    for (const Undecided &u : std::as_const(undecided_)) {
+        ReadContact &read = contacts[u.contact];
+        const CardFields::WrittenBirthday date = CardFields::readBirthday(u.written, order);
+        if (date.kind != CardFields::WrittenBirthday::Kind::Date)
+            continue;
+        read.notTaken.removeAll(CardFields::birthdayNotTaken(nameOf(read.contact), u.written));
+        read.contact.Birthday = date.date;
+    }
+    undecided_.clear();
 }
 
 QString FileContacts::error() const
@@ -220,6 +246,7 @@ QList<ReadContact> contactsOf(const QString &text, QString *error)
     FileContacts file;
     for (const ContentLines::Object &card : ContentLines::objectsOfText(text, QStringLiteral("VCARD")))
         file.add(card);
+    file.settleBirthdays();
     if (error && !file.error().isEmpty())
         *error = file.error();
     return file.contacts;

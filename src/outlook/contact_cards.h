@@ -36,6 +36,7 @@
 // mobile number, a "Google Voice" number), and a value whose character set
 // cannot be read, is told by the contact's name (notTaken).
 
+#include "addressbook/written_birthdays.h"
 #include "codecs/content_lines.h"
 #include "outlook/outlook_items.h"
 
@@ -65,9 +66,21 @@ struct FileContacts
     bool unended = false;  // a card had no end, and gave no contact
 
     void add(const ContentLines::Object &card);
+    // Once every card was added: the birthdays either order of day and
+    // month reads ("04/05/1980") read in the order the file's dates settle
+    // ("13/05/1981" of another card says day first), no longer told.
+    void settleBirthdays();
     // Why the file holds no card, or a card without an end; empty when
     // every card gave a contact.
     QString error() const;
+
+private:
+    CardFields::OrderOfDates dates_;
+    struct Undecided {
+        qsizetype contact;
+        QString written;
+    };
+    QList<Undecided> undecided_;
 };
 // The contacts of a file's cards (FileContacts); why in `error`.
 QList<ReadContact> contactsOf(const QString &text, QString *error = nullptr);

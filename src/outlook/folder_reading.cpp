@@ -95,6 +95,7 @@ QList<OutlookContact> contacts(const OutlookFolder &folder, const Progress &prog
             *why = reading.problem;
             return std::nullopt;
         }
+        cards.settleBirthdays();
         for (const QString &notRead : reading.notRead)
             skipped.append({file, notRead, true});
         QList<OutlookContact> found;

@@ -21,11 +21,14 @@ QList<PhonebookEntry> PhonebookSync::entriesOf(const OutlookContact &c, QStringL
 {
     QList<PhonebookEntry> entries;
     const QString name = c.FullName;
-    const std::array<std::pair<QString, QString>, 4> numbers = {{
+    // Text 1770 "Home fax", beside 146 "Off.", 147 "Mob." and 137 "Fax".
+    constexpr int HomeFaxText = 1770;
+    const std::array<std::pair<QString, QString>, 5> numbers = {{
         {c.HomeTelephoneNumber, name},
         {c.BusinessTelephoneNumber, name + QStringLiteral(" (") + Txt(146) + u')'},
         {c.MobileTelephoneNumber, name + QStringLiteral(" (") + Txt(147) + u')'},
         {c.BusinessFaxNumber, name + QStringLiteral(" (") + Txt(137) + u')'},
+        {c.HomeFaxNumber, name + QStringLiteral(" (") + Txt(HomeFaxText) + u')'},
     }};
     for (const auto &[number, entryName] : numbers) {
         if (number.isEmpty())

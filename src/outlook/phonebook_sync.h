@@ -64,8 +64,11 @@ public:
     // when it did not answer (told), nothing changed in either case.
     SyncOutcome runToPhonebook(const FolderReading::Progress &progress = {});
 
-    // The candidate entries of one desktop contact, and the lines that tell
-    // its numbers' changes and refusals (each under the entry's name).
+    // The candidate entries of one desktop contact, one per number: home
+    // ("Name"), office ("Name (Off.)"), mobile ("Name (Mob.)"), fax ("Name
+    // (Fax)") and home fax ("Name (Home fax)"), as the phonebook import takes
+    // every number of a card; and the lines that tell its numbers' changes
+    // and refusals (each under the entry's name).
     static QList<PhonebookEntry> entriesOf(const OutlookContact &contact, QStringList *told = nullptr);
 
 private:

@@ -59,21 +59,43 @@ bool NewLines::take(const QString &written)
     const NumberForPhone cleaned = CleanNumberForPhone(written);
     if (cleaned.number.isEmpty() || cleaned.refused())
         return true;
-    QList<Taken> &alike = byEnd_[cleaned.number.right(2).toUpper()];
-    QString line;
-    if (!alike.isEmpty()) {
-        line = lineOf(cleaned);
-        for (Taken &taken : alike) {
-            if (!taken.read) {
-                taken.line = lineOf(taken.cleaned);
-                taken.read = true;
-            }
-            if (!line.isEmpty() && taken.line == line)
-                return false;
-        }
+    const QString end = cleaned.number.right(2).toUpper();
+    if (!ends_.contains(end)) {
+        ends_.insert(end);
+        unread_[end].append(cleaned);
+        return true;
     }
-    alike.append({cleaned, line, !alike.isEmpty()});
+    // A number taken before ends alike: the lines of those taken so (each
+    // read once), then this one's.
+    if (const auto alike = unread_.find(end); alike != unread_.end()) {
+        for (const NumberForPhone &taken : std::as_const(*alike))
+            if (const QString line = lineOf(taken); !line.isEmpty())
+                lines_.insert(line);
+        unread_.erase(alike);
+    }
+    const QString line = lineOf(cleaned);
+    if (line.isEmpty())
+        return true;
+    if (lines_.contains(line))
+        return false;
+    lines_.insert(line);
     return true;
+}
+
+bool IsMobileLine(const QString &written)
+{
+    using i18n::phonenumbers::PhoneNumberUtil;
+    const QString key = LineKey(written);
+    if (!key.startsWith(u'+'))
+        return false;
+    qsizetype end = 1;
+    while (end < key.size() && key.at(end) >= u'0' && key.at(end) <= u'9')
+        ++end;
+    PhoneNumberUtil *const util = PhoneNumberUtil::GetInstance();
+    i18n::phonenumbers::PhoneNumber line;
+    if (util->Parse(key.left(end).toStdString(), "ZZ", &line) != PhoneNumberUtil::NO_PARSING_ERROR)
+        return false;
+    return util->GetNumberType(line) == PhoneNumberUtil::MOBILE;
 }
 
 bool SameLine(const QString &a, const QString &b)

@@ -35,11 +35,19 @@ QString LineKey(const QString &written);
 // The same line: both keys the same and not empty.
 bool SameLine(const QString &a, const QString &b);
 
+// Whether the phone-number library reads the line `written` rings as a
+// mobile line (of its country code, or of the home country for a
+// national number): never a fixed line, nor one the library cannot tell
+// from a mobile (a North American number), nor a number it cannot read.
+bool IsMobileLine(const QString &written);
+
 // Numbers one at a time, each taken unless one taken before rings its
-// line (the same LineKey), at the cost of one cleaning each: the phone-
-// number library reads a number only when one taken before ends in the
-// same two characters (the numbers of one line end alike: in the digits
-// of their national number, and what follows a pause). A text no phone
+// line (the same LineKey), at the cost of one cleaning each and at most
+// one reading by the phone-number library: a number is read only once one
+// taken before ends in the same two characters (the numbers of one line
+// end alike: in the digits of their national number, and what follows a
+// pause), and its line is then looked up among those read, by its key, so
+// that many numbers cost time linear in their count. A text no phone
 // dials rings no line, and is always taken.
 class NewLines
 {
@@ -48,12 +56,9 @@ public:
     bool take(const QString &written);
 
 private:
-    struct Taken {
-        NumberForPhone cleaned;
-        QString line;  // its LineKey, once read
-        bool read = false;
-    };
-    QHash<QString, QList<Taken>> byEnd_;
+    QSet<QString> ends_;                              // of the numbers taken
+    QHash<QString, QList<NumberForPhone>> unread_;    // the numbers taken, not yet read, by their end
+    QSet<QString> lines_;                             // the lines of those read
 };
 
 // The lines the used locations of a phonebook memory ring (their LineKeys,

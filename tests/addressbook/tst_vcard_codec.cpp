@@ -141,29 +141,38 @@ private slots:
     }
 
     // Every number is kept or told: each takes its own field, else (and an
-    // untyped or voice number always) the first free field of its kind. A
-    // typed number in the field of another kind, and a number of a kind of
-    // its own that an X- type names, is told where it went.
+    // untyped or voice number always) the first free field of its kind,
+    // the mobile one only for a mobile line. A typed number in the field of
+    // another kind, and a number of a kind of its own that an X- type
+    // names, is told where it went.
     void everyNumberKeptOrTold_data()
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("fields"); // home, work, mobile, fax, home fax
-        // "number|kind": a number that found no field of its kind (voice, fax).
+        // "number|kind": a number that found no field of its kind (voice,
+        // fax; "fixed": a voice number that is no mobile line, whose kind's
+        // fields are home and office).
         QTest::addColumn<QStringList>("told");
         // "number|kind|field": the kind and the field by their captions' keys
         // (home 134, office 135, mobile 136, fax 137, the home fax "137 (2)"),
         // or the kind as the card names it.
         QTest::addColumn<QStringList>("moved");
-        QTest::newRow("home, untyped, voice") << QStringList{"TEL;HOME:1", "TEL:2", "TEL;VOICE:3"}
-                                              << QStringList{"1", "2", "3", "", ""} << QStringList() << QStringList();
+        QTest::newRow("home, untyped, voice") << QStringList{"TEL;HOME:1", "TEL:2", "TEL;VOICE:+393331234567"}
+                                              << QStringList{"1", "2", "+393331234567", "", ""} << QStringList() << QStringList();
+        QTest::newRow("no mobile line in the mobile field") << QStringList{"TEL;HOME:1", "TEL:2", "TEL;VOICE:+390612345678"}
+                                                            << QStringList{"1", "2", "", "", ""} << QStringList{"+390612345678|fixed"}
+                                                            << QStringList();
+        QTest::newRow("a second home number") << QStringList{"TEL;HOME:1", "TEL;HOME:2", "TEL;HOME:+390612345678"}
+                                              << QStringList{"1", "2", "", "", ""} << QStringList{"+390612345678|fixed"}
+                                              << QStringList{"2|134|135"};
         QTest::newRow("two mobiles") << QStringList{"TEL;CELL:1", "TEL;CELL:2"} << QStringList{"2", "", "1", "", ""}
                                      << QStringList() << QStringList{"2|136|134"};
-        QTest::newRow("untyped before typed") << QStringList{"TEL:1", "TEL;HOME:2", "TEL;WORK:3"}
-                                              << QStringList{"2", "3", "1", "", ""} << QStringList() << QStringList();
+        QTest::newRow("untyped before typed") << QStringList{"TEL:+393331234567", "TEL;HOME:2", "TEL;WORK:3"}
+                                              << QStringList{"2", "3", "+393331234567", "", ""} << QStringList() << QStringList();
         QTest::newRow("three faxes") << QStringList{"TEL;FAX:1", "TEL;FAX:2", "TEL;FAX:3"}
                                      << QStringList{"", "", "", "1", "2"} << QStringList{"3|fax"} << QStringList{"2|137|137 (2)"};
-        QTest::newRow("four untyped") << QStringList{"TEL:1", "TEL:2", "TEL:3", "TEL:4"}
-                                      << QStringList{"1", "2", "3", "", ""} << QStringList{"4|voice"} << QStringList();
+        QTest::newRow("four untyped") << QStringList{"TEL:1", "TEL:2", "TEL:+393331234567", "TEL:4"}
+                                      << QStringList{"1", "2", "+393331234567", "", ""} << QStringList{"4|voice"} << QStringList();
         QTest::newRow("empty number") << QStringList{"TEL;CELL:", "TEL:5"} << QStringList{"5", "", "", "", ""}
                                       << QStringList() << QStringList();
         QTest::newRow("a kind of its own") << QStringList{"TEL;HOME:1", "TEL;X-Ufficio:2"} << QStringList{"1", "2", "", "", ""}
@@ -181,8 +190,9 @@ private slots:
         QStringList expected;
         for (const QString &number : told)
             expected << CardFields::notTakenNumber(QStringLiteral("Rossi Anna"), number.section(u'|', 0, 0),
-                                                   number.endsWith(u"|fax") ? QStringList{Txt(137), Txt(137) + " (2)"}
-                                                                            : QStringList{Txt(134), Txt(135), Txt(136)});
+                                                   number.endsWith(u"|fax")     ? QStringList{Txt(137), Txt(137) + " (2)"}
+                                                   : number.endsWith(u"|fixed") ? QStringList{Txt(134), Txt(135)}
+                                                                                : QStringList{Txt(134), Txt(135), Txt(136)});
         const auto caption = [](const QString &key) {
             bool numeric = false;
             const int k = key.section(u' ', 0, 0).toInt(&numeric);

@@ -351,10 +351,12 @@ private slots:
         QCOMPARE(numbers(1), (QStringList{"Alfa", "", "", "+391111", "", "", "anna@example.org"}));
         QCOMPARE(numbers(2), (QStringList{"Beta", "", "", "+392222", "", "", "bruno@example.org"}));
         QCOMPARE(numbers(3), (QStringList{"Gamma", "+393333", "", "", "", "", ""}));
-        QCOMPARE(numbers(4), (QStringList{"Delta", "061", "062", "063", "", "", ""}));
+        // A number of no kind takes the mobile field only when it is a
+        // mobile line: 063 and Zoe Zeta's 3 are told, not stored as mobiles.
+        QCOMPARE(numbers(4), (QStringList{"Delta", "061", "062", "", "", "", ""}));
         QCOMPARE(numbers(5), (QStringList{"Epsilon", "332", "", "331", "", "", ""}));
         QCOMPARE(sync.RubIndOl.at(5).Via, QStringLiteral("Via Po 1"));
-        QCOMPARE(numbers(6), (QStringList{"Zeta", "1", "2", "3", "5", "", ""}));
+        QCOMPARE(numbers(6), (QStringList{"Zeta", "1", "2", "", "5", "", ""}));
         QStringList told;
         for (const SkippedItem &item : std::as_const(sync.skipped)) {
             QVERIFY(item.partly);
@@ -363,9 +365,11 @@ private slots:
         }
         // The last card, cut off before its end, gives no contact: told too;
         // so is where the second mobile number went.
-        QCOMPARE(told, (QStringList{CardFields::storedAsAnotherKind(QStringLiteral("Elena Epsilon"), {"332", Txt(136), Txt(134)}),
+        const QStringList homeAndOffice{Txt(134), Txt(135)};
+        QCOMPARE(told, (QStringList{CardFields::notTakenNumber(QStringLiteral("Dario Delta"), QStringLiteral("063"), homeAndOffice),
+                                    CardFields::storedAsAnotherKind(QStringLiteral("Elena Epsilon"), {"332", Txt(136), Txt(134)}),
                                     CardFields::notTakenAddress(QStringLiteral("Elena Epsilon"), QStringLiteral("Via Roma 2, Roma")),
-                                    CardFields::notTakenNumber(QStringLiteral("Zoe Zeta"), QStringLiteral("4"), CardFields::fieldCaptionsFor(CardFields::NumberKind::Voice)),
+                                    CardFields::notTakenNumbers(QStringLiteral("Zoe Zeta"), {{"3", homeAndOffice}, {"4", homeAndOffice}}).value(0),
                                     QStringLiteral("a card has no end")}));
 
         // The phonebook side: an entry for each number a card gave.
@@ -375,9 +379,8 @@ private slots:
         for (int i = 1; i <= phonebook.outlookCount(); ++i)
             entries << phonebook.RubOl.at(i).Nome + u'=' + phonebook.RubOl.at(i).Numero;
         QCOMPARE(entries, (QStringList{"Anna Alfa (Mob.)=+391111", "Bruno Beta (Mob.)=+392222", "Gino Gamma=+393333",
-                                       "Dario Delta=061", "Dario Delta (Off.)=062", "Dario Delta (Mob.)=063",
-                                       "Elena Epsilon=332", "Elena Epsilon (Mob.)=331", "Zoe Zeta=1", "Zoe Zeta (Off.)=2",
-                                       "Zoe Zeta (Mob.)=3", "Zoe Zeta (Fax)=5"}));
+                                       "Dario Delta=061", "Dario Delta (Off.)=062", "Elena Epsilon=332",
+                                       "Elena Epsilon (Mob.)=331", "Zoe Zeta=1", "Zoe Zeta (Off.)=2", "Zoe Zeta (Fax)=5"}));
     }
 
     // Desktop contacts as Evolution, Apple and Nextcloud keep them: a pager
@@ -530,6 +533,29 @@ private slots:
                                     u"(the national prefix left out after the country code)"_qs,
                                     u"Test (Fax): the number 7042 is local to \"example.com\" and cannot be dialled from a phone"_qs}));
         QVERIFY(PhonebookSync::entriesOf(OutlookContact{}).isEmpty());
+    }
+
+    // A desktop contact whose only number is a home fax is an entry, as
+    // the phonebook import of its card takes it; beside a business fax,
+    // each fax is an entry of its own name.
+    void homeFaxIsAnEntry()
+    {
+        DesktopFolders folders;
+        DesktopFolders::write(folders.contacts + QStringLiteral("/faxes.vcf"),
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Fax;Solo;;;\r\nFN:Solo Fax\r\n"
+                              "TEL;TYPE=HOME,FAX:+39 06 5550101\r\nEND:VCARD\r\n"
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Due;Fax;;;\r\nFN:Fax Due\r\n"
+                              "TEL;TYPE=WORK,FAX:+39 06 5550102\r\nTEL;TYPE=HOME,FAX:+39 06 5550103\r\nEND:VCARD\r\n");
+        PhonebookSync phonebook(MemorySim);
+        QCOMPARE(phonebook.GetOutlookRub(), 2);
+        QStringList entries;
+        for (int i = 1; i <= phonebook.outlookCount(); ++i)
+            entries << phonebook.RubOl.at(i).Nome + u'=' + phonebook.RubOl.at(i).Numero;
+        const QString homeFax = QStringLiteral(" (") + Txt(1770) + u')';
+        QCOMPARE(entries, (QStringList{"Solo Fax" + homeFax + "=+39065550101", "Fax Due (Fax)=+39065550102",
+                                       "Fax Due" + homeFax + "=+39065550103"}));
+        QCOMPARE(homeFax, QStringLiteral(" (Home fax)"));
+        QVERIFY(phonebook.skipped.isEmpty());
     }
 
     void phonebookTicksMatchByNumber()

@@ -243,7 +243,7 @@ private slots:
     {
         DesktopFolders::write(folders->contacts + QStringLiteral("/all.vcf"),
                               "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Alfa;Anna;;;\r\nTEL;TYPE=CELL:+391111\r\nEND:VCARD\r\n"
-                              "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Zeta;Zoe;;;\r\nTEL:1\r\nTEL:2\r\nTEL:3\r\nTEL:4\r\nEND:VCARD\r\n");
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Zeta;Zoe;;;\r\nTEL:1\r\nTEL:2\r\nTEL:+393331234567\r\nTEL:4\r\nEND:VCARD\r\n");
         DesktopFolders::write(folders->contacts + QStringLiteral("/broken.vcf"), "garbage");
         AddressBook = {FreeAddressBookEntry()};
         frmOlSyncRubInd w;

@@ -66,38 +66,41 @@ CardFields::NumberKind kindOfMappedField(int field)
     }
 }
 
-// The address the map gives, of its column of field `field` (else of its
-// first address column).
-int addressOfField(const ContactCsvLayout &layout, const QList<int> &columnFields, int field, int firstMapped)
+// The address the map gives, of its column of field `field`, -1 for none.
+int addressOfField(const ContactCsvLayout &layout, const QList<int> &columnFields, int field)
 {
     for (int i = 0; i < columnFields.size(); ++i)
         if (columnFields[i] == field && layout.columns.value(i).address >= 0)
             return layout.columns[i].address;
-    return firstMapped;
+    return -1;
 }
 
 // The region of the address the map gives with its city, its further street
-// lines with its street, as a card's address keeps them ("Milano, MI").
-void takeAddressParts(AddressBookEntry &c, const ContactCsvLayout &layout, const QStringList &fields,
-                      const QList<int> &columnFields, int firstMapped)
+// lines with its street, as a card's address keeps them ("Milano, MI"): of
+// the address of the city's and the street's column, else of the first
+// address the map gives.
+void takeAddressParts(AddressBookEntry &c, const CsvMapping &mapping, const QStringList &fields)
 {
-    c.Citta = joinedByComma(c.Citta, regionOfRow(layout, fields, addressOfField(layout, columnFields, FirstAddressField + 1, firstMapped)));
-    c.Via = joinedByComma(c.Via, streetMoreOfRow(layout, fields, addressOfField(layout, columnFields, FirstAddressField, firstMapped)));
+    const int first = mapping.mappedAddresses.first();
+    const int city = mapping.cityAddress >= 0 ? mapping.cityAddress : first;
+    const int street = mapping.streetAddress >= 0 ? mapping.streetAddress : first;
+    c.Citta = joinedByComma(c.Citta, regionOfRow(mapping.layout, fields, city));
+    c.Via = joinedByComma(c.Via, streetMoreOfRow(mapping.layout, fields, street));
 }
 
 } // namespace
 
-PlacedNumbers placeContactNumbers(QList<QPair<CardFields::NumberKind, QString>> found, AddressBookEntry &c)
+PlacedNumbers placeContactNumbers(QList<FoundNumber> found, AddressBookEntry &c)
 {
     std::stable_partition(found.begin(), found.end(),
-                          [](const auto &n) { return n.first != CardFields::NumberKind::Voice; });
+                          [](const FoundNumber &n) { return n.kind != CardFields::NumberKind::Voice; });
     CardFields::NumberPlacer numbers({&c.NumCasa, &c.NumLavoro, &c.NumCell, &c.NumFax, &c.NumFax2});
     // A text no phone dials rings no line: placed, and refused with its
     // reason when the contact goes to the phone.
     PlacedNumbers out;
-    for (const auto &[kind, number] : std::as_const(found))
-        if (out.lines.take(number))
-            numbers.add(kind, number);
+    for (const FoundNumber &n : std::as_const(found))
+        if (out.lines.take(n.number))
+            numbers.add(n.kind, n.number, n.label);
     out.lost = numbers.finish();
     out.pagers = numbers.pagers();
     out.moves = numbers.moves();
@@ -190,9 +193,31 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map)
     return contactFromCsv(fields, columnFields, ContactCsvLayout{}, nullptr);
 }
 
+CsvMapping csvMapping(const QList<int> &columnFields, const ContactCsvLayout &layout)
+{
+    CsvMapping m;
+    m.columnFields = columnFields;
+    m.layout = layout;
+    m.map = columnMapOf(QList<bool>(columnFields.size(), true), columnFields);
+    for (int i = 0; i < columnFields.size(); ++i)
+        if (columnFields[i] >= FirstAddressField && columnFields[i] <= LastAddressField && layout.columns.value(i).address >= 0)
+            m.mappedAddresses.append(layout.columns[i].address);
+    m.streetAddress = addressOfField(layout, columnFields, FirstAddressField);
+    m.cityAddress = addressOfField(layout, columnFields, FirstAddressField + 1);
+    return m;
+}
+
 AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &columnFields,
                                 const ContactCsvLayout &layout, QStringList *notTaken, QStringList *details)
 {
+    return contactFromCsv(fields, csvMapping(columnFields, layout), notTaken, details);
+}
+
+AddressBookEntry contactFromCsv(const QStringList &fields, const CsvMapping &mapping, QStringList *notTaken,
+                                QStringList *details)
+{
+    const QList<int> &columnFields = mapping.columnFields;
+    const ContactCsvLayout &layout = mapping.layout;
     AddressBookEntry c;
     // What was not taken, told once the names are known.
     enum class LostKind { Text, Pager, Email, UnmappedEmail, Address };
@@ -205,9 +230,8 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
     // Text fields and VIP: the column the map gives (the later of two).
     QString *const texts[] = {&c.Cognome, &c.Nome, nullptr, nullptr, nullptr, nullptr, &c.Via,
                               &c.Citta,   &c.CAP,  &c.Stato, &c.Ditta, nullptr, &c.URL};
-    const ColumnMap map = columnMapOf(QList<bool>(columnFields.size(), true), columnFields);
     for (int k = 0; k < MappedFieldCount; ++k) {
-        const int m = map[k];
+        const int m = mapping.map[k];
         if (m < 0 || m >= fields.size() || isMappedNumberField(k) || k == MappedEmailField)
             continue;
         if (k == MappedVipField) {
@@ -239,10 +263,7 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
     // company with a business address only); any further one, and every
     // one when the map gives no address, is told.
     if (layout.contactProgram) {
-        QList<int> mapped;
-        for (int i = 0; i < columnFields.size(); ++i)
-            if (columnFields[i] >= FirstAddressField && columnFields[i] <= LastAddressField && layout.columns.value(i).address >= 0)
-                mapped.append(layout.columns[i].address);
+        const QList<int> &mapped = mapping.mappedAddresses;
         QList<CardFields::Address> others = addressesOfRow(layout, fields, mapped);
         if (!mapped.isEmpty() && !others.isEmpty() && c.Via.isEmpty() && c.Citta.isEmpty() && c.CAP.isEmpty() && c.Stato.isEmpty()) {
             const CardFields::Address first = others.takeFirst();
@@ -251,7 +272,7 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
             c.CAP = first.postcode;
             c.Stato = first.country;
         } else if (!mapped.isEmpty()) {
-            takeAddressParts(c, layout, fields, columnFields, mapped.first());
+            takeAddressParts(c, mapping, fields);
         }
         for (const CardFields::Address &other : std::as_const(others))
             lost.append({LostKind::Address, -1, other.text()});
@@ -268,7 +289,7 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
     UnplacedOfRow unplaced = unplacedOfRow(layout, fields, columnFields);
     // Numbers and e-mail addresses: every column that feeds one; the
     // numbers of the phone columns left unticked, to tell.
-    QList<QPair<CardFields::NumberKind, QString>> found;
+    QList<FoundNumber> found;
     // Title and value of each, in pairs: of the columns the program leaves
     // unticked, as no field is of their kind, apart.
     QStringList unticked;
@@ -282,10 +303,13 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
         const std::optional<CardFields::NumberKind> typed =
             column.typeColumn >= 0 ? kindOfType(fields.value(column.typeColumn)) : std::nullopt;
         if (isMappedNumberField(field)) {
-            // The kind of the field the column feeds, unless the type beside it says.
+            // The kind of the field the column feeds, unless the type beside
+            // it says; a type of a kind no field is for ("Main", "Google
+            // Voice", "Ufficio Roma") is told with where its number went.
             const CardFields::NumberKind kind = typed.value_or(kindOfMappedField(field));
+            const QString label = typed == CardFields::NumberKind::Voice ? typeShown(fields.value(column.typeColumn)) : QString();
             for (const QString &number : listedValues(fields[i]))
-                found.append({kind, number});
+                found.append({kind, number, label});
         } else if (field == MappedEmailField) {
             for (const QString &email : listedValues(fields[i]))
                 if (!emailsSeen.contains(email)) {
@@ -369,6 +393,23 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
     return c;
 }
 
+ContactRows csvContacts(const CsvTable &table, const QList<int> &columnFields, bool irmc)
+{
+    ContactRows out;
+    out.ok = true;
+    out.skipped = table.notes;
+    // The birthdays in the order of the columns the mapping gave them.
+    ContactCsvLayout layout = table.layout;
+    decideDateOrder(layout, table.rows, columnFields);
+    const CsvMapping mapping = csvMapping(columnFields, layout);
+    for (const QStringList &fields : table.rows) {
+        AddressBookEntry c = contactFromCsv(fields, mapping, &out.skipped, &out.details);
+        keepWhatTheModelKeeps(c, irmc, Modulo1::DisplayNameOf(c), out.skipped);
+        out.contacts.append(c);
+    }
+    return out;
+}
+
 QString notTickedColumns(const QString &contact, const QStringList &namesAndValues)
 {
     return Txt(NotTickedText).arg(contact, namesAndValues.join(QStringLiteral("; ")));
@@ -418,11 +459,20 @@ namespace {
 
 // The contact of one card of a file (the `ordinal`th, from 1), and what of
 // it is told. The card is read whole, however many lines it has: what finds
-// no field is named.
-void takeCard(const ForeignCard &card, const QString &path, int ordinal, bool irmc, ContactRows &out)
+// no field is named. A birthday either order of day and month reads is
+// read in `order`, the one its file's birthdays settle.
+void takeCard(ForeignCard card, CardFields::DayMonthOrder order, const QString &path, int ordinal, bool irmc, ContactRows &out)
 {
     const VCard::Parsed parsed = VCard::parse(card.card, 0, VCard::CardBounds::whole());
     AddressBookEntry c = parsed.entry;
+    if (!card.yearlessBirthday.isEmpty()
+        && CardFields::readBirthday(card.yearlessBirthday).kind == CardFields::WrittenBirthday::Kind::EitherOrder) {
+        if (const CardFields::WrittenBirthday read = CardFields::readBirthday(card.yearlessBirthday, order);
+            read.kind == CardFields::WrittenBirthday::Kind::Date) {
+            c.Compleanno = read.date;
+            card.yearlessBirthday.clear();
+        }
+    }
     c.Pos = 0;
     c.VCardHex.clear();
     if (!card.ended || !parsed.complete) {
@@ -468,14 +518,17 @@ ContactRows readAddressBookVCardFolder(const QString &folder, bool irmc)
     int photos = 0;
     qint64 cards = 0;
     for (const QString &path : vCardFilesOf(folder)) {
-        bool anyCard = false;
+        // The file's cards first: the order of day and month of its
+        // birthdays is the file's (a "13/05/1981" of one card says how the
+        // "04/05/1980" of another is read).
+        QList<QPair<ForeignCard, int>> read;
+        CardFields::OrderOfDates dates;
         const ImportFiles::CardFileReading file = ImportFiles::readCards(path, budget, [&](const ContentLines::Object &card, int ordinal) {
-            anyCard = true;
-            takeCard(normalisedCard(card), path, ordinal, irmc, out);
-            // A file of thousands of cards lets window messages run as a
-            // folder of as many files does.
-            if (++cards % 256 == 0)
-                QCoreApplication::processEvents();
+            const auto birthday = std::find_if(card.lines.cbegin(), card.lines.cend(),
+                                               [](const ContentLines::Line &l) { return l.name == u"BDAY"; });
+            if (birthday != card.lines.cend())
+                dates.see(birthday->value);
+            read.append({normalisedCard(card), ordinal});
         });
         if (!file.ok) {
             // Nothing of a folder with a file that is no address book.
@@ -483,8 +536,16 @@ ContactRows readAddressBookVCardFolder(const QString &folder, bool irmc)
             out.problem = file.problem;
             return out;
         }
+        const CardFields::DayMonthOrder order = dates.order();
+        for (const auto &[card, ordinal] : std::as_const(read)) {
+            takeCard(card, order, path, ordinal, irmc, out);
+            // A file of thousands of cards lets window messages run as a
+            // folder of as many files does.
+            if (++cards % 256 == 0)
+                QCoreApplication::processEvents();
+        }
         out.skipped.append(file.notRead);
-        if (!anyCard && file.notRead.isEmpty())
+        if (read.isEmpty() && file.notRead.isEmpty())
             out.skipped.append(ImportFiles::noEndLine(path));
         photos += file.photos;
         QCoreApplication::processEvents();

@@ -52,11 +52,22 @@ ColumnMap columnMapOf(const QList<bool> &ticked, const QList<int> &chosen);
 // window.
 QList<int> columnFieldsOf(const QList<bool> &ticked, const QList<int> &chosen);
 
-// The numbers of one contact of a file, each with its kind (its column's,
-// its type's, its attribute's), placed into the contact's number fields
-// as a card's are (CardFields::NumberPlacer): the numbers of a kind
+// One number of a contact as a file gives it: its kind (its column's, its
+// type's, its attribute's) and, for a number of a kind no field is for,
+// that kind as the file names it (Google's type "Main", "Google Voice", a
+// label the user typed; an LDIF attribute, "otherPhone"), empty for none.
+struct FoundNumber {
+    CardFields::NumberKind kind = CardFields::NumberKind::Voice;
+    QString number;
+    QString label;
+};
+
+// The numbers of one contact of a file placed into the contact's number
+// fields as a card's are (CardFields::NumberPlacer): the numbers of a kind
 // first, so that a number of no kind that repeats one of them is not
-// placed twice; a number that rings a line already placed
+// placed twice; a number of a kind of its own goes where a number of no
+// kind goes (home, office, the mobile field only for a mobile line), told
+// with where it went (`moves`); a number that rings a line already placed
 // (Modulo1::NewLines: in any notation that dials the same, found by its
 // key in time linear in the numbers) is not placed again. Handed back,
 // for the reader to tell by the contact's name: the numbers that found
@@ -68,7 +79,7 @@ struct PlacedNumbers {
     QList<CardFields::NumberMove> moves;
     Modulo1::NewLines lines;  // the lines of the numbers placed
 };
-PlacedNumbers placeContactNumbers(QList<QPair<CardFields::NumberKind, QString>> found, AddressBookEntry &c);
+PlacedNumbers placeContactNumbers(QList<FoundNumber> found, AddressBookEntry &c);
 
 // The names of an imported contact on one line: each control character
 // (a line break of a quoted CSV field or of a base64 LDIF value, a tab
@@ -102,9 +113,28 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map)
 // field could take is told as not ticked (notTickedColumns): a number (but
 // one of a line placed from another column), a birthday, a column of an
 // untitled file; the numbers of a phone column of no kind, as of no field
-// of their kind (noFieldOfTheirKindColumns).
+// of their kind (noFieldOfTheirKindColumns). (It makes the mapping for this
+// row alone: a file's rows go through one mapping, csvMapping, as
+// csvContacts reads them.)
 AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &columnFields,
                                 const ContactCsvLayout &layout, QStringList *notTaken, QStringList *details = nullptr);
+// The mapping of one file's columns, made once for the file, so that each
+// row costs its own fields, however many columns the titles name: the
+// field each column feeds, the file's layout, the column of each field of
+// the map, and the addresses the map gives (of its street's and its
+// city's columns, -1 for none).
+struct CsvMapping {
+    QList<int> columnFields;
+    ContactCsvLayout layout;
+    ColumnMap map{};
+    QList<int> mappedAddresses;
+    int streetAddress = -1;
+    int cityAddress = -1;
+};
+CsvMapping csvMapping(const QList<int> &columnFields, const ContactCsvLayout &layout);
+// One row through the file's mapping (as above).
+AddressBookEntry contactFromCsv(const QStringList &fields, const CsvMapping &mapping, QStringList *notTaken,
+                                QStringList *details = nullptr);
 // The columns of a contact the mapping left unticked, named with their
 // values ("Column 4: 00187"), for the user.
 QString notTickedColumns(const QString &contact, const QStringList &namesAndValues);
@@ -127,6 +157,14 @@ struct ContactRows {
     // box that tells them (CardFields::tell).
     QStringList details;
 };
+
+// The contacts of every row of a CSV file through the field each column
+// feeds (the mapping window's choice): the birthdays in the order of day
+// and month the file settles (decideDateOrder), the mapping made once for
+// the file, each contact as the model family keeps it
+// (keepWhatTheModelKeeps); what was not taken in `skipped`, after what the
+// file's reading noted.
+ContactRows csvContacts(const CsvTable &table, const QList<int> &columnFields, bool irmc);
 
 // `c` as the contacts of the model family (`irmc`) keep it, and what they
 // do not keep of it told by `name` into `skipped`. On the slot models the

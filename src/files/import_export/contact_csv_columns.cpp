@@ -134,6 +134,7 @@ constexpr KnownCsvTitle EnglishTitles[] = {
     {"birth day", CsvRole::BirthDay},
     {"notes", CsvRole::Note},
     {"department", CsvRole::Department},
+    {"organization department", CsvRole::Department},
     {"job title", CsvRole::JobTitle},
     {"nickname", CsvRole::Nickname},
     {"nick name", CsvRole::Nickname},
@@ -747,19 +748,12 @@ std::optional<CsvRole> birthdayPartOf(const ContactCsvLayout &layout, qsizetype 
 
 void decideDateOrder(ContactCsvLayout &layout, const QList<QStringList> &rows, const QList<int> &columnFields)
 {
-    bool dayFirst = false, monthFirst = false;
+    CardFields::OrderOfDates dates;
     for (const QStringList &fields : rows)
         for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i)
             if (birthdayPartOf(layout, i, columnFields) == CsvRole::Birthday)
-                switch (CardFields::onlyOrderOf(listedValues(fields[i]).value(0))) {
-                case DayMonthOrder::DayFirst: dayFirst = true; break;
-                case DayMonthOrder::MonthFirst: monthFirst = true; break;
-                case DayMonthOrder::Unknown: break;
-                }
-    if (dayFirst != monthFirst)
-        layout.dateOrder = dayFirst ? DayMonthOrder::DayFirst : DayMonthOrder::MonthFirst;
-    else
-        layout.dateOrder = dayFirst ? DayMonthOrder::Unknown : layout.titlesOrder;
+                dates.see(listedValues(fields[i]).value(0));
+    layout.dateOrder = dates.order(layout.titlesOrder);
 }
 
 namespace {
@@ -926,6 +920,12 @@ std::optional<CardFields::NumberKind> kindOfType(const QString &type)
     return CsvKind::Voice;
 }
 
+QString typeShown(const QString &type)
+{
+    const QString t = type.trimmed();
+    return t.startsWith(u'*') ? t.mid(1).trimmed() : t;
+}
+
 QList<CsvNumber> numbersOfRow(const ContactCsvLayout &layout, const QStringList &titles, const QStringList &fields)
 {
     QList<CsvNumber> numbers;
@@ -940,7 +940,7 @@ QList<CsvNumber> numbersOfRow(const ContactCsvLayout &layout, const QStringList 
             const QString type = fields.value(column.typeColumn).trimmed();
             if (const auto kind = kindOfType(type)) {
                 n.kind = *kind;
-                n.source += QStringLiteral(" (") + (type.startsWith(u'*') ? type.mid(1).trimmed() : type) + u')';
+                n.source += QStringLiteral(" (") + typeShown(type) + u')';
             }
         }
         for (const QString &value : listedValues(fields[i])) {

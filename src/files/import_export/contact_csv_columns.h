@@ -179,6 +179,10 @@ QStringList listedValues(const QString &field);
 // number; none for an empty type.
 std::optional<CardFields::NumberKind> kindOfType(const QString &type);
 
+// A Google type as the user reads it: without the "*" that marks the
+// first of its kind ("* Mobile": "Mobile"), trimmed.
+QString typeShown(const QString &type);
+
 struct CsvNumber {
     QString number;
     QString source;  // the column's title, with the type when one was given ("Phone 1 - Value (Mobile)")

@@ -193,9 +193,9 @@ const QSet<QString> SilentAttributes{
 // The last mobile number of a record first, the others after it in the
 // record's order: a record with both "cellphone" and "mobile" has always
 // filled the mobile field from the later of the two lines.
-void lastMobileFirst(QList<QPair<CardFields::NumberKind, QString>> &numbers)
+void lastMobileFirst(QList<FoundNumber> &numbers)
 {
-    const auto isMobile = [](const QPair<CardFields::NumberKind, QString> &n) { return n.first == CardFields::NumberKind::Cell; };
+    const auto isMobile = [](const FoundNumber &n) { return n.kind == CardFields::NumberKind::Cell; };
     const auto first = std::find_if(numbers.begin(), numbers.end(), isMobile);
     const auto last = std::find_if(numbers.rbegin(), numbers.rend(), isMobile);
     if (first != numbers.end())
@@ -214,13 +214,16 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
     }
     out.skipped = file.notRead;
     for (const LdifRecord &record : file.records) {
+        // A record that holds nothing (two blank lines in a row) is no contact.
+        if (std::all_of(record.cbegin(), record.cend(), [](const LdifLine &l) { return l.value.trimmed().isEmpty(); }))
+            continue;
         AddressBookEntry c;
         c.NomeGruppo = CallerGroups[0].Nome;
         QString commonName, birthDate;
         QStringList unplaced, departments, mails, secondMails;
         // Every value of every number attribute, with its kind, in the
         // record's order.
-        QList<QPair<CardFields::NumberKind, QString>> numbers;
+        QList<FoundNumber> numbers;
         LdifBirthday birthday;
         // What no field takes, named with its value.
         const auto tellField = [&unplaced](const QString &field, const QString &value) {
@@ -246,8 +249,9 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
             else if (a == u"givenname") c.Nome = v;
             else if (a == u"sn") c.Cognome = v;
             else if (const std::optional<CardFields::NumberKind> kind = ldifNumberKind(type)) {
+                // A number of no kind of its own is told by its attribute.
                 if (!v.trimmed().isEmpty())
-                    numbers.append({*kind, v});
+                    numbers.append({*kind, v, *kind == CardFields::NumberKind::Voice ? l.name.section(u';', 0, 0).trimmed() : QString()});
             }
             else if (a == u"birthyear") birthday.year = v;
             else if (a == u"birthmonth") birthday.month = v;

@@ -155,6 +155,8 @@ std::optional<CardFields::NumberKind> ldifNumberKind(const QString &type)
         {QStringLiteral("assistantphone"), Kind::Voice},
         {QStringLiteral("radio"), Kind::Voice},
         {QStringLiteral("isdnphonenumber"), Kind::Voice},
+        {QStringLiteral("isdnphone"), Kind::Voice},
+        {QStringLiteral("internationalisdnnumber"), Kind::Voice},
         {QStringLiteral("tty"), Kind::Voice},
         {QStringLiteral("xmozillaanyphone"), Kind::Voice}};
     const auto at = kinds.constFind(type);

@@ -79,8 +79,10 @@ struct LdifFile {
 // Evolution's "otherFacsimileTelephoneNumber" a fax,
 // "homeFacsimileTelephoneNumber" a home fax, "pager" a pager, and the
 // numbers of no kind of their own (Evolution's "otherPhone",
-// "primaryPhone", "carPhone" ..., Netscape's copy "xmozillaanyphone") a
-// voice number; none for an attribute that holds no number.
+// "primaryPhone", "carPhone" ..., an ISDN number, "isdnPhone" or LDAP's
+// "internationaliSDNNumber", Netscape's copy "xmozillaanyphone") a voice
+// number; none for an attribute that holds no number a phone dials (a
+// telex number, "telexNumber").
 std::optional<CardFields::NumberKind> ldifNumberKind(const QString &type);
 
 // Whether a record is a group of entries (objectclass groupOfNames: a

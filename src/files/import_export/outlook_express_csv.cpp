@@ -125,11 +125,17 @@ CsvTable readAddressBookCsv(const QString &path)
     if (file.text.isEmpty() || header.contains(QStringLiteral("File generato da Marenta")))
         return table;
     const QString separator = !header.contains(u';') && header.contains(u',') ? QStringLiteral(",") : Sep;
+    // The header, then every record that holds anything: a blank line, or
+    // a row of empty fields (spreadsheets write them), is no contact, and
+    // is not kept.
     QList<QStringList> records;
-    while (!reader.atEnd())
+    if (!reader.atEnd())
         records << reader.next(separator);
     if (records.isEmpty() || records.first().size() < 2)
         return table;
+    while (!reader.atEnd())
+        if (QStringList fields = reader.next(separator); !Csv::holdsNothing(fields))
+            records << std::move(fields);
     if (reader.incomplete())
         table.notes.append(ImportFiles::unclosedQuote(path, reader.lineOfRecord()));
     // A first row of names and numbers is no title row: it is a contact

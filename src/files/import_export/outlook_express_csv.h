@@ -53,7 +53,9 @@ struct CsvTable {
     // "Column N" for each column a row holds beyond them.
     QStringList titles;
     ContactCsvLayout layout;    // what the titles are, when they are a contact program's
-    QList<QStringList> rows;    // every further line (every line, without a title row), blank ones included
+    // Every further record (every one, without a title row) that holds
+    // anything: a blank line or a row of empty fields is no contact.
+    QList<QStringList> rows;
     QStringList notes;          // what could not be read as written (a quote never closed)
 };
 

@@ -14,6 +14,7 @@
 #include "phonebook/entry_fit.h"
 #include "phonebook/numbers_for_phone.h"
 #include "phonebook/phonebook_store.h"
+#include "phonebook/same_line.h"
 #include "platform/vb.h"
 
 #include <QFileInfo>
@@ -140,6 +141,8 @@ namespace {
 
 // "%1: the columns %2 hold no phone numbers: their values were not listed."
 constexpr int ColumnsNotListedText = 1000;
+// "%1: not listed, no phone dials a telex number: %2"
+constexpr int TelexNotListedText = 1771;
 
 // Of a file whose titles are no contact program's, or that has no title
 // row, the columns that hold numbers (after the first, the name, of a file
@@ -165,12 +168,6 @@ QList<int> plainNumberColumns(const ContactCsvLayout &layout, const QList<QStrin
             unlisted.append(u'\u201c' + layout.columns[c].title + u'\u201d');
     }
     return numbers;
-}
-
-// Whether a record holds nothing: a blank line, a row of empty fields.
-bool holdsNothing(const QStringList &fields)
-{
-    return std::all_of(fields.cbegin(), fields.cend(), [](const QString &f) { return f.isEmpty(); });
 }
 
 } // namespace
@@ -209,7 +206,7 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
     }
     while (!reader.atEnd()) {
         QStringList fields = reader.next(sep);
-        if (holdsNothing(fields))
+        if (Csv::holdsNothing(fields))
             continue;
         rows.append(std::move(fields));
         lines.append(reader.lineOfRecord());
@@ -385,13 +382,13 @@ PhonebookCandidates readPhonebookLdif(const QString &path)
         // surname; the numbers are those of the whole record, wherever its
         // writer put the "cn" (python-ldap writes the attributes in
         // alphabetical order, "cellphone" before "cn"): every number of
-        // every kind (faxes, Evolution's "otherPhone" and "carPhone" ...),
-        // as a card's, save Netscape's copy "xmozillaanyphone", the
-        // record's number only when it has no other.
+        // every kind (faxes, Evolution's "otherPhone" and "carPhone", an
+        // ISDN number ...), as a card's, and Netscape's copy
+        // "xmozillaanyphone" after them when it rings a line of its own.
         QString commonName, given, surname, company, anyPhone;
         bool named = false;
         QList<QPair<QString, QString>> numbers;
-        QStringList pagers;
+        QStringList pagers, telex;
         for (const LdifLine &l : record) {
             const QString a = l.type();
             // A number attribute with options ("telephoneNumber;lang-en")
@@ -413,7 +410,18 @@ PhonebookCandidates readPhonebookLdif(const QString &path)
                     numbers.append({l.value, QString()});
                 else if (!l.value.isEmpty())
                     pagers.append(l.value);
+            } else if ((type == u"telexnumber" || type == u"telex") && !l.value.trimmed().isEmpty()) {
+                telex << l.name.section(u';', 0, 0).trimmed() + QStringLiteral(": ") + CardFields::shortValue(l.value);
             }
+        }
+        // Netscape's copy of a number is listed too when it rings a line
+        // none of the record's other numbers rings.
+        if (!anyPhone.trimmed().isEmpty()) {
+            Modulo1::NewLines lines;
+            for (const auto &n : std::as_const(numbers))
+                lines.take(n.first);
+            if (lines.take(anyPhone))
+                numbers.append({anyPhone, QString()});
         }
         // A blank-only "cn" (written for a contact without a name) names
         // nothing; a record without any name is named by its company.
@@ -421,9 +429,12 @@ PhonebookCandidates readPhonebookLdif(const QString &path)
         if (name.isEmpty())
             name = company.trimmed();
         const bool anyNumber = std::any_of(numbers.cbegin(), numbers.cend(), [](const auto &n) { return !n.first.isEmpty(); });
-        // A pager number is named, never listed (as a vCard's).
+        // A pager number is named, never listed (as a vCard's); so is a
+        // telex number, which no phone dials.
         for (const QString &pager : std::as_const(pagers))
             out.notes.append(CardFields::notTakenPager(ModuloConv::ControlsAsBlanks(name), pager));
+        if (!telex.isEmpty())
+            out.notes.append(Txt(TelexNotListedText).arg(ModuloConv::ControlsAsBlanks(name), telex.join(QStringLiteral("; "))));
         if (!named && name.isEmpty() && !anyNumber && anyPhone.isEmpty())
             continue; // nothing of an entry: an empty record, a version line
         if (anyNumber)

@@ -10,7 +10,10 @@
 #include "debian_python.h"
 
 #include <QDir>
+#include <QDebug>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -56,6 +59,26 @@ inline std::optional<QByteArray> runPython(const QString &python, const QString 
     if (p.exitCode() != 0)
         return QByteArray("FAILED: ") + p.readAllStandardError();
     return p.readAllStandardOutput();
+}
+
+// Writes `rows` (rows of fields, as JSON) to `p` as Python's csv module
+// writes them, in `encoding`; true when it did.
+inline bool pythonWritesCsv(const QString &python, const QString &p, const QString &rows,
+                            const QString &encoding = QStringLiteral("utf-8"))
+{
+    const auto out = runPython(python, QStringLiteral("import csv,json,sys\n"
+                                                      "with open(sys.argv[1], 'w', newline='', encoding=sys.argv[3]) as f:\n"
+                                                      "    csv.writer(f).writerows(json.loads(sys.argv[2]))\n"),
+                               {p, rows, encoding});
+    if (!out || out->startsWith("FAILED"))
+        qWarning() << (out ? *out : QByteArray("python did not end"));
+    return out && !out->startsWith("FAILED");
+}
+
+// `list` as a JSON array of strings.
+inline QString json(const QStringList &list)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(list)).toJson(QJsonDocument::Compact));
 }
 
 // Runs a program; its standard output, or none when it is not installed.

@@ -162,25 +162,6 @@ ReadExport readExport(const QString &reader, const QString &folder)
 // Qt, and less than seven times the export of 74 MB they read.
 constexpr qint64 MemoryLimit = qint64(512) * 1024 * 1024;
 
-// Writes `rows` (rows of fields, as JSON) to `p` as Python's csv module
-// writes them, in `encoding`; true when it did.
-bool pythonWritesCsv(const QString &python, const QString &p, const QString &rows, const QString &encoding = QStringLiteral("utf-8"))
-{
-    const auto out = runPython(python, QStringLiteral("import csv,json,sys\n"
-                                                      "with open(sys.argv[1], 'w', newline='', encoding=sys.argv[3]) as f:\n"
-                                                      "    csv.writer(f).writerows(json.loads(sys.argv[2]))\n"),
-                               {p, rows, encoding});
-    if (!out || out->startsWith("FAILED"))
-        qWarning() << (out ? *out : QByteArray("python did not end"));
-    return out && !out->startsWith("FAILED");
-}
-
-// `list` as a JSON array of strings.
-QString json(const QStringList &list)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(list)).toJson(QJsonDocument::Compact));
-}
-
 void fillBook(int contacts)
 {
     AddressBookTable::resetForTests();
@@ -315,10 +296,10 @@ private slots:
         QVERIFY(t.ok);
         // A row longer than the header offers its further column by its number.
         QCOMPARE(t.titles, (QStringList{"Nome", "Cognome", "Via", "Column 4"}));
-        QCOMPARE(t.rows.size(), 3);
+        // A blank line is no record.
+        QCOMPARE(t.rows.size(), 2);
         // A field in quotes keeps its separator.
         QCOMPARE(t.rows[0], (QStringList{"Mario", "Rossi; jr", ""}));
-        QCOMPARE(t.rows[1], QStringList{QString()});
         // Header only: no rows.
         QCOMPARE(readAddressBookCsv(file(QStringLiteral("h.csv"), "Nome;Cognome\r\n")).rows.size(), 0);
         // A comma file of another address book: quoted fields keep their commas.
@@ -342,7 +323,7 @@ private slots:
                                "# a comment: with a colon\nhomephone:< file:///etc/passwd\n");
         const ContactRows rows = readAddressBookLdif(p, false);
         QVERIFY(rows.ok);
-        QCOMPARE(rows.contacts.size(), 4);
+        QCOMPARE(rows.contacts.size(), 3);
         const AddressBookEntry &mario = rows.contacts[0];
         QCOMPARE(mario.Nome, QStringLiteral("Mario"));
         QCOMPARE(mario.Cognome, QStringLiteral("Rossi"));
@@ -357,12 +338,10 @@ private slots:
         QCOMPARE(mario.Gruppo, quint8(UnknownGroup));
         QCOMPARE(rows.contacts[1].Nome, QStringLiteral("Solo"));
         QVERIFY(rows.contacts[1].Cognome.isEmpty());
-        // Two empty lines in a row: an empty contact, in group 0's name.
-        QVERIFY(rows.contacts[2].Nome.isEmpty());
-        QCOMPARE(rows.contacts[2].NomeGruppo, CallerGroups[0].Nome);
-        QCOMPARE(rows.contacts[3].Nome, QStringLiteral("Caff\u00e8"));
-        QCOMPARE(rows.contacts[3].Via, QStringLiteral("Via Roma 3 lunga continua"));
-        QVERIFY(rows.contacts[3].NumCasa.isEmpty()); // outside content is never fetched
+        // Two empty lines in a row hold no contact.
+        QCOMPARE(rows.contacts[2].Nome, QStringLiteral("Caff\u00e8"));
+        QCOMPARE(rows.contacts[2].Via, QStringLiteral("Via Roma 3 lunga continua"));
+        QVERIFY(rows.contacts[2].NumCasa.isEmpty()); // outside content is never fetched
         // On an IrMC model the description is no VIP mark.
         PhoneModel = 11;
         QVERIFY(!readAddressBookLdif(p, true).contacts[0].VIP);
@@ -1302,9 +1281,10 @@ private slots:
         QTest::addColumn<QStringList>("contact");
         QTest::addColumn<QStringList>("told");
         const QString anna = QStringLiteral("Alfa Anna");
-        QTest::newRow("a type of no field: the first free one")
+        QTest::newRow("a type of no field: the first free one, told")
             << "Anna,Alfa,Other,0611,Home,0612,," << 2 << 2
-            << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCasa=0612", "NumLavoro=0611"} << QStringList();
+            << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCasa=0612", "NumLavoro=0611"}
+            << QStringList{CardFields::storedAsAnotherKind(anna, {"0611", "Other", Txt(135)})};
         QTest::newRow("a number of no kind that repeats a mobile in another notation")
             << "Anna,Alfa,Mobile,+39 333 123 4567,Other,333 1234567,," << 2 << 2
             << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCell=+39 333 123 4567"} << QStringList();
@@ -1584,8 +1564,10 @@ private slots:
             rows.contacts << contactFromCsv(table.rows.value(0), fields, table.layout, &rows.skipped, &rows.details);
         }
         QCOMPARE(rows.contacts.size(), 1);
-        QCOMPARE((QStringList{rows.contacts[0].NumCasa, rows.contacts[0].NumLavoro, rows.contacts[0].NumCell}), numbers.mid(0, 3));
-        const QStringList notTaken = numbers.mid(3);
+        // Home and office; the mobile field takes no fixed line.
+        QCOMPARE((QStringList{rows.contacts[0].NumCasa, rows.contacts[0].NumLavoro, rows.contacts[0].NumCell}),
+                 numbers.mid(0, 2) + QStringList{QString()});
+        const QStringList notTaken = numbers.mid(2);
         // The one line that names them.
         QStringList lines;
         for (const QString &line : std::as_const(rows.skipped))
@@ -2558,8 +2540,8 @@ private slots:
         }
         QTest::newRow("four voice numbers beside a free fax field")
             << "voices.vcf"
-            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Neri;Ugo;;;\r\nTEL:0611\r\nTEL:0612\r\nTEL:0613\r\nTEL:0614\r\nEND:VCARD\r\n")
-            << false << ugo + QStringList{"NumCasa=0611", "NumLavoro=0612", "NumCell=0613"}
+            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Neri;Ugo;;;\r\nTEL:0611\r\nTEL:0612\r\nTEL:+39 333 1234567\r\nTEL:0614\r\nEND:VCARD\r\n")
+            << false << ugo + QStringList{"NumCasa=0611", "NumLavoro=0612", "NumCell=+39 333 1234567"}
             << QStringList{CardFields::notTakenNumber(QStringLiteral("Neri Ugo"), QStringLiteral("0614"), {Txt(134), Txt(135), Txt(136)})};
         QTest::newRow("a fax and a home fax, a slot model")
             << "faxes.ldif" << QByteArray(ldif).replace("homeFacs", "facsimileTelephoneNumber: 0611\r\nhomeFacs") << false
@@ -2624,7 +2606,8 @@ private slots:
         QCOMPARE(rows.skipped,
                  (QStringList{passedOver,
                               CardFields::notTakenNumber(anna, QStringLiteral("02 5550003"), {Txt(134), Txt(135), Txt(136)}),
-                              CardFields::notTakenPager(anna, QStringLiteral("02 5550004"))}));
+                              CardFields::notTakenPager(anna, QStringLiteral("02 5550004")),
+                              CardFields::storedAsAnotherKind(anna, {"030 1234567", "otherPhone", Txt(134)})}));
 
         const PhonebookCandidates entries = readPhonebookLdif(p);
         QVERIFY2(entries.ok, qPrintable(entries.problem));
@@ -2673,18 +2656,18 @@ private slots:
         for (int i = 1; i <= 20; ++i) {
             const QString number = QStringLiteral("02 55500%1").arg(i, 2, 10, QLatin1Char('0'));
             twenty += "telephoneNumber: " + number.toLatin1() + "\r\n";
-            if (i > 3)
+            if (i > 2)
                 lost << number;
             listed << QStringLiteral("Anna Alfa%1=0255500%2").arg(i == 1 ? QString() : QStringLiteral(" (%1)").arg(i)).arg(i, 2, 10, QLatin1Char('0'));
         }
+        // (The mobile field takes no office number.)
         QList<CardFields::LostNumber> lostNumbers;
         for (const QString &number : std::as_const(lost))
-            lostNumbers.append({number, voice});
+            lostNumbers.append({number, {Txt(134), Txt(135)}});
         QTest::newRow("twenty office numbers")
-            << twenty << true << names + QStringList{"NumCasa=02 5550002", "NumLavoro=02 5550001", "NumCell=02 5550003"}
+            << twenty << true << names + QStringList{"NumCasa=02 5550002", "NumLavoro=02 5550001"}
             << CardFields::notTakenNumbers(anna, lostNumbers)
-                   + QStringList{CardFields::storedAsAnotherKind(anna, {"02 5550002", Txt(135), Txt(134)}),
-                                 CardFields::storedAsAnotherKind(anna, {"02 5550003", Txt(135), Txt(136)})}
+                   + QStringList{CardFields::storedAsAnotherKind(anna, {"02 5550002", Txt(135), Txt(134)})}
             << listed;
         QTest::newRow("options and Mozilla's home phone")
             << QByteArray("telephoneNumber;lang-en: 0611\r\nmobile;x-work: 333 1234567\r\nmozillaHomePhone: 0622\r\n") << false
@@ -2820,7 +2803,7 @@ private slots:
         const QString paolo = QStringLiteral("Greco Paolo");
         const QString marco = QStringLiteral("Esposito Marco");
         for (const bool irmc : {true, false}) {
-            // otherPhone takes the first free number field; primaryPhone
+            // otherPhone takes the first free number field, told; primaryPhone
             // repeats the mobile; ou joins the company; labeledURI is the
             // web address; birthDate the birthday.
             TestSupport::CorpusContacts evolution;
@@ -2835,6 +2818,7 @@ private slots:
                                    "NumCell=+39 333 555 0611"}};
             // Evolution's home address in lines is named as an address.
             evolution.told = {CardFields::notTakenAddress(chiara, QStringLiteral("Via Solferino 8, Milano, 20121")),
+                              CardFields::storedAsAnotherKind(chiara, {"+39 348 555 0602", "otherPhone", Txt(134)}),
                               CardFields::notTakenFields(chiara, {"Job title: Architetta",
                                                                   "Note: Cliente dal 2019, preferisce le chiamate del mattino",
                                                                   "calendarURI: https://cal.example.it/chiara"})};

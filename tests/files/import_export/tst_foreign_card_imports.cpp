@@ -574,7 +574,7 @@ def card(family, given, tels, adr=None):
         a = c.add('adr')
         a.value = vobject.vcard.Address(**adr)
     return c.serialize()
-out.append(card('Rossi, Jr.; detto', 'Mario', [(['HOME'], '061111'), ([], '062222'), (['VOICE'], '063333')]))
+out.append(card('Rossi, Jr.; detto', 'Mario', [(['HOME'], '061111'), ([], '062222'), (['VOICE'], '+393335550333')]))
 out.append(card('Smith', 'Ann', [(['CELL'], '+15550001'), (['CELL'], '+15550002')],
                 dict(street='1 Main St', extended='Apt 4', city='Springfield', region='IL', code='62701', country='USA')))
 out.append(card('Chen', 'Wei', [(['WORK', 'FAX'], '+86105550003')],
@@ -589,7 +589,8 @@ open(sys.argv[1], 'w', newline='').write(''.join(out))
         importFolder<frmImpRubInd>(folder, TestSupport::ImportToAddressBook, [](frmImpRubInd *) {});
         QCOMPARE(AddressBook.size(), 4);
         QCOMPARE(fieldsOf(AddressBook.at(1)),
-                 (QStringList{"Cognome=Rossi, Jr.; detto", "Nome=Mario", "NumCasa=061111", "NumLavoro=062222", "NumCell=063333"}));
+                 (QStringList{"Cognome=Rossi, Jr.; detto", "Nome=Mario", "NumCasa=061111", "NumLavoro=062222",
+                              "NumCell=+393335550333"}));
         QCOMPARE(fieldsOf(AddressBook.at(2)),
                  (QStringList{"Cognome=Smith", "Nome=Ann", "NumCasa=+15550002", "NumCell=+15550001", "Via=1 Main St, Apt 4",
                               "Citta=Springfield, IL", "CAP=62701", "Stato=USA"}));

@@ -134,6 +134,16 @@ QPointer<QTimer> mapAndImport(std::function<void(frmPreImpRubInd *)> look, int &
     });
 }
 
+// The contacts in the address book, each as `shown` writes it.
+QStringList addedContacts(const std::function<QString(const AddressBookEntry &)> &shown)
+{
+    QStringList book;
+    for (const AddressBookEntry &c : std::as_const(AddressBook))
+        if (c.Pos > 0)
+            book << shown(c);
+    return book;
+}
+
 bool saveShot(QWidget *window, const QString &name)
 {
     QString folder = qEnvironmentVariable("MARENTIX_SHOT_DIR");
@@ -153,6 +163,15 @@ class TestImportExportWindows : public QObject
 private:
     frmMain *w = nullptr;
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
+
+    // The lines of every box shown so far.
+    QStringList toldLines() const
+    {
+        QStringList told;
+        for (const auto &shown : prompts->shown)
+            told << shown.text.split(u'\n');
+        return told;
+    }
 
     frmMain *load(quint8 model, int language = StringTable::English)
     {
@@ -785,11 +804,41 @@ private slots:
         QCOMPARE(offered, (QStringList{"Spalte 1", "Spalte 2"}));
         QCOMPARE(preselected, (QList<int>{0, 2}));
         QCOMPARE(listed, 2);
-        QStringList book;
-        for (const AddressBookEntry &c : std::as_const(AddressBook))
-            if (c.Pos > 0)
-                book << c.Cognome + u'=' + c.NumCasa;
+        const QStringList book = addedContacts([](const AddressBookEntry &c) { return c.Cognome + u'=' + c.NumCasa; });
         QCOMPARE(book, (QStringList{"Anna Rossi=0301234567", "Bruno Verdi=+393331234567"}));
+    }
+
+    // Google's export as a spreadsheet saved it, with its blank and empty
+    // rows, through the windows as a user clicks them: its two contacts are
+    // listed and added (blank and empty rows are none), and the box after
+    // the list tells where the "Main" number went, which is not the mobile
+    // field.
+    void addressBookImportOfGoogleWithBlankRows()
+    {
+        load(S65);
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const QString file = path("google blank rows.csv");
+        QVERIFY(pythonWritesCsv(python, file,
+                                QStringLiteral("[[\"Name\",\"Given Name\",\"Family Name\",\"Phone 1 - Type\",\"Phone 1 - Value\"],"
+                                               "[\"Anna Rossi\",\"Anna\",\"Rossi\",\"Main\",\"+39 06 3330002\"],"
+                                               "[\"\",\"\",\"\",\"\",\"\"],[],[\"\",\"\",\"\",\"\",\"\"],"
+                                               "[\"Bruno Verdi\",\"Bruno\",\"Verdi\",\"Mobile\",\"+39 333 1234567\"]]")));
+        frmIE *ie = open();
+        ie->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ie));
+        choose(ie->cmbImpRub, 0);
+        type(ie->txtFile[0], file);
+        click(ie, ie->opt1[4]);
+        int listed = 0;
+        mapAndImport([](frmPreImpRubInd *) {}, listed);
+        QTRY_VERIFY(ie->pGo[0]->isEnabled());
+        click(ie, ie->pGo[0]);
+        QCOMPARE(listed, 2);
+        const QStringList book = addedContacts([](const AddressBookEntry &c) { return c.Cognome + u'=' + c.NumCasa + u'/' + c.NumCell; });
+        QCOMPARE(book, (QStringList{"Rossi=+39063330002/", "Verdi=/+393331234567"}));
+        const QStringList told = toldLines();
+        QVERIFY2(told.contains(QStringLiteral("Rossi Anna: the number +39 06 3330002 (Main) was stored as \"Tel.\".")),
+                 qPrintable(told.join(u'\n')));
     }
 
     // A file without a title row into the S65's address book, chosen and
@@ -833,15 +882,10 @@ private slots:
         // The fields of the address book, and the birthday.
         QCOMPARE(offeredFields, 15);
         QCOMPARE(listed, 2);
-        QStringList book;
-        for (const AddressBookEntry &c : std::as_const(AddressBook))
-            if (c.Pos > 0)
-                book << c.Cognome + u'=' + c.NumCasa + u' ' + c.Compleanno;
+        const QStringList book = addedContacts([](const AddressBookEntry &c) { return c.Cognome + u'=' + c.NumCasa + u' ' + c.Compleanno; });
         QCOMPARE(book, (QStringList{"Anna Rossi=0301234567 1980-05-04", "Bruno Verdi=+393331234567 1975-12-25"}));
         // What the mapping left out is told as such.
-        QStringList told;
-        for (const auto &shown : prompts->shown)
-            told << shown.text.split(u'\n');
+        const QStringList told = toldLines();
         QVERIFY2(told.contains(QStringLiteral("Anna Rossi: not taken, their columns were not ticked: Column 4: 00187")),
                  qPrintable(told.join(u'\n')));
         QVERIFY2(told.contains(QStringLiteral("Bruno Verdi: not taken, their columns were not ticked: Column 4: 20121")),

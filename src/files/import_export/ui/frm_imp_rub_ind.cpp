@@ -210,17 +210,7 @@ bool frmImpRubInd::ImportaRubricaOutlookExpress()
     mapping->exec();
     if (!mapConfirmed_)
         return false;
-    skipped_ = table.notes;
-    details_.clear();
-    // The birthdays in the order of the columns the mapping gave them.
-    ImportExport::ContactCsvLayout layout = table.layout;
-    ImportExport::decideDateOrder(layout, table.rows, columnFields_);
-    for (const QStringList &fields : table.rows) {
-        working = ImportExport::contactFromCsv(fields, columnFields_, layout, &skipped_, &details_);
-        ImportExport::keepWhatTheModelKeeps(working, irmc_, Modulo1::DisplayNameOf(working), skipped_);
-        AddToList();
-    }
-    return true;
+    return listContacts(ImportExport::csvContacts(table, columnFields_, irmc_));
 }
 
 bool frmImpRubInd::listContacts(const ImportExport::ContactRows &rows)
