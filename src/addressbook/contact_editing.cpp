@@ -22,13 +22,18 @@ QString ListedNameKey(const AddressBookEntry &entry)
     return DisplayNameOf(entry).simplified();
 }
 
+bool SameListedName(const AddressBookEntry &a, const AddressBookEntry &b, Qt::CaseSensitivity cs)
+{
+    const QString name = ListedNameKey(a);
+    return !name.isEmpty() && name.compare(ListedNameKey(b), cs) == 0;
+}
+
 qsizetype ContactWithListedName(const AddressBookEntry &entry)
 {
-    const QString name = ListedNameKey(entry);
-    if (name.isEmpty())
+    if (ListedNameKey(entry).isEmpty())
         return -1;
     for (qsizetype i = 0; i < AddressBook.size(); ++i)
-        if (AddressBook.at(i).Pos >= 0 && ListedNameKey(AddressBook.at(i)) == name)
+        if (AddressBook.at(i).Pos >= 0 && SameListedName(AddressBook.at(i), entry))
             return i;
     return -1;
 }

@@ -24,6 +24,9 @@ namespace Modulo1 {
 // one, for telling one contact from another by name; empty for a contact
 // with neither a name nor a company, which no name tells apart.
 QString ListedNameKey(const AddressBookEntry &entry);
+// Whether two contacts are listed under one name (ListedNameKey, in the
+// case sensitivity given): never for a contact listed under no name.
+bool SameListedName(const AddressBookEntry &a, const AddressBookEntry &b, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 // The index of the first contact of AddressBook (a free or deleted
 // element, Pos -1, is none) listed under the entry's name (ListedNameKey,
 // exactly); -1 when none is, and for an entry listed under no name. So

@@ -1,6 +1,7 @@
 #include "outlook/address_book_sync.h"
 
 #include "addressbook/card_fields.h"
+#include "addressbook/contact_editing.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/hex_codec.h"
@@ -119,9 +120,7 @@ bool AddressBookSync::inUse(int index)
 
 bool AddressBookSync::StessoContatto(const AddressBookEntry &a, const AddressBookEntry &b) const
 {
-    if (caseInsensitive)
-        return a.Cognome.toUpper() == b.Cognome.toUpper() && a.Nome.toUpper() == b.Nome.toUpper();
-    return a.Cognome == b.Cognome && a.Nome == b.Nome;
+    return Modulo1::SameListedName(a, b, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
 }
 
 bool AddressBookSync::SelSyncOl()

@@ -47,6 +47,8 @@ public:
 
     // An AddressBook record takes part in the synchronisation.
     static bool inUse(int index);
+    // Two records are one contact when they are listed under one name
+    // (Modulo1::SameListedName), in the case sensitivity chosen.
     bool StessoContatto(const AddressBookEntry &a, const AddressBookEntry &b) const;
     bool SelSyncOl();
     bool SelSyncRI();

@@ -98,9 +98,14 @@ private slots:
         QTest::addColumn<bool>("anyCase");
         QTest::newRow("case differs") << "Mario/Rossi" << "Mario/ROSSI" << false << true;
         QTest::newRow("same") << "Mario/Rossi" << "Mario/Rossi" << true << true;
-        QTest::newRow("trailing blank") << "Mario/Rossi " << "Mario/Rossi" << false << false;
-        QTest::newRow("both empty") << "/" << "/" << true << true;
+        // One contact is one name as the lists show it: blanks around or
+        // between the names change nothing; a contact with no name is its
+        // company, and one with neither is no other contact.
+        QTest::newRow("trailing blank") << "Mario/Rossi " << "Mario/Rossi" << true << true;
+        QTest::newRow("both empty") << "/" << "/" << false << false;
         QTest::newRow("first name differs") << "Maria/Rossi" << "Mario/Rossi" << false << false;
+        QTest::newRow("two companies") << "//Panificio Bruni" << "//Pizzeria Da Gino" << false << false;
+        QTest::newRow("one company") << "//Pizzeria Da Gino" << "//PIZZERIA DA GINO" << false << true;
     }
     void sameContact()
     {
@@ -108,7 +113,11 @@ private slots:
         QFETCH(QString, b);
         QFETCH(bool, exact);
         QFETCH(bool, anyCase);
-        const auto entry = [](const QString &s) { return contact(1, s.section(u'/', 0, 0), s.section(u'/', 1)); };
+        const auto entry = [](const QString &s) {
+            AddressBookEntry e = contact(1, s.section(u'/', 0, 0), s.section(u'/', 1, 1));
+            e.Ditta = s.section(u'/', 2, 2);
+            return e;
+        };
         AddressBookSync sync;
         QCOMPARE(sync.StessoContatto(entry(a), entry(b)), exact);
         sync.caseInsensitive = true;

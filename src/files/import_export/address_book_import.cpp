@@ -2,6 +2,7 @@
 
 #include "addressbook/card_fields.h"
 #include "addressbook/caller_groups.h"
+#include "addressbook/contact_editing.h"
 #include "addressbook/vcard_codec.h"
 #include "addressbook/written_birthdays.h"
 #include "codecs/control_blanks.h"
@@ -559,10 +560,7 @@ ContactRows readAddressBookVCardFolder(const QString &folder, bool irmc)
 
 bool namesAlreadyThere(const AddressBookEntry &contact)
 {
-    for (const AddressBookEntry &e : AddressBook)
-        if (e.Nome == contact.Nome && e.Cognome == contact.Cognome)
-            return true;
-    return false;
+    return Modulo1::ContactWithListedName(contact) >= 0;
 }
 
 bool AggiungiNum(const AddressBookEntry &contact, qint16 &lastPosition, bool irmc)

@@ -189,8 +189,9 @@ ContactRows readAddressBookVCardFolder(const QString &folder, bool irmc);
 // (files/import_export/ldif_contacts.cpp).
 ContactRows readAddressBookLdif(const QString &path, bool irmc);
 
-// Synchronise mode: a contact starts unticked when some element of the
-// address book has exactly its first and last names.
+// Synchronise mode: a contact starts unticked when a contact of the
+// address book is listed under its name (Modulo1::ContactWithListedName:
+// never a contact listed under no name).
 bool namesAlreadyThere(const AddressBookEntry &contact);
 
 // Adds `contact` at the lowest free position above `lastPosition` (which

@@ -1732,6 +1732,31 @@ private slots:
     // its kind, its column one to tick. Every column a
     // row holds is read, when the first row ends with an empty field too.
     // A title row stays titles.
+    // Synchronise mode leaves unticked only a contact the address book
+    // lists under its name: a free element, or a contact of another
+    // company, is no contact with no name.
+    void namesAlreadyThereAsTheListsShowThem()
+    {
+        AddressBookEntry bakery;
+        bakery.Pos = 1;
+        bakery.Ditta = QStringLiteral("Panificio Bruni");
+        AddressBookEntry rossi;
+        rossi.Pos = 2;
+        rossi.Cognome = QStringLiteral("Rossi");
+        rossi.Nome = QStringLiteral("Anna");
+        AddressBook = {FreeAddressBookEntry(), bakery, rossi, FreeAddressBookEntry()};
+        AddressBookEntry pizzeria;
+        pizzeria.Ditta = QStringLiteral("Pizzeria Da Gino");
+        QVERIFY(!ImportExport::namesAlreadyThere(pizzeria));
+        QVERIFY(!ImportExport::namesAlreadyThere(AddressBookEntry()));
+        QVERIFY(ImportExport::namesAlreadyThere(bakery));
+        AddressBookEntry anna;
+        anna.Cognome = QStringLiteral(" Rossi");
+        anna.Nome = QStringLiteral("Anna ");
+        QVERIFY(ImportExport::namesAlreadyThere(anna));
+        AddressBook = {FreeAddressBookEntry()};
+    }
+
     void addressBookCsvWithoutTitles_data()
     {
         QTest::addColumn<QString>("rows");           // as JSON, for Python
