@@ -2,6 +2,7 @@
 
 #include "addressbook/written_birthdays.h"
 #include "codecs/content_lines.h"
+#include "core/interface_language.h"
 #include "core/string_table.h"
 #include "phonebook/same_line.h"
 #include "platform/user_prompts.h"
@@ -377,7 +378,9 @@ QString notTakenFields(const QString &contact, const QStringList &namesAndValues
 
 QString notTakenBirthday(const QString &contact, const QString &birthday)
 {
-    return Txt(BirthdayNotTakenText).arg(contact, birthday);
+    // A date the program holds ("1980-04-15") in the user's own form.
+    const QDate date = QDate::fromString(birthday, Qt::ISODate);
+    return Txt(BirthdayNotTakenText).arg(contact, date.isValid() ? InterfaceLanguage::DateText(date) : birthday);
 }
 
 QString notTakenYearlessBirthday(const QString &contact, const QString &birthday)

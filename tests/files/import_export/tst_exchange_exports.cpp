@@ -7,6 +7,7 @@
 // element 0 and with a sorted list; failed writes.
 
 #include "addressbook/address_book.h"
+#include "addressbook/card_fields.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/hex_codec.h"
@@ -1358,6 +1359,9 @@ private slots:
         r.irmc = true;
         QCOMPARE(outlookExpressFieldsNotWritten(r), notice);
         QCOMPARE(palmDesktopFieldsNotWritten(r), notice);
+        // An import's birthday not taken is told in the same form.
+        const QString day = language == int(StringTable::German) ? u"15.04.1980"_qs : u"15/04/1980"_qs;
+        QVERIFY(CardFields::notTakenBirthday(u"Rossi Mario"_qs, mario.Compleanno).contains(day));
     }
 
     // --- Failures -------------------------------------------------------------------
