@@ -284,7 +284,9 @@ constexpr int MoreText = 969;
 
 // The slots of a whole-book read whose read the phone refused: never empty
 // slots, as what they hold is not known. Which slots the phone has is
-// asked once, at the first refusal; a slot beyond them is none of its own.
+// asked once, at the first refusal; a slot beyond them is none of its own,
+// and so is one the phone calls an invalid index (+CME ERROR: 21), listed
+// or not: past its last slot, its address book has ended.
 struct RefusedSlots {
     QList<int> numbers;
     std::optional<std::pair<int, int>> listed;
@@ -295,6 +297,11 @@ struct RefusedSlots {
     // its slots (the read stops there).
     bool note(int position)
     {
+        const AtReply refusal = Modulo1::LastAtReply();
+        if (refusal.outcome == AtOutcome::CmeError && refusal.errorCode == SlotTransfer::InvalidIndex) {
+            Debug::LogDebug(QStringLiteral("address book slot %1: no such slot").arg(position));
+            return true;
+        }
         if (!asked) {
             asked = true;
             listed = SlotTransfer::listedSlots(Modulo1::SendAT(QStringLiteral("AT^SBNR=?"), SlotTransfer::SelectTimeout, true));
