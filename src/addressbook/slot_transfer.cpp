@@ -278,9 +278,8 @@ constexpr int RefusedSlotText = 1423;
 constexpr int RefusedSlotsText = 1424;
 // "The address book could not be read: no contact arrived. ..."
 constexpr int NothingReadText = 1422;
-// The refused slots a message names; the rest are counted ("... and %1 more.").
+// The refused slots a message names; the rest are counted ("and %1 more").
 constexpr int SlotsNamed = 20;
-constexpr int MoreText = 969;
 
 // The slots of a whole-book read whose read the phone refused: never empty
 // slots, as what they hold is not known. Which slots the phone has is
@@ -321,11 +320,9 @@ struct RefusedSlots {
         if (numbers.isEmpty())
             return {};
         QStringList named;
-        for (int slot : numbers.mid(0, SlotsNamed))
+        for (int slot : numbers)
             named << QString::number(slot);
-        QString list = named.join(QStringLiteral(", "));
-        if (numbers.size() > SlotsNamed)
-            list += u' ' + Txt(MoreText).arg(numbers.size() - SlotsNamed);
+        const QString list = StringTable::ListedInline(named, SlotsNamed);
         return Txt(numbers.size() == 1 ? RefusedSlotText : RefusedSlotsText).arg(list);
     }
 };

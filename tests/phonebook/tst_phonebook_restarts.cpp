@@ -387,7 +387,7 @@ private slots:
                                          << QStringLiteral("Added numbers: 0 of 1 new.\r\n\r\n") + Txt(883)
                 + QStringLiteral("\r\n[%1] Nuovo: +3955").arg(PbMemoryNames.value(MemoryPhone));
         QTest::newRow("move") << Action::Move << QByteArray("AT+CPBW=3,")
-                              << QStringLiteral("1 of the 1 entries were not moved.\nNot moved: Bruno\n\n") + Txt(895);
+                              << QStringLiteral("1 entry of 1 was not moved.\nNot moved: Bruno\n\n") + Txt(895);
     }
 
     // The phone restarts as an entry's write reaches it: the write is lost
