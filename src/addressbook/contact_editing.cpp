@@ -52,9 +52,11 @@ Outcome commit(int tag, const EditorFields &fields)
         // On the slot models the slot the table shows free is read first:
         // the handset may have stored a card there since the book was read.
         if (Connected && !Modulo1::UsesIrMC() && position <= LastNewPosition) {
-            const std::optional<qint16> free = Modulo1::NextFreeAddressBookSlotOnPhone(qint16(position - 1), true);
+            qint16 refusedSlot = -1;
+            const std::optional<qint16> free =
+                Modulo1::NextFreeAddressBookSlotOnPhone(qint16(position - 1), true, &refusedSlot);
             if (!free) {
-                LostAnswers::TellNotDone(Txt(266), OperationStop::OfLastCommand());
+                LostAnswers::TellNotDone(Modulo1::NoFreeSlotKnownText(refusedSlot), OperationStop::OfLastCommand());
                 return Outcome::Refused;
             }
             if (*free <= 0) {

@@ -4,6 +4,8 @@
 #include "addressbook/slot_transfer.h"
 #include "addressbook/vcard_codec.h"
 #include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/at_engine.h"
 #include "link/wait_window.h"
 
 #include <QScopeGuard>
@@ -11,8 +13,10 @@
 
 namespace Modulo1 {
 
-std::optional<qint16> NextFreeAddressBookSlotOnPhone(qint16 after, bool send)
+std::optional<qint16> NextFreeAddressBookSlotOnPhone(qint16 after, bool send, qint16 *refusedSlot)
 {
+    if (refusedSlot)
+        *refusedSlot = -1;
     const bool look = send && !UsesIrMC();
     // The reads wait for the phone as any command does: in the wait
     // window, with Cancel (the caller's own window when it shows one).
@@ -28,8 +32,14 @@ std::optional<qint16> NextFreeAddressBookSlotOnPhone(qint16 after, bool send)
         if (slot <= 0 || slot > LastSlot || !look)
             return slot > LastSlot ? qint16(0) : slot;
         const std::optional<QString> held = SlotTransfer::readBackSlot(slot);
-        if (!held)
+        if (!held) {
+            const AtReply refusal = LastAtReply();
+            if (refusal.outcome == AtOutcome::CmeError && refusal.errorCode == SlotTransfer::InvalidIndex)
+                return qint16(0);
+            if (refusedSlot && AtResults::isRefusal(refusal.outcome))
+                *refusedSlot = slot;
             return std::nullopt;
+        }
         if (held->isEmpty())
             return slot;
         // The handset stored a card here: the table takes it, as a read
@@ -46,6 +56,17 @@ std::optional<qint16> NextFreeAddressBookSlotOnPhone(qint16 after, bool send)
         CardsNotTaken.resize(notices);
         after = slot;
     }
+}
+
+QString NoFreeSlotKnownText(qint16 refusedSlot)
+{
+    // "The phone refused to read slot %1 of the address book: what it
+    // holds is not known."
+    constexpr int RefusedSlotText = 1423;
+    QString text = Txt(266);
+    if (refusedSlot >= 0)
+        text += QStringLiteral("\n\n") + Txt(RefusedSlotText).arg(refusedSlot);
+    return text;
 }
 
 } // namespace Modulo1

@@ -15,6 +15,7 @@
 // is shown). Without a connected phone (`send` false), and on the IrMC
 // models, the table is the book, and is taken as it is.
 
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -24,7 +25,14 @@ namespace Modulo1 {
 // The first slot after `after` that the table shows free and the phone
 // holds empty now (NextAddressBookIndex's numbering: 0 when none is free,
 // -1 when the table was never dimensioned); nullopt when the phone did not
-// answer (which slots are free is then unknown: nothing may be written).
-std::optional<qint16> NextFreeAddressBookSlotOnPhone(qint16 after, bool send);
+// answer, or refused to read the slot (which slots are free is then
+// unknown: nothing may be written). A slot the phone calls an invalid index
+// is past its last: none is free. `refusedSlot`, when given, receives the
+// slot whose read the phone refused (-1 when it did not answer).
+std::optional<qint16> NextFreeAddressBookSlotOnPhone(qint16 after, bool send, qint16 *refusedSlot = nullptr);
+// What a write that found no free slot known says: text 266 ("Unable to
+// send phonebook to phone."), and, after it, the slot the phone refused to
+// read (text 1423) when it refused one.
+QString NoFreeSlotKnownText(qint16 refusedSlot);
 
 } // namespace Modulo1

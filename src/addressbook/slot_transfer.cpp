@@ -279,13 +279,14 @@ constexpr int RefusedSlotText = 1423;
 constexpr int RefusedSlotsText = 1424;
 // "The address book could not be read: no contact arrived. ..."
 constexpr int NothingReadText = 1422;
-// The refused slots a message names; the rest are counted ("... and %1 more.").
+// The refused slots a message names; the rest are counted ("and %1 more").
 constexpr int SlotsNamed = 20;
-constexpr int MoreText = 969;
 
 // The slots of a whole-book read whose read the phone refused: never empty
 // slots, as what they hold is not known. Which slots the phone has is
-// asked once, at the first refusal; a slot beyond them is none of its own.
+// asked once, at the first refusal; a slot beyond them is none of its own,
+// and so is one the phone calls an invalid index (+CME ERROR: 21), listed
+// or not: past its last slot, its address book has ended.
 struct RefusedSlots {
     QList<int> numbers;
     std::optional<std::pair<int, int>> listed;
@@ -296,6 +297,11 @@ struct RefusedSlots {
     // its slots (the read stops there).
     bool note(int position)
     {
+        const AtReply refusal = Modulo1::LastAtReply();
+        if (refusal.outcome == AtOutcome::CmeError && refusal.errorCode == SlotTransfer::InvalidIndex) {
+            Debug::LogDebug(QStringLiteral("address book slot %1: no such slot").arg(position));
+            return true;
+        }
         if (!asked) {
             asked = true;
             listed = SlotTransfer::listedSlots(Modulo1::SendAT(QStringLiteral("AT^SBNR=?"), SlotTransfer::SelectTimeout, true));
@@ -315,11 +321,9 @@ struct RefusedSlots {
         if (numbers.isEmpty())
             return {};
         QStringList named;
-        for (int slot : numbers.mid(0, SlotsNamed))
+        for (int slot : numbers)
             named << QString::number(slot);
-        QString list = named.join(QStringLiteral(", "));
-        if (numbers.size() > SlotsNamed)
-            list += u' ' + Txt(MoreText).arg(numbers.size() - SlotsNamed);
+        const QString list = StringTable::ListedInline(named, SlotsNamed);
         return Txt(numbers.size() == 1 ? RefusedSlotText : RefusedSlotsText).arg(list);
     }
 };

@@ -68,6 +68,8 @@ constexpr int ClearTimeout = 20;
 constexpr int SelectTimeout = 6;
 // +CME ERROR 20, memory full: a refusal for want of room.
 constexpr int MemoryFull = 20;
+// +CME ERROR 21, invalid index: the phone has no such slot.
+constexpr int InvalidIndex = 21;
 // "The address book was not read completely..."
 constexpr int IncompleteReadText = 890;
 // "The contact was not written: the phone keeps the one it had."

@@ -100,6 +100,21 @@ QString ListedLines(const QStringList &lines, int atMost)
     return text;
 }
 
+QString ListedInline(const QStringList &items, int atMost)
+{
+    // "and %1 more"
+    constexpr int MoreInlineText = 1710;
+    QString text = items.mid(0, atMost).join(QStringLiteral(", "));
+    if (items.size() > atMost)
+        text += u' ' + Txt(MoreInlineText).arg(items.size() - atMost);
+    return text;
+}
+
+QString CountOfTotal(int manyKey, int oneKey, int count, int total)
+{
+    return Txt(count == 1 ? oneKey : manyKey).arg(count).arg(total);
+}
+
 QString Entry(int entry)
 {
     if (entry < 1)

@@ -50,6 +50,16 @@ QList<int> Keys();
 // then, for the rest, "... and N more." (text 969) after one more.
 QString ListedLines(const QStringList &lines, int atMost);
 
+// Items a sentence names in its course: the first `atMost`, joined by ", ",
+// then, for the rest, "and N more" (text 1710: no period, the sentence
+// goes on).
+QString ListedInline(const QStringList &items, int atMost);
+
+// A text that counts `count` things of `total` ("%1 of the %2 messages
+// were not moved."): the text `oneKey` (its singular) when `count` is 1,
+// `manyKey` otherwise; %1 the count, %2 the total.
+QString CountOfTotal(int manyKey, int oneKey, int count, int total);
+
 // The entry base of a language: language x 1000 + 1.
 constexpr int BaseOf(int language) { return language * 1000 + 1; }
 

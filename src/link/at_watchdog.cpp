@@ -136,8 +136,13 @@ void TimerOUT_Timer()
                 LinkIdle = false;
                 Connected = false;
                 Link::PortaChiudi();
-                Prompts::MsgBox(Txt(100), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
-                closingTold = true;
+                // The connect handshake tells itself why it failed: it knows
+                // whether the phone answered its wake-up, and a phone that
+                // did is never told to replug its cable.
+                if (!connecting) {
+                    Prompts::MsgBox(Txt(100), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+                    closingTold = true;
+                }
             } else if (connecting) {
                 Debug::LogDebug(QStringLiteral("no warning while connecting"));
             } else {

@@ -60,7 +60,8 @@ void Forgive();
 // more of the link lost).
 bool TakeClosingTold();
 
-// The connect handshake runs (no "Timeout" warning meanwhile).
+// The connect handshake runs: no "Timeout" warning meanwhile, and a link
+// closed at a strike is told by the handshake, not here.
 void SetConnecting(bool connecting);
 
 // While one lives, an expiry still counts, but the second on a live link

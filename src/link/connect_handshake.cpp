@@ -7,6 +7,7 @@
 #include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/at_link.h"
+#include "link/at_results.h"
 #include "link/at_watchdog.h"
 #include "link/operation_stops.h"
 #include "link/phone_identity.h"
@@ -63,12 +64,20 @@ QString LinkName()
     return IrDAMode ? QStringLiteral("IrDA") : QStringLiteral("COM") + QString::number(Link::MSComm1().CommPort());
 }
 
-bool WakePhone()
+WakeUpResult WakePhone()
 {
     const AtEngine::WakeUp wakeUp;
-    const auto probe = [](int attempt, int seconds) {
+    WakeUpResult result;
+    // Any answer to a line of the wake-up (OK, a refusal, the first data
+    // that stopped the watchdog) shows that the cable reaches the phone.
+    const auto heard = [&result](const AtReply &reply) {
+        if (reply.outcome == AtOutcome::Ok || reply.outcome == AtOutcome::WatchdogStopped || AtResults::isRefusal(reply.outcome))
+            result.answered = true;
+        return reply;
+    };
+    const auto probe = [&heard](int attempt, int seconds) {
         Modulo1::SetWaitMessage(Txt(ProgressText).arg(LinkName()).arg(attempt).arg(WakeAttempts));
-        return Modulo1::SendATReply(QStringLiteral("AT"), seconds, true);
+        return heard(Modulo1::SendATReply(QStringLiteral("AT"), seconds, true));
     };
     // A phone left at its data prompt (by an earlier session, a line cut
     // while it waited for data) takes every line as data and says nothing:
@@ -93,9 +102,9 @@ bool WakePhone()
         if (reply.outcome == AtOutcome::Timeout && !promptLeft)
             leavePrompt();
     };
-    unanswered(Modulo1::SendATReply(QStringLiteral("+++"), 6, true, true));
+    unanswered(heard(Modulo1::SendATReply(QStringLiteral("+++"), 6, true, true)));
     if (WaitWindow::CancelPressed())
-        return false;
+        return result;
     // A phone of the newest family that sits in its binary USB protocol
     // answers nothing at all; the OBEX layer's probe brings it back (its
     // result is not needed: the next probes tell). A phone that answered
@@ -103,7 +112,7 @@ bool WakePhone()
     // not probed.
     const AtReply first = probe(1, 2);
     if (WaitWindow::CancelPressed())
-        return false;
+        return result;
     unanswered(first);
     if (first.outcome == AtOutcome::Timeout && !first.text.contains(QLatin1String("OK")) && LinkHooks::ProbeUsbX65)
         LinkHooks::ProbeUsbX65();
@@ -111,13 +120,13 @@ bool WakePhone()
     for (int attempt = 2; attempt <= WakeAttempts; ++attempt) {
         probe(attempt, seconds[attempt - 2]);
         if (WaitWindow::CancelPressed())
-            return false;
+            return result;
     }
     // Every late answer of the probes ("+++" taken for a command line by a
     // phone already in command mode, a probe answered after its time-out)
     // is let through by the engine before the next command goes out.
-    const bool answered = Modulo1::LastAtReply().outcome == AtOutcome::Ok;
-    return answered;
+    result.awake = Modulo1::LastAtReply().outcome == AtOutcome::Ok;
+    return result;
 }
 
 void SetResultFormat()

@@ -41,12 +41,18 @@ void ClearReadFlags();
 // Wakes the phone: "+++" (no wait), then "AT" four times (2, 1, 1 and
 // 2 seconds); once "+++" or the first probe goes unanswered, Esc brings
 // back a phone still at a data prompt. The engine drops the late answers of the probes
-// (and the Esc's) before each next command. True when the last "AT" was answered OK. Each probe shows
-// in the wait window (text 896: the link, the attempt and their number);
-// Cancel there ends the probes at once with false.
+// (and the Esc's) before each next command. Awake when the last "AT" was
+// answered OK; answered when any line of the wake-up was (the cable reaches
+// the phone, whatever follows). Each probe shows in the wait window
+// (text 896: the link, the attempt and their number); Cancel there ends the
+// probes at once, not awake.
 constexpr int WakeAttempts = 4;
 constexpr int ProgressText = 896;
-bool WakePhone();
+struct WakeUpResult {
+    bool awake = false;
+    bool answered = false;
+};
+WakeUpResult WakePhone();
 // The link as the progress names it: "COM3", or "IrDA".
 QString LinkName();
 // The result format the program reads: "ATQ0V1", "AT+CMEC=2" (replies not

@@ -182,8 +182,12 @@ bool ReadBackAfterCancel()
 
 void TellDeletedDespiteCancel(bool several)
 {
-    Prompts::MsgBox(Txt(several ? AllDeletedDespiteCancelText : DeletedDespiteCancelText), Prompts::Buttons::Ok,
-                    Prompts::Icon::Information, Modulo1::AppName());
+    TellDoneDespiteCancel(several ? AllDeletedDespiteCancelText : DeletedDespiteCancelText);
+}
+
+void TellDoneDespiteCancel(int textKey)
+{
+    Prompts::MsgBox(Txt(textKey), Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
 }
 
 void resetForTests()

@@ -123,6 +123,8 @@ constexpr int DeletedDespiteCancelText = 1380;
 constexpr int AllDeletedDespiteCancelText = 1383;
 // The one of them that applies, in an information box under the program's name.
 void TellDeletedDespiteCancel(bool several);
+// The same for a change the text `textKey` names (a move made all the same).
+void TellDoneDespiteCancel(int textKey);
 
 // A HeldTelling lives: a change whose wait the user cancelled is read
 // back, so its caller goes on with one more exchange after the Cancel.

@@ -35,6 +35,16 @@ constexpr int MaxNewContacts = 499;
 // "%1 of the %2 entries were not copied." / "... not moved."
 constexpr int EntriesNotCopiedText = 901;
 constexpr int EntriesNotMovedText = 902;
+// Their singulars: "%1 entry of %2 was not copied." / "... not moved."
+constexpr int EntryOfNotCopiedText = 1714;
+constexpr int EntryOfNotMovedText = 1713;
+
+// "%1 of the %2 entries were not moved." (or copied), in the count's number.
+QString notDoneText(bool moving, int count, int total)
+{
+    return moving ? StringTable::CountOfTotal(EntriesNotMovedText, EntryOfNotMovedText, count, total)
+                  : StringTable::CountOfTotal(EntriesNotCopiedText, EntryOfNotCopiedText, count, total);
+}
 // The lines under it: "Moved: %1", "Not moved: %1", "Copied: %1", "Not
 // copied: %1", "Written into %1 but not yet taken from %2, so now in both:
 // %3" and "Not known, as the phone's answer was lost: %1".
@@ -95,7 +105,7 @@ bool roomOnPhone(int target, int count, bool moving)
     SelectionRefusals::Begin();
     const std::optional<int> free = Modulo1::CheckFreePhonebookSlots(target, 0, count, Connected);
     if (!free) {
-        QString text = Txt(moving ? EntriesNotMovedText : EntriesNotCopiedText).arg(count).arg(count);
+        QString text = notDoneText(moving, count, count);
         if (SelectionRefusals::Any())
             text += QStringLiteral("\n\n") + Txt(RefusedSelectionText).arg(PbMemoryNames.value(target));
         LostAnswers::TellNotDone(text, OperationStop::OfLastCommand());
@@ -303,7 +313,7 @@ void tellStopped(const CopyMove::Result &result, const QStringList &labels, bool
     // Every entry is named, the last one too when it alone is left.
     QStringList lines;
     if (!notDone.isEmpty())
-        lines << Txt(moving ? EntriesNotMovedText : EntriesNotCopiedText).arg(notDone.size()).arg(labels.size());
+        lines << notDoneText(moving, int(notDone.size()), int(labels.size()));
     if (!done.isEmpty())
         lines << Txt(moving ? MovedListText : CopiedListText).arg(namesOf(done));
     if (!notDone.isEmpty())
@@ -529,6 +539,7 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
     QStringList refused; // the entries the phone did not take, with why
     QStringList heldOther; // moved entries whose places hold others now
     std::optional<OperationStop::Why> notLooked; // why the phone did not say which slot is free
+    qint16 refusedSlot = -1;                     // the slot it refused to read, if it refused
     for (qsizetype k = 0; k < work.size(); ++k) {
         if (cancelled(send)) {
             noteCancelled(result, work.size(), k);
@@ -536,7 +547,7 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
         }
         const PhonebookEntry &e = work.at(k);
         // The slot is read first: the handset may have stored a card there.
-        const std::optional<qint16> free = Modulo1::NextFreeAddressBookSlotOnPhone(0, send);
+        const std::optional<qint16> free = Modulo1::NextFreeAddressBookSlotOnPhone(0, send, &refusedSlot);
         if (!free) {
             // Which slot is free is unknown: nothing more is written.
             if (cancelled(send))
@@ -606,7 +617,7 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
                   lostAnswers);
     tellHeldOther(heldOther, source, send);
     if (notLooked)
-        LostAnswers::TellNotDone(Txt(266), *notLooked);
+        LostAnswers::TellNotDone(Modulo1::NoFreeSlotKnownText(refusedSlot), *notLooked);
     if (!refused.isEmpty())
         Prompts::MsgBox(CardRefusals::refusedList(refused), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
     // Without a phone the table is the address book; with one it was read

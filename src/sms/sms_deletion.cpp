@@ -24,8 +24,10 @@ namespace {
 const QString CrLf2 = QStringLiteral("\r\n\r\n");
 // How much of a message not deleted names it in the box.
 constexpr int KeptTextChars = 60;
-// "%1 of the %2 messages were not deleted: the phone keeps them."
+// "%1 of the %2 messages were not deleted: the phone keeps them." and its
+// singular.
 constexpr int MessagesNotDeletedText = 900;
+constexpr int MessageOfNotDeletedText = 1715;
 
 QString questionEnd(int origin)
 {
@@ -38,9 +40,9 @@ QString questionEnd(int origin)
 
 // A deletion of one of several messages that the phone did not make whole,
 // told at once: with the memory it refused to select when that stopped it.
-void notDeleted(Modulo1::SmsDeleted deleted, int slot)
+void notDeleted(Modulo1::SmsDeleted deleted, const QList<int> &keptParts)
 {
-    const QString text = deleted == Modulo1::SmsDeleted::InPart ? Txt(DeletedInPartText).arg(slot) : Txt(112);
+    const QString text = deleted == Modulo1::SmsDeleted::InPart ? DeletedInPart(keptParts) : Txt(112);
     Prompts::MsgBox(SelectionRefusals::WithText(text), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
 }
 
@@ -58,7 +60,9 @@ void deleteOnPhone(const QList<int> &phoneSlots)
         // The deleted message's object left EmsObjects empty: the list's
         // compaction (Modulo1.CompactSmsObjects) comes with the archive's
         // grouping and changes nothing that is shown.
-        if (TellDeletionOfOne(Modulo1::DeleteStoredSms(slot, true), slot, {}, {Txt(112)}, lostAnswers))
+        QList<int> keptParts;
+        const Modulo1::SmsDeleted done = Modulo1::DeleteStoredSms(slot, true, &keptParts);
+        if (TellDeletionOfOne(done, keptParts, {}, {Txt(112)}, lostAnswers, LostAnswers::DeletedDespiteCancelText))
             Modulo1::PlaySoundFile(Sound::OkWav);
         return;
     }
@@ -67,7 +71,7 @@ void deleteOnPhone(const QList<int> &phoneSlots)
     const int count = int(phoneSlots.size());
     int deleted = 0;
     int kept = 0; // not deleted: refused, or left by a stop
-    QStringList inPart; // deleted only in part
+    QList<int> inPart; // the parts kept of those deleted only in part
     OperationStop::Why stop = OperationStop::Why::None;
     QString refusedSelection; // the memory the phone would not select, named
     for (int k = 0; k < count; ++k) {
@@ -81,7 +85,8 @@ void deleteOnPhone(const QList<int> &phoneSlots)
         // deleted under it rather than under one of their own, which would
         // close it for the messages still to come.
         const int slot = phoneSlots.at(k);
-        const Modulo1::SmsDeleted done = Modulo1::DeleteStoredSms(slot, false);
+        QList<int> keptParts;
+        const Modulo1::SmsDeleted done = Modulo1::DeleteStoredSms(slot, false, &keptParts);
         if (done == Modulo1::SmsDeleted::Whole) {
             ++deleted;
             continue;
@@ -91,7 +96,7 @@ void deleteOnPhone(const QList<int> &phoneSlots)
         if (done == Modulo1::SmsDeleted::None)
             ++kept;
         else if (done == Modulo1::SmsDeleted::InPart)
-            inPart << QString::number(slot);
+            inPart << keptParts;
         // A memory the phone would not select: nothing more is asked of
         // it (the next delete would meet the same refusal, or act on the
         // memory the phone has selected instead).
@@ -109,7 +114,7 @@ void deleteOnPhone(const QList<int> &phoneSlots)
             break;
         }
         if (done != Modulo1::SmsDeleted::Unknown)
-            notDeleted(done, slot);
+            notDeleted(done, keptParts);
     }
     Modulo1::HideWait();
     // The success sound only when every message went; a stop is told in
@@ -117,9 +122,9 @@ void deleteOnPhone(const QList<int> &phoneSlots)
     // could not be read back, and why.
     QStringList told;
     if (kept > 0)
-        told << Txt(MessagesNotDeletedText).arg(kept).arg(count);
+        told << StringTable::CountOfTotal(MessagesNotDeletedText, MessageOfNotDeletedText, kept, count);
     if (!inPart.isEmpty() && (stop != OperationStop::Why::None || !refusedSelection.isEmpty()))
-        told << Txt(DeletedInPartText).arg(inPart.join(QStringLiteral(", ")));
+        told << DeletedInPart(inPart);
     if (deleted == count && WaitWindow::CancelPressed())
         LostAnswers::TellDeletedDespiteCancel(true);
     else if (deleted == count)
@@ -176,20 +181,28 @@ constexpr ArchiveFolder ArchiveFolders[] = {{OriginDiskArchive, 3}, {OriginFlexA
 
 } // namespace
 
-bool TellDeletionOfOne(Modulo1::SmsDeleted deleted, int slot, const QStringList &notDone, const QStringList &kept,
-                       LostAnswers::HeldTelling &lost)
+QString DeletedInPart(const QList<int> &keptSlots)
+{
+    QStringList named;
+    for (int slot : keptSlots)
+        named << QString::number(slot);
+    return Txt(DeletedInPartText).arg(named.join(QStringLiteral(", ")));
+}
+
+bool TellDeletionOfOne(Modulo1::SmsDeleted deleted, const QList<int> &keptParts, const QStringList &notDone,
+                       const QStringList &kept, LostAnswers::HeldTelling &lost, int tooLateText)
 {
     const bool cancelled = WaitWindow::CancelPressed();
     if (deleted == Modulo1::SmsDeleted::Whole) {
         if (cancelled)
-            LostAnswers::TellDeletedDespiteCancel(false);
+            LostAnswers::TellDoneDespiteCancel(tooLateText);
         return !cancelled;
     }
     QStringList told = notDone;
     if (deleted == Modulo1::SmsDeleted::None)
         told << kept;
     else if (deleted == Modulo1::SmsDeleted::InPart)
-        told << Txt(DeletedInPartText).arg(slot);
+        told << DeletedInPart(keptParts);
     if (SelectionRefusals::Any())
         told << QStringLiteral("\n") + SelectionRefusals::Text();
     lost.tellNotDone(told, cancelled ? OperationStop::Why::Cancelled : OperationStop::OfLastCommand());
@@ -239,7 +252,7 @@ Outcome Delete(const QList<int> &indexes, int origin)
             if (Modulo1::SmsRecordAt(origin, index))
                 chosen << index;
     } else if (!indexes.isEmpty() && !Connected) {
-        notDeleted(Modulo1::SmsDeleted::None, 0);
+        notDeleted(Modulo1::SmsDeleted::None, {});
         return Outcome::Declined;
     }
     if (chosen.isEmpty())

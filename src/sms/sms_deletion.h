@@ -27,6 +27,9 @@ namespace SmsDeletion {
 
 // "Deleted only in part, the phone keeps the rest: %1" (the slots).
 constexpr int DeletedInPartText = 1381;
+// That sentence for the slots where the phone keeps the parts it did not
+// delete.
+QString DeletedInPart(const QList<int> &keptSlots);
 
 // The folder code of a tree node: "SMS_IN" 0, "SMS_OUT" 1, "SMS_NOOUT" 2,
 // "SMS_ARC" 3, "SMS_MMC" 255, any other key 0; then the Tag, which
@@ -50,15 +53,16 @@ enum class Outcome {
 // that order (one question for all).
 Outcome Delete(const QList<int> &indexes, int origin);
 
-// After one message at `slot` was asked deleted (Modulo1::DeleteStoredSms)
-// while `lost` held the telling of lost answers: true when it went whole
-// and nothing needs telling (the caller's success follows). Otherwise the
-// user reads one message: that the Cancel came too late when the phone had
-// deleted it all the same; else `notDone`, then `kept` when the phone keeps
-// it whole, or the slot when it keeps only a part, the memory it refused
-// to select, what could not be read back, and why (Cancel, a lost link,
-// silence).
-bool TellDeletionOfOne(Modulo1::SmsDeleted deleted, int slot, const QStringList &notDone, const QStringList &kept,
-                       LostAnswers::HeldTelling &lost);
+// After one message was asked deleted (Modulo1::DeleteStoredSms, which
+// named `keptParts`) while `lost` held the telling of lost answers: true
+// when it went whole and nothing needs telling (the caller's success
+// follows). Otherwise the user reads one message: that the Cancel came too
+// late when the phone had deleted it all the same (text `tooLateText`:
+// deleted, or moved); else `notDone`, then `kept` when the phone keeps it
+// whole, or the slots of the parts it keeps when it deleted only some, the
+// memory it refused to select, what could not be read back, and why
+// (Cancel, a lost link, silence).
+bool TellDeletionOfOne(Modulo1::SmsDeleted deleted, const QList<int> &keptParts, const QStringList &notDone,
+                       const QStringList &kept, LostAnswers::HeldTelling &lost, int tooLateText);
 
 } // namespace SmsDeletion

@@ -219,8 +219,10 @@ bool StoreComposedSms(const QString &text, const QString &number, QString &vpOrS
     return WriteSmsToPhone(records, stato, true, toSim);
 }
 
-SmsDeleted DeleteStoredSms(int slot, bool showWait)
+SmsDeleted DeleteStoredSms(int slot, bool showWait, QList<int> *keptParts)
 {
+    if (keptParts)
+        keptParts->clear();
     LostAnswers::Begin();
     if (slot < 1 || slot > SmsTableSlots || !Connected || AtEngine::Busy())
         return SmsDeleted::None;
@@ -240,16 +242,21 @@ SmsDeleted DeleteStoredSms(int slot, bool showWait)
             HideWait();
     });
     int gone = 0;
-    for (int part : std::as_const(parts)) {
+    QList<int> kept; // the parts not deleted (refused, or never asked)
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        const int part = parts.at(k);
         SmsLink::Ending ending = SmsLink::Ending::Answered;
         if (deletePart(part, gone > 0, ending)) {
             ++gone;
             continue;
         }
+        kept << part;
         // The first part kept: the message stays as it was. A later one
         // kept: the pass goes on, unless the link stopped it.
-        if (gone == 0 || SmsLink::Stops(ending))
+        if (gone == 0 || SmsLink::Stops(ending)) {
+            kept << parts.mid(k + 1);
             break;
+        }
     }
     if (gone > 0 && object >= 0)
         EmsObjects[size_t(object)].reset();
@@ -257,7 +264,11 @@ SmsDeleted DeleteStoredSms(int slot, bool showWait)
         return SmsDeleted::Unknown;
     if (gone == parts.size())
         return SmsDeleted::Whole;
-    return gone == 0 ? SmsDeleted::None : SmsDeleted::InPart;
+    if (gone == 0)
+        return SmsDeleted::None;
+    if (keptParts)
+        *keptParts = kept;
+    return SmsDeleted::InPart;
 }
 
 bool DeleteSmsOnPhone(int slot, bool showWait)

@@ -14,6 +14,7 @@
 // again before the next use) and the user is told the outcome is unknown.
 // Both are refused while not Connected.
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -52,7 +53,9 @@ enum class SmsDeleted {
 // goes whole: once one of its parts is gone, a Cancel pressed before or
 // while a part goes does not leave the others behind (only one pressed
 // again while they go stops them); the caller stops before its next message.
-SmsDeleted DeleteStoredSms(int slot, bool showWait);
+// `keptParts`, when given, receives the slots of the parts the phone still
+// holds once some went and not all (InPart): where the rest is.
+SmsDeleted DeleteStoredSms(int slot, bool showWait, QList<int> *keptParts = nullptr);
 // The same, true when every part went.
 bool DeleteSmsOnPhone(int slot, bool showWait);
 

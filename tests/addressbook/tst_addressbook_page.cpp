@@ -928,7 +928,7 @@ private slots:
                                            "AT^SBNR=\"vcf\",501"}));
         QCOMPARE(column(1), QStringList{"Beyond"});
         QCOMPARE(prompts->messages(), (QStringList{"Delete 2 contacts from the address book?",
-                                                   "1 of the 2 contacts were not deleted: the phone keeps them."}));
+                                                   "1 contact of 2 was not deleted: the phone keeps it."}));
         QVERIFY(sounds->played.isEmpty());
     }
 
@@ -1052,7 +1052,7 @@ private slots:
         QTest::addColumn<int>("selected"); // contacts selected, the first refused
         QTest::addColumn<QString>("told");
         QTest::newRow("one contact") << 1 << "The contact was not deleted: the phone keeps it.";
-        QTest::newRow("two contacts, one refused") << 2 << "1 of the 2 contacts were not deleted: the phone keeps them.";
+        QTest::newRow("two contacts, one refused") << 2 << "1 contact of 2 was not deleted: the phone keeps it.";
     }
     void deleteRefusedOnAnS55()
     {

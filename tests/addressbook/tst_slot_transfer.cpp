@@ -292,6 +292,51 @@ private slots:
         QCOMPARE(prompts.messages(), texts.isEmpty() ? QStringList() : QStringList{texts.join(QStringLiteral("\n\n"))});
     }
 
+    // A phone that lists no slots (it refuses AT^SBNR=?) yet serves its 20,
+    // and calls every slot past them an invalid index (+CME ERROR: 21): its
+    // address book ends there, and the read is whole, with no box. Another
+    // refusal of a slot of its own is still named.
+    void invalidIndexEndsABookThatListsNoSlots_data()
+    {
+        QTest::addColumn<QByteArray>("slotFiveAnswer"); // empty: its card, none here
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("every slot answered") << QByteArray() << true << QString();
+        QTest::newRow("slot 5 refused (ERROR)") << QByteArray("\r\nERROR\r\n") << false
+                                                << Txt(890) + QStringLiteral("\n\n") + Txt(1423).arg(5);
+        QTest::newRow("slot 5 refused (not allowed)") << QByteArray("\r\n+CME ERROR: 3\r\n") << false
+                                                      << Txt(890) + QStringLiteral("\n\n") + Txt(1423).arg(5);
+    }
+    void invalidIndexEndsABookThatListsNoSlots()
+    {
+        QFETCH(QByteArray, slotFiveAnswer);
+        QFETCH(bool, loaded);
+        QFETCH(QString, told);
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        Connected = true;
+        Prompts::ScriptedPrompts prompts;
+        bench.link.phone.profile().setValue("objectlist", "refused");
+        bench.link.phone.setCmee(1);
+        bench.book().lastSlot = 20;
+        for (int slot : {0, 3, 20})
+            bench.book().cards.insert(slot, card(QStringLiteral("Slot;%1").arg(slot)));
+        if (!slotFiveAnswer.isEmpty())
+            bench.link.phone.script("AT^SBNR=\"vcf\",5", slotFiveAnswer);
+
+        Modulo1::ReadAddressBook();
+
+        // Every slot read; the phone asked which slots it has only at a
+        // refusal of one of its own.
+        QStringList expected = readCommands();
+        if (!slotFiveAnswer.isEmpty())
+            expected.insert(6, QStringLiteral("AT^SBNR=?"));
+        QCOMPARE(bench.lines(), expected);
+        QCOMPARE(positions(), (QList<int>{0, 3, 20}));
+        QCOMPARE(bool(AddressBookLoaded), loaded);
+        QCOMPARE(prompts.messages(), told.isEmpty() ? QStringList() : QStringList{told});
+    }
+
     // Cards as gammu writes them into the phone's slots (its vCard 2.1 and
     // 1.0 forms, byte for byte what "gammu savefile" makes of one entry):
     // the preferred "TEL;PREF:" and the untyped "TEL:" numbers are kept,

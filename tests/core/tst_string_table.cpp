@@ -130,6 +130,107 @@ private slots:
         }
     }
 
+    // A count of one reads in the singular, in every language, and any
+    // other count in the plural: "%1 of the %2 ... were not ...".
+    void countsInTheirNumber_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("many");
+        QTest::addColumn<int>("one");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("text");
+        using L = StringTable::Language;
+        const auto row = [](const char *name, L language, int many, int one, int count, int total, const QString &text) {
+            QTest::newRow(name) << int(language) << many << one << count << total << text;
+        };
+        row("IT messages, one", L::Italian, 1026, 1712, 1, 5, QStringLiteral("1 messaggio su 5 non è stato spostato."));
+        row("IT messages, two", L::Italian, 1026, 1712, 2, 5, QStringLiteral("2 dei 5 messaggi non sono stati spostati."));
+        row("EN messages, one", L::English, 1026, 1712, 1, 5, QStringLiteral("1 message of 5 was not moved."));
+        row("EN messages, two", L::English, 1026, 1712, 2, 5, QStringLiteral("2 of the 5 messages were not moved."));
+        row("FR messages, one", L::French, 1026, 1712, 1, 5, QStringLiteral("1 message sur 5 n’a pas été déplacé."));
+        row("DE messages, one", L::German, 1026, 1712, 1, 5, QStringLiteral("1 Nachricht von 5 wurde nicht verschoben."));
+        row("IT entries, one of one", L::Italian, 902, 1713, 1, 1, QStringLiteral("1 voce su 1 non è stata spostata."));
+        row("EN entries, one of one", L::English, 902, 1713, 1, 1, QStringLiteral("1 entry of 1 was not moved."));
+        row("FR entries, one of one", L::French, 902, 1713, 1, 1, QStringLiteral("1 entrée sur 1 n’a pas été déplacée."));
+        row("FR entries, three of three", L::French, 902, 1713, 3, 3, QStringLiteral("3 des 3 entrées n’ont pas été déplacées."));
+        row("DE entries, one of one", L::German, 902, 1713, 1, 1, QStringLiteral("1 Eintrag von 1 wurde nicht verschoben."));
+        row("EN entries copied, one", L::English, 901, 1714, 1, 2, QStringLiteral("1 entry of 2 was not copied."));
+        row("EN messages deleted, one", L::English, 900, 1715, 1, 3, QStringLiteral("1 message of 3 was not deleted: the phone keeps it."));
+        row("DE entries deleted, one", L::German, 773, 1716, 1, 3, QStringLiteral("1 Eintrag von 3 wurde nicht gelöscht: Das Telefon behält ihn."));
+        row("IT contacts deleted, one", L::Italian, 966, 1717, 1, 2, QStringLiteral("1 contatto su 2 non è stato cancellato: il telefono lo conserva."));
+    }
+    void countsInTheirNumber()
+    {
+        QFETCH(int, language);
+        QFETCH(int, many);
+        QFETCH(int, one);
+        QFETCH(int, count);
+        QFETCH(int, total);
+        QFETCH(QString, text);
+        LangBase = StringTable::BaseOf(language);
+        QCOMPARE(StringTable::CountOfTotal(many, one, count, total), text);
+    }
+
+    // Slots named inside a sentence: the rest counted without a period, so
+    // the sentence goes on.
+    void itemsNamedInASentence_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Italian") << 0 << QStringLiteral("Il telefono ha rifiutato di leggere le posizioni 21, 22, 23 e altre 2 "
+                                                        "della rubrica indirizzi: non si sa che cosa contengano.");
+        QTest::newRow("English") << 1 << QStringLiteral("The phone refused to read slots 21, 22, 23 and 2 more of the address "
+                                                        "book: what they hold is not known.");
+        QTest::newRow("French") << 2 << QStringLiteral("Le téléphone a refusé de lire les emplacements 21, 22, 23 et 2 autres "
+                                                       "du carnet d’adresses : on ne sait pas ce qu’ils contiennent.");
+        QTest::newRow("German") << 3 << QStringLiteral("Das Telefon hat das Lesen der Plätze 21, 22, 23 und 2 weiterer des "
+                                                       "Adressbuchs abgelehnt: Was sie enthalten, ist nicht bekannt.");
+    }
+    void itemsNamedInASentence()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, text);
+        LangBase = StringTable::BaseOf(language);
+        const QStringList slots5{"21", "22", "23", "24", "25"};
+        QCOMPARE(Txt(1424).arg(StringTable::ListedInline(slots5, 3)), text);
+        QCOMPARE(StringTable::ListedInline(slots5, 5), QStringLiteral("21, 22, 23, 24, 25"));
+    }
+
+    // The words of a Cancel that came too late: a deletion says the phone
+    // deleted it (German with its object), a move that it was moved.
+    void tooLateCancelSaysWhatWasDone_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("deleted, DE") << 1380 << 3 << QStringLiteral("Ihr Abbruch kam zu spät: Das Telefon hatte es bereits gelöscht.");
+        QTest::newRow("moved, IT") << 1711 << 0 << QStringLiteral("L’annullamento è arrivato troppo tardi: il messaggio era già stato spostato.");
+        QTest::newRow("moved, EN") << 1711 << 1 << QStringLiteral("Your Cancel came too late: the message was moved already.");
+        QTest::newRow("moved, FR") << 1711 << 2 << QStringLiteral("Votre annulation est arrivée trop tard : le message avait déjà été déplacé.");
+        QTest::newRow("moved, DE") << 1711 << 3 << QStringLiteral("Ihr Abbruch kam zu spät: Die Nachricht war bereits verschoben.");
+    }
+    void tooLateCancelSaysWhatWasDone()
+    {
+        QFETCH(int, key);
+        QFETCH(int, language);
+        QFETCH(QString, text);
+        QCOMPARE(StringTable::Text(key, StringTable::Language(language)), text);
+    }
+
+    // A French text writes its apostrophes one way: straight or typographic,
+    // never both.
+    void frenchApostrophesOneWayPerText()
+    {
+        QStringList mixed;
+        for (int key : StringTable::Keys()) {
+            const QString fr = StringTable::Text(key, StringTable::French);
+            if (fr.contains(u'\'') && fr.contains(u'\u2019'))
+                mixed << QString::number(key);
+        }
+        QVERIFY2(mixed.isEmpty(), qPrintable(mixed.join(u' ')));
+    }
+
     void escapesInCells()
     {
         const QString text = StringTable::Text(833, StringTable::Italian);

@@ -492,7 +492,7 @@ private slots:
             QTest::addRow("move one, the SIM refused%s", when)
                 << true << 1 << QByteArray("SM") << QByteArray() << afterRestart << sim3
                 << Entries{{1, "Anna|+391"}, {2, "Bruno|+392"}, {3, "Carla|+3981"}}
-                << QStringLiteral("1 of the 1 entries were not moved.\n"
+                << QStringLiteral("1 entry of 1 was not moved.\n"
                                   "Not moved: Carla\n"
                                   "Written into Phone but not yet taken from SIM, so now in both: Carla");
         }
@@ -516,7 +516,8 @@ private slots:
             for (const int rows : {1, 3})
                 QTest::addRow("%s %s, the phone memory refused", move ? "move" : "copy", rows == 1 ? "one" : "three")
                     << move << rows << QByteArray("ME") << QByteArray() << false << sim3 << PbPhone
-                    << QStringLiteral("%1 of the %1 entries were not %2.").arg(rows).arg(verb);
+                    << (rows == 1 ? QStringLiteral("1 entry of 1 was not %1.").arg(verb)
+                                  : QStringLiteral("%1 of the %1 entries were not %2.").arg(rows).arg(verb));
         }
         // Carla copied (or moved); the phone memory refused from then on.
         QTest::newRow("copy three, the phone memory refused after the first")
@@ -622,7 +623,7 @@ private slots:
         QVERIFY2(cards.value(2).contains("N:Carla"), cards.value(2).constData());
         QCOMPARE(received("AT+CPBW"), 0);
         QCOMPARE(prompts->messages(),
-                 QStringList{QStringLiteral("1 of the 1 entries were not moved.\n"
+                 QStringList{QStringLiteral("1 entry of 1 was not moved.\n"
                                             "Not moved: Carla\n"
                                             "Written into %1 but not yet taken from %2, so now in both: Carla\n\n")
                                  .arg(Txt(131), PbMemoryNames.value(MemorySim))

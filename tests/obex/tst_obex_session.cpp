@@ -390,14 +390,14 @@ void tst_obex_session::handshakeProbesOnlyWithoutAnswer()
     {
         ModelPhoneOnLink link(Kind::Serial, QStringLiteral("s65"));
         QVERIFY(link.open());
-        QVERIFY(ConnectHandshake::WakePhone());
+        QVERIFY(ConnectHandshake::WakePhone().awake);
         QVERIFY(!ObexFixture::logText().contains(QStringLiteral("x65 usb")));
     }
     {
         ModelPhoneOnLink link(Kind::Serial, QStringLiteral("s65"));
         QVERIFY(link.open());
         link.obex.setUsbBinaryMode(true);
-        QVERIFY(ConnectHandshake::WakePhone());
+        QVERIFY(ConnectHandshake::WakePhone().awake);
         QVERIFY(ObexFixture::logText().contains(QStringLiteral("[x65 usb #2]")));
         QVERIFY(!link.obex.usbBinaryMode());
     }

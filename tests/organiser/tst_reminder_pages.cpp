@@ -596,7 +596,7 @@ private slots:
         // Told as the user's Cancel, with how many were not deleted; no
         // success sound.
         const QString told = prompts->shown.last().text;
-        QVERIFY2(told.startsWith(QStringLiteral("%1 of the %2 entries were not deleted").arg(Slots - deletesAtCancel).arg(Slots)),
+        QVERIFY2(told.startsWith(StringTable::CountOfTotal(773, 1716, Slots - deletesAtCancel, Slots).section(u':', 0, 0)),
                  qPrintable(told));
         QVERIFY2(told.endsWith(QStringLiteral("You cancelled it.")), qPrintable(told));
         for (const auto &shown : std::as_const(prompts->shown))

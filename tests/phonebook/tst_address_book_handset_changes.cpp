@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -90,6 +91,35 @@ private:
         QVERIFY(AddressBookLoaded);
     }
 
+    // The New contact editor at `slot`: once it shows, `before` runs (the
+    // handset's user), the last name "Verdi" is typed and OK clicked; an
+    // editor still open then (nothing written) is closed with Cancel. True
+    // when the editor showed; `stillOpen` tells whether OK left it open.
+    bool addVerdiAt(qint16 slot, const std::function<void()> &before, bool &stillOpen)
+    {
+        bool opened = false;
+        stillOpen = false;
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, poll, [&, poll] {
+            frmRI *e = Forms::slot<frmRI>().data();
+            if (!e || !e->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            opened = true;
+            before();
+            QTest::keyClicks(e->txtCognome, QStringLiteral("Verdi"));
+            QTest::mouseClick(e->pOK, Qt::LeftButton);
+            if (QPointer<frmRI> still = Forms::slot<frmRI>(); still && still->isVisible()) {
+                stillOpen = true;
+                QTest::mouseClick(still->pAnnulla, Qt::LeftButton);
+            }
+        });
+        poll->start(10);
+        frmRI::NewContact(slot);
+        return opened;
+    }
+
     QTreeWidgetItem *rowOf(const QString &name)
     {
         for (int i = 0; i < w->List1->topLevelItemCount(); ++i)
@@ -116,25 +146,31 @@ private slots:
     {
         QTest::addColumn<int>("path");
         QTest::addColumn<bool>("silent");          // the phone does not answer once the handset stored its card
+        QTest::addColumn<bool>("refused");         // the phone refuses to read the slot the handset stored its card in
         QTest::addColumn<QList<int>>("slotsAfter"); // the phone's slots
         QTest::addColumn<Names>("tableAfter");
         QTest::addColumn<QString>("newName");       // what slot 3 holds, empty: nothing
         QTest::newRow("New contact, the handset stored a card in the slot proposed")
-            << int(Path::NewContact) << false << QList<int>{1, 2, 3}
+            << int(Path::NewContact) << false << false << QList<int>{1, 2, 3}
             << Names{{1, "Rossi"}, {2, "Bianchi"}, {3, "Verdi"}} << "N:Verdi;";
         QTest::newRow("SIM entry copied, the handset stored a card in the slot the table shows free")
-            << int(Path::CopiedFromSim) << false << QList<int>{1, 2, 3}
+            << int(Path::CopiedFromSim) << false << false << QList<int>{1, 2, 3}
             << Names{{1, "Rossi"}, {2, "Bianchi"}, {3, "Anna"}} << "N:Anna";
         QTest::newRow("New contact, the phone silent at the look")
-            << int(Path::NewContact) << true << QList<int>{1, 2} << Names{{1, "Rossi"}} << QString();
+            << int(Path::NewContact) << true << false << QList<int>{1, 2} << Names{{1, "Rossi"}} << QString();
         QTest::newRow("SIM entry copied, the phone silent at the look")
-            << int(Path::CopiedFromSim) << true << QList<int>{1, 2} << Names{{1, "Rossi"}} << QString();
+            << int(Path::CopiedFromSim) << true << false << QList<int>{1, 2} << Names{{1, "Rossi"}} << QString();
+        QTest::newRow("New contact, the phone refuses to read the slot proposed")
+            << int(Path::NewContact) << false << true << QList<int>{1, 2} << Names{{1, "Rossi"}} << QString();
+        QTest::newRow("SIM entry copied, the phone refuses to read the slot the table shows free")
+            << int(Path::CopiedFromSim) << false << true << QList<int>{1, 2} << Names{{1, "Rossi"}} << QString();
     }
 
     void newContactGoesWhereThePhoneHasRoom()
     {
         QFETCH(int, path);
         QFETCH(bool, silent);
+        QFETCH(bool, refused);
         QFETCH(QList<int>, slotsAfter);
         QFETCH(Names, tableAfter);
         QFETCH(QString, newName);
@@ -148,34 +184,18 @@ private slots:
             phoneSlots().handsetStores(2, BianchiCard);
             if (silent)
                 link->phone.setSilentAfter(0);
+            if (refused)
+                link->phone.script("AT^SBNR=\"vcf\",2", QByteArray("\r\nERROR\r\n"));
         };
         bool opened = false;
         if (path == int(Path::NewContact)) {
             bool stillOpen = false;
-            // The editor, once it shows.
-            auto *poll = new QTimer(this);
-            connect(poll, &QTimer::timeout, poll, [&, poll] {
-                frmRI *e = Forms::slot<frmRI>().data();
-                if (!e || !e->isVisible())
-                    return;
-                poll->stop();
-                poll->deleteLater();
-                opened = true;
-                handset();
-                QTest::keyClicks(e->txtCognome, QStringLiteral("Verdi"));
-                QTest::mouseClick(e->pOK, Qt::LeftButton);
-                if (QPointer<frmRI> still = Forms::slot<frmRI>(); still && still->isVisible()) {
-                    stillOpen = true;
-                    QTest::mouseClick(still->pAnnulla, Qt::LeftButton);
-                }
-            });
-            poll->start(10);
             // The editor of a new contact at the slot the page proposes,
             // the one the table shows free.
-            frmRI::NewContact(Modulo1::NextAddressBookIndex(0));
+            opened = addVerdiAt(Modulo1::NextAddressBookIndex(0), handset, stillOpen);
             QVERIFY2(opened, qPrintable(prompts->messages().join(u'|') + QString::number(CurrentView)));
             // Nothing written: the editor keeps what was typed.
-            QCOMPARE(stillOpen, silent);
+            QCOMPARE(stillOpen, silent || refused);
         } else {
             TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
             QVERIFY(PbLoaded[MemorySim]);
@@ -198,8 +218,13 @@ private slots:
             QVERIFY2(phoneSlots().cards.value(3).contains("\r\n" + newName.toLatin1()), phoneSlots().cards.value(3).constData());
         // The table shows what the phone holds.
         QCOMPARE(tableNames(), tableAfter);
-        // Silent: one message, text 266 and why; else none.
-        if (silent) {
+        // Silent: one message, text 266 and why; refused: text 266 and the
+        // slot refused; else none.
+        if (refused) {
+            QCOMPARE(prompts->messages(), QStringList{Txt(266) + QStringLiteral("\n\n") + Txt(1423).arg(2)});
+            for (const QByteArray &line : link->phone.receivedLines())
+                QVERIFY2(!line.startsWith("AT^SBNW"), line.constData());
+        } else if (silent) {
             QCOMPARE(prompts->messages().size(), 1);
             QVERIFY(prompts->messages().first().startsWith(Txt(266)));
             QVERIFY(prompts->messages().first().size() > Txt(266).size());
@@ -210,6 +235,27 @@ private slots:
         }
         // The SIM entry stays where it was (copied, not moved).
         QCOMPARE(PhoneSim::phonebooksOf(link->phone).memory("SM").entries.size(), 1);
+    }
+
+    // A phone of 20 slots, all of them holding cards, that calls slot 21 an
+    // invalid index (numeric error reports on): the new contact proposed
+    // there finds the address book full, and nothing is written.
+    void newContactPastTheLastSlotFindsTheBookFull()
+    {
+        QMap<int, QByteArray> cards;
+        for (int slot = 0; slot <= 20; ++slot)
+            cards.insert(slot, RossiCard);
+        showAddressBookPage(cards);
+        link->phone.setCmee(1);
+        const qint16 proposed = Modulo1::NextAddressBookIndex(0);
+        QCOMPARE(int(proposed), 21);
+        bool stillOpen = false;
+        QVERIFY(addVerdiAt(proposed, [] {}, stillOpen));
+        QVERIFY(stillOpen);
+        QCOMPARE(prompts->messages(), QStringList{Txt(101)});
+        QCOMPARE(phoneSlots().cards.keys().size(), 21);
+        for (const QByteArray &line : link->phone.receivedLines())
+            QVERIFY2(!line.startsWith("AT^SBNW"), line.constData());
     }
 
     // Contacts deleted with the Delete key (Yes to the question) after the

@@ -224,7 +224,7 @@ private slots:
         QTest::newRow("move, Cancel during the second write and during its look back")
             << true << QByteArray("AT+CPBW=2,") << false << true << QByteArrayList{"AT+CPBS=ME"} << QStringList{"2:Bruno", "3:Carla"}
             << QStringList{"1:Anna", "2:Bruno"}
-            << QStringLiteral("1 of the 3 entries were not moved.\n"
+            << QStringLiteral("1 entry of 3 was not moved.\n"
                               "Moved: Anna\n"
                               "Not moved: Carla\n"
                               "Not known: Bruno\n")
@@ -234,7 +234,7 @@ private slots:
         QTest::newRow("move, Cancel while the last write is in flight")
             << true << QByteArray("AT+CPBW=3,") << false << false << QByteArrayList{"AT+CPBS=ME", "AT+CPBR=3"} << QStringList{"3:Carla"}
             << QStringList{"1:Anna", "2:Bruno", "3:Carla"}
-            << QStringLiteral("1 of the 3 entries were not moved.\n"
+            << QStringLiteral("1 entry of 3 was not moved.\n"
                               "Moved: Anna, Bruno\n"
                               "Not moved: Carla\n"
                               "Written into Phone but not yet taken from SIM, so now in both: Carla") + cancelled

@@ -916,7 +916,7 @@ private slots:
         QVERIFY(!CurrentWaitWindow());
         // The refusal is told, and no success sound plays for the deletion.
         QCOMPARE(prompts->messages(), (QStringList{"Delete 3 numbers from phonebook?",
-                                                   "1 of the 3 entries were not deleted: the phone keeps them."}));
+                                                   "1 entry of 3 was not deleted: the phone keeps it."}));
         QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
         QVERIFY(sounds->heard.isEmpty());
         // What the phone refused is still there, on the phone and on the page.
@@ -982,7 +982,7 @@ private slots:
         // that tells the second's outcome unknown; no success sound plays.
         const QStringList messages = prompts->messages();
         QCOMPARE(messages.size(), 2);
-        QVERIFY(messages.at(1).startsWith(QStringLiteral("1 of the 3 entries were not deleted: the phone keeps them.\n")
+        QVERIFY(messages.at(1).startsWith(QStringLiteral("1 entry of 3 was not deleted: the phone keeps it.\n")
                                           + Txt(963)));
         QVERIFY(sounds->heard.isEmpty());
         QVERIFY(!PbLoaded[MemorySim]);
@@ -1032,7 +1032,7 @@ private slots:
         const QByteArray refused("\r\nERROR\r\n");
         const QByteArrayList readBack{"AT+CPBS=SM", "AT+CPBR=2"};
         QTest::newRow("three, deleted") << three << ok << false << readBack << QStringList{"N3"}
-                                        << QStringLiteral("1 of the 3 entries were not deleted: the phone keeps them.\n\n"
+                                        << QStringLiteral("1 entry of 3 was not deleted: the phone keeps it.\n\n"
                                                           "You cancelled it.");
         QTest::newRow("three, kept") << three << refused << false << readBack << QStringList{"N2", "N3"}
                                      << QStringLiteral("2 of the 3 entries were not deleted: the phone keeps them.\n\n"
@@ -1041,7 +1041,7 @@ private slots:
         // Cancel.
         QTest::newRow("three, read back cancelled too")
             << three << ok << true << QByteArrayList{"AT+CPBS=SM"} << QStringList{"N3"}
-            << QStringLiteral("1 of the 3 entries were not deleted: the phone keeps them.\n") + Txt(64) + u' ' + Txt(964);
+            << QStringLiteral("1 entry of 3 was not deleted: the phone keeps it.\n") + Txt(64) + u' ' + Txt(964);
         // One entry: its place read back, and the one message says whether
         // it went.
         QTest::newRow("one, deleted") << QList<int>{2} << ok << false << readBack << QStringList{"N1", "N3"}

@@ -555,7 +555,7 @@ private slots:
         QTest::newRow("copy, the handset takes the last place after the first write")
             << 3 << false << QByteArray("AT+CPBW=") << sim
             << Entries{{1, "Xeno|+3999"}, {2, "Anna|+391"}, {3, "Hand|+3977"}}
-            << QStringList{QStringLiteral("1 of the 2 entries were not copied.\nCopied: Anna\nNot copied: Bruno\n\n") + Txt(473)};
+            << QStringList{QStringLiteral("1 entry of 2 was not copied.\nCopied: Anna\nNot copied: Bruno\n\n") + Txt(473)};
     }
 
     void copyOrMoveIntoPlacesFreeOnThePhone()

@@ -390,7 +390,7 @@ private slots:
                 + QStringLiteral("\r\n[%1] Nuovo: +3955\r\n\r\n").arg(PbMemoryNames.value(MemoryPhone)) + Txt(1651).arg(1)
                                          << with(OtherBefore, 3, QStringLiteral("Nuovo|+3955"));
         QTest::newRow("move") << Action::Move << QByteArray("AT+CPBW=3,")
-                              << QStringLiteral("1 of the 1 entries were not moved.\nNot moved: Bruno\n\n") + Txt(895) << OtherBefore;
+                              << QStringLiteral("1 entry of 1 was not moved.\nNot moved: Bruno\n\n") + Txt(895) << OtherBefore;
     }
 
     // The phone restarts as an entry's write reaches it: the write is lost

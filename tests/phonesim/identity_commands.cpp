@@ -7,6 +7,10 @@
 //                                              AT^SBNR=? and AT^SBNW=? list
 //                                              what the phone serves)
 //     language = 1
+//     objectlist = refused                     (the test forms AT^SBNR=? and
+//                                              AT^SBNW=? answered ERROR: a
+//                                              phone that lists nothing, yet
+//                                              serves its slots)
 //
 // Canned replies of the model file still come first.
 #include "phonesim/command_sets.h"
@@ -73,12 +77,13 @@ void addIdentityCommands(CommandTable &table)
     table.add("+CPWD", listedByTest("+CPWD", "lockcodes"));
     // The object commands' test forms list what the phone serves
     // (object_slots.h); the types add their set forms on top of these.
-    table.add("^SBNR", [](Phone &phone, const Call &call) {
-        return call.isTest() ? ObjectSlots::advertised(phone, "^SBNR") : Reply::error();
-    });
-    table.add("^SBNW", [](Phone &phone, const Call &call) {
-        return call.isTest() ? ObjectSlots::advertised(phone, "^SBNW") : Reply::error();
-    });
+    for (const char *name : {"^SBNR", "^SBNW"}) {
+        table.add(name, [name](Phone &phone, const Call &call) {
+            if (!call.isTest() || phone.profile().value("objectlist") == "refused")
+                return Reply::error();
+            return ObjectSlots::advertised(phone, name);
+        });
+    }
     table.add("^SLNG", slng);
 }
 

@@ -79,6 +79,7 @@ private slots:
     void obexModeOnTheModelsThatHaveIt();
     void advertisedEqualsServed_data();
     void advertisedEqualsServed();
+    void phoneThatListsNoSlotsStillServesThem();
     void cardsOfTheAddressBookBySlot_data();
     void cardsOfTheAddressBookBySlot();
     void cardsRefusedAndChangedOnTheHandset();
@@ -842,6 +843,20 @@ void tst_phonesim::advertisedEqualsServed()
     // as the x55 do.
     if (model == u"s55" || model == u"s65")
         QCOMPARE(phone.answer("AT^SBFB=?"), "\r\n^SBFB: (0,1)" + ok);
+}
+
+void tst_phonesim::phoneThatListsNoSlotsStillServesThem()
+{
+    // "objectlist = refused": the test forms answer ERROR, the slots are
+    // served as before, and past the last one, with numeric error reports,
+    // the index is invalid (+CME ERROR: 21).
+    Phone phone(ModelProfile::builtIn(QStringLiteral("s45")));
+    phone.profile().setValue("objectlist", "refused");
+    phone.setCmee(1);
+    QCOMPARE(phone.answer("AT^SBNR=?"), QByteArray("\r\nERROR\r\n"));
+    QCOMPARE(phone.answer("AT^SBNW=?"), QByteArray("\r\nERROR\r\n"));
+    QVERIFY(phone.answer("AT^SBNR=\"vcf\",3").startsWith("\r\n^SBNR: \"vcf\",3,1,"));
+    QCOMPARE(phone.answer("AT^SBNR=\"vcf\",501"), QByteArray("\r\n+CME ERROR: 21\r\n"));
 }
 
 void tst_phonesim::cardsOfTheAddressBookBySlot_data()

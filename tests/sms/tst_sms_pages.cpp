@@ -843,13 +843,59 @@ private slots:
         QVERIFY(!WaitWindow::IsShown());
     }
 
+    // A long message whose deletion the phone refuses for a part after the
+    // first is deleted only in part: the user reads where the rest is (the
+    // slots of the parts the phone keeps, never that of a part it deleted),
+    // and no success sound plays. Alone or among several rows.
+    void deleteALongMessageInPart_data()
+    {
+        QTest::addColumn<int>("parts");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("kept");        // the slots the box names
+        QTest::addColumn<QList<int>>("left");     // what the SIM memory holds afterwards
+        QTest::newRow("two parts, the second refused") << 2 << QStringList{"003"} << "5" << QList<int>{1, 5};
+        QTest::newRow("three parts, the second refused") << 3 << QStringList{"003"} << "5" << QList<int>{1, 5};
+        QTest::newRow("two parts among several rows") << 2 << QStringList{"001", "003"} << "5" << QList<int>{5};
+    }
+
+    void deleteALongMessageInPart()
+    {
+        QFETCH(int, parts);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, kept);
+        QFETCH(QList<int>, left);
+        load(S45);
+        Bench bench;
+        const QStringList pdus = SmsBench::deliverPdus(SmsBench::alphabetText(parts == 2 ? 200 : 400));
+        QCOMPARE(pdus.size(), parts);
+        bench.memory("SM").messages.insert(1, PhoneSim::SimSms{1, SmsBench::deliverPdu(QStringLiteral("short"))});
+        for (int k = 0; k < parts; ++k)
+            bench.memory("SM").messages.insert(3 + 2 * k, PhoneSim::SimSms{1, pdus.at(k).toLatin1()});
+        bench.link.phone.script("AT+CMGD=5", QByteArray("\r\n+CMS ERROR: 321\r\n"));
+        QVERIFY(bench.link.open());
+        readPhone(bench);
+        PbLoaded[MemorySim] = true;
+        showFolder(0);
+        QCOMPARE(column(1), (QStringList{"001", "003"}));
+        selectOnly(rows);
+
+        prompts->answers = {Prompts::Yes};
+        w->DelSMS();
+        const QStringList shown = prompts->messages();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(1), Txt(1381).arg(kept));
+        QVERIFY(sounds->heard.isEmpty());
+        QCOMPARE(bench.memory("SM").messages.keys(), left);
+        QVERIFY(!WaitWindow::IsShown());
+    }
+
     void deleteSeveralStopped_data()
     {
         QTest::addColumn<bool>("cancel"); // Cancel pressed while the phone is silent, else the line cut
         QTest::addColumn<QString>("told"); // the one message
         // Whether the second went is not known: the memories are read again.
         QTest::newRow("line cut") << false
-                                  << QStringLiteral("1 of the 3 messages were not deleted: the phone keeps them.\n") + Txt(963)
+                                  << QStringLiteral("1 message of 3 was not deleted: the phone keeps it.\n") + Txt(963)
                 + u' ' + Txt(964) + QStringLiteral("\n\n") + Txt(894);
         // The second's place read back, once the phone answers: still there.
         QTest::newRow("cancelled") << true
@@ -914,7 +960,7 @@ private slots:
         const QStringList readBack{select("SM"), "AT+CMGR=2"};
         const auto serial = LinkFixture::Kind::Serial;
         QTest::newRow("three, deleted") << serial << three << ok << false << readBack << QList<int>{3}
-                                        << QStringLiteral("1 of the 3 messages were not deleted: the phone keeps them.\n\n"
+                                        << QStringLiteral("1 message of 3 was not deleted: the phone keeps it.\n\n"
                                                           "You cancelled it.");
         QTest::newRow("three, kept") << serial << three << refused << false << readBack << QList<int>{2, 3}
                                      << QStringLiteral("2 of the 3 messages were not deleted: the phone keeps them.\n\n"
@@ -923,7 +969,7 @@ private slots:
         // user's Cancel; the memories are read again.
         QTest::newRow("three, read back cancelled too")
             << serial << three << ok << true << QStringList{select("SM")} << QList<int>{3}
-            << QStringLiteral("1 of the 3 messages were not deleted: the phone keeps them.\n") + Txt(64) + u' ' + Txt(964);
+            << QStringLiteral("1 message of 3 was not deleted: the phone keeps it.\n") + Txt(64) + u' ' + Txt(964);
         // One message: its place read back, and the one message says
         // whether it went, on either link.
         for (const LinkFixture::Kind kind : {serial, LinkFixture::Kind::Socket}) {
@@ -989,22 +1035,40 @@ private slots:
         QCOMPARE(column(1), shownRows);
     }
 
-    // "Move in disk archive" of five messages, every answer 0.7 s late (the
-    // watchdog at its real second), Cancel clicked in the wait window while
-    // the second message's delete is on its way. Its OK, which comes after
-    // the Cancel, counts: the second is moved. Nothing more is copied or
-    // deleted, the user reads one message, and the phone, the table and the
-    // archive agree.
+    void moveIntoTheArchiveCancelled_data()
+    {
+        QTest::addColumn<int>("messages");      // on the SIM
+        QTest::addColumn<QStringList>("rows");  // selected; the delete of 002 is the one cancelled
+        QTest::addColumn<QList<int>>("held");   // the SIM's messages afterwards
+        QTest::addColumn<int>("archived");
+        QTest::addColumn<QString>("told");      // the one message
+        QTest::newRow("five") << 5 << QStringList{"001", "002", "003", "004", "005"} << QList<int>{3, 4, 5} << 2
+                              << QStringLiteral("3 of the 5 messages were not moved.\n\nYou cancelled it.");
+        // Moved all the same: said so, not "deleted".
+        QTest::newRow("one") << 3 << QStringList{"002"} << QList<int>{1, 3} << 1 << Txt(1711);
+    }
+
+    // "Move in disk archive" of five messages, or of one, every answer 0.7 s
+    // late (the watchdog at its real second), Cancel clicked in the wait
+    // window while the second message's delete is on its way. Its OK, which
+    // comes after the Cancel, counts: the second is moved. Nothing more is
+    // copied or deleted, the user reads one message, and the phone, the
+    // table and the archive agree.
     void moveIntoTheArchiveCancelled()
     {
+        QFETCH(int, messages);
+        QFETCH(QStringList, rows);
+        QFETCH(QList<int>, held);
+        QFETCH(int, archived);
+        QFETCH(QString, told);
         constexpr int LateMs = 700;
         load(S45);
         Bench bench;
-        QVERIFY(showSimMessages(bench, 5));
+        QVERIFY(showSimMessages(bench, messages));
         SmsMove::LoadTarget(SmsMove::Target::DiskArchive);
         const SmsArchiveList &archive = *ArchiveListOf(OriginDiskArchive);
         const int archivedBefore = archive.UBound();
-        selectOnly({"001", "002", "003", "004", "005"});
+        selectOnly(rows);
         Watchdog::setTickMsForTests(1000);
         CancelWatch watch;
         cancelWhile(bench, watch, [](const QString &line) { return line == u"AT+CMGD=2"; });
@@ -1016,12 +1080,13 @@ private slots:
         QVERIFY2(std::none_of(afterCancel.cbegin(), afterCancel.cend(), [](const QString &l) { return l.startsWith(u"AT+CMGD"); }),
                  qPrintable(afterCancel.join(u' ')));
         QVERIFY2(afterCancel.size() <= 2, qPrintable(afterCancel.join(u' ')));
-        QCOMPARE(bench.memory("SM").messages.keys(), (QList<int>{3, 4, 5}));
-        QVERIFY(!SmsTable[1].inUse() && !SmsTable[2].inUse());
-        QVERIFY(SmsTable[3].inUse() && SmsTable[4].inUse() && SmsTable[5].inUse());
-        QCOMPARE(archive.UBound() - archivedBefore, 2);
-        QCOMPARE(prompts->messages(), (QStringList{prompts->messages().value(0),
-                                                   QStringLiteral("3 of the 5 messages were not moved.\n\nYou cancelled it.")}));
+        QCOMPARE(bench.memory("SM").messages.keys(), held);
+        for (int slot = 1; slot <= messages; ++slot)
+            QCOMPARE(SmsTable[slot].inUse(), held.contains(slot));
+        QCOMPARE(archive.UBound() - archivedBefore, archived);
+        QCOMPARE(prompts->messages(), (QStringList{prompts->messages().value(0), told}));
+        if (told == Txt(1711))
+            QCOMPARE(prompts->shown.at(1).icon, Prompts::Icon::Information);
         QVERIFY(sounds->heard.isEmpty());
         QVERIFY(!WaitWindow::IsShown());
     }
@@ -1038,7 +1103,7 @@ private slots:
         for (const LinkFixture::Kind kind : {LinkFixture::Kind::Serial, LinkFixture::Kind::Socket})
             QTest::addRow("its memory selected, %s", LinkFixture::nameOf(kind))
                 << kind << me << QStringList() << QList<int>{1, 2}
-                << QStringLiteral("1 of the 5 messages were not moved.\nIn the archive and still on the phone: 21\n\n"
+                << QStringLiteral("1 message of 5 was not moved.\nIn the archive and still on the phone: 21\n\n"
                                   "You cancelled it.");
         // Its first part gone: the second goes too, and nothing more.
         QTest::newRow("its second part's memory selected")

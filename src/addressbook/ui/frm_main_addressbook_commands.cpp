@@ -191,6 +191,8 @@ namespace {
 // not deleted: the phone keeps its contacts."
 constexpr int ContactNotDeletedText = 965;
 constexpr int ContactsNotDeletedText = 966;
+// "%1 contact of %2 was not deleted: the phone keeps it."
+constexpr int ContactOfNotDeletedText = 1717;
 constexpr int BookNotDeletedText = 967;
 // "The phone now holds another contact where %1 was: ..." and the same for
 // several.
@@ -298,7 +300,8 @@ void frmMain::DelRubricaIndirizzi()
         // in slots that hold other cards now are named.
         QStringList told;
         if (failed > 0)
-            told << (wholeBook ? Txt(BookNotDeletedText) : Txt(ContactsNotDeletedText).arg(failed).arg(count));
+            told << (wholeBook ? Txt(BookNotDeletedText)
+                               : StringTable::CountOfTotal(ContactsNotDeletedText, ContactOfNotDeletedText, failed, count));
         if (!heldOther.isEmpty())
             told << Txt(heldOther.size() == 1 ? ContactHeldOtherText : ContactsHeldOtherText)
                         .arg(PhonebookCommands::bracketed(heldOther));

@@ -210,12 +210,12 @@ void frmMain::TimerGetT_Timer()
     setConnectButton(ConnectedPicture, 0);
 
     bool silentWhileIdentified = false;
-    // The phone answered the wake-up: whatever fails after it, the cable
-    // reaches the phone.
-    bool answered = false;
     AtEngine::LineCheck check = AtEngine::LineCheck::Stopped;
-    if (ConnectHandshake::WakePhone()) {
-        answered = true;
+    // The phone answered a line of the wake-up: whatever fails after it,
+    // the cable reaches the phone.
+    const ConnectHandshake::WakeUpResult wakeUp = ConnectHandshake::WakePhone();
+    const bool answered = wakeUp.answered;
+    if (wakeUp.awake) {
         // The phone answers: probes it answered late were no strikes
         // against the link it now gives.
         TimeoutHits = 0;
@@ -256,18 +256,17 @@ void frmMain::TimerGetT_Timer()
         return;
     }
     // No answer, the line check not answered, or the link closed during the
-    // probes: the link stays open. The connect failed, and says so, as it
-    // failed (once: a link the watchdog dropped was told already); a phone
-    // that answered is never told to replug its cable.
-    const bool told = !PortaAperta();
+    // probes (the watchdog, which closes it at a strike, leaves the telling
+    // to this step): the link stays open if it is. The connect failed, and
+    // says so once, as it failed; a phone that answered is never told to
+    // replug its cable.
     Connected = false;
     setEnabled(true);
     setConnectButton(0, 88);
     if (IrDAMode)
         toolbarButton(ToolbarKey::pConnetti)->setEnabled(true);
-    if (!told)
-        Prompts::MsgBox(ConnectHandshake::FailureText(answered, check == AtEngine::LineCheck::Refused, silentWhileIdentified),
-                        Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+    Prompts::MsgBox(ConnectHandshake::FailureText(answered, check == AtEngine::LineCheck::Refused, silentWhileIdentified),
+                    Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
 }
 
 void frmMain::handshakeIdentified()

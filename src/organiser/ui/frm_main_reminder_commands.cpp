@@ -35,8 +35,10 @@
 
 namespace {
 
-// "%1 of the %2 entries were not deleted: the phone keeps them."
+// "%1 of the %2 entries were not deleted: the phone keeps them." and "%1
+// entry of %2 was not deleted: the phone keeps it."
 constexpr int EntriesNotDeletedText = 773;
+constexpr int EntryOfNotDeletedText = 1716;
 
 } // namespace
 
@@ -178,7 +180,7 @@ void frmMain::DelProm()
         // One message: the count, and the deletes of unknown outcome.
         QStringList told;
         if (failed > 0 && cancelled)
-            told << Txt(EntriesNotDeletedText).arg(failed).arg(rows.size());
+            told << StringTable::CountOfTotal(EntriesNotDeletedText, EntryOfNotDeletedText, failed, int(rows.size()));
         else if (failed > 0)
             told << Txt(26) + QStringLiteral(": %1/%2").arg(failed).arg(rows.size());
         lostAnswers.tellNotDone(told, cancelled ? OperationStop::Why::Cancelled : lostAnswers.why());

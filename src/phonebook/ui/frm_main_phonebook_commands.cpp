@@ -43,6 +43,8 @@ namespace {
 // entries were not deleted: the phone keeps them."
 constexpr int EntryNotDeletedText = 824;
 constexpr int EntriesNotDeletedText = 773;
+// "%1 entry of %2 was not deleted: the phone keeps it."
+constexpr int EntryOfNotDeletedText = 1716;
 // "The phonebook was not read completely: ... Read it again before adding
 // or copying entries."
 constexpr int PhonebookNotReadText = 977;
@@ -163,7 +165,8 @@ void deleteEntries(const QList<RowToDelete> &rows)
     // user's Cancel, they read so.
     QStringList told;
     if (failed > 0)
-        told << (several ? Txt(EntriesNotDeletedText).arg(failed).arg(n) : Txt(EntryNotDeletedText));
+        told << (several ? StringTable::CountOfTotal(EntriesNotDeletedText, EntryOfNotDeletedText, failed, n)
+                         : Txt(EntryNotDeletedText));
     if (!heldOther.isEmpty())
         told << Modulo1::HeldOtherText(heldOther);
     if (!refusedSelection.isEmpty())

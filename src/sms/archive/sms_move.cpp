@@ -27,9 +27,12 @@ const QString CrLf2 = QStringLiteral("\r\n\r\n");
 // "%1 of the %2 messages were not moved." and "In the archive and still on
 // the phone: %1"
 constexpr int MessagesNotMovedText = 1026;
+constexpr int MessageOfNotMovedText = 1712;
 constexpr int InBothText = 1025;
-// "Your Cancel came too late: every message was moved already."
+// "Your Cancel came too late: every message was moved already." and "...
+// the message was moved already."
 constexpr int AllMovedDespiteCancelText = 1384;
+constexpr int MovedDespiteCancelText = 1711;
 
 void error(const QString &text)
 {
@@ -112,15 +115,16 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
         const QStringList notMoved{Txt(435)};
         const QStringList inBoth{Txt(InBothText).arg(slot)};
         const bool cancelled = phone && WaitWindow::CancelPressed();
+        QList<int> keptParts;
         const Modulo1::SmsDeleted deleted =
-            cancelled ? Modulo1::SmsDeleted::None : Modulo1::DeleteStoredSms(slot, !phone);
+            cancelled ? Modulo1::SmsDeleted::None : Modulo1::DeleteStoredSms(slot, !phone, &keptParts);
         if (phone)
             Modulo1::HideWait();
         // The counts follow the table: a long message frees several slots.
         if (deleted == Modulo1::SmsDeleted::Whole)
             markEmpty(slot, target);
         Modulo1::CountSmsByStatus();
-        if (SmsDeletion::TellDeletionOfOne(deleted, slot, notMoved, inBoth, lostAnswers))
+        if (SmsDeletion::TellDeletionOfOne(deleted, keptParts, notMoved, inBoth, lostAnswers, MovedDespiteCancelText))
             Modulo1::PlaySoundFile(Sound::OkWav);
         return deleted == Modulo1::SmsDeleted::None ? Outcome::Stopped : Outcome::Done;
     }
@@ -137,7 +141,7 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
     int moved = 0;
     int unknown = 0;
     QStringList inBoth; // copied, and still on the phone
-    QStringList inPart; // copied, and deleted on the phone only in part
+    QList<int> inPart;  // copied, and deleted on the phone only in part: the parts it keeps
     OperationStop::Why stop = OperationStop::Why::None;
     QString refusedSelection; // the memory the phone would not select, named
     for (int k = 0; k < count; ++k) {
@@ -167,7 +171,8 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
         }
         // The wait window is up already: the other parts of a long message
         // are deleted under it, not under one of their own that would close it.
-        const Modulo1::SmsDeleted deleted = Modulo1::DeleteStoredSms(slot, false);
+        QList<int> keptParts;
+        const Modulo1::SmsDeleted deleted = Modulo1::DeleteStoredSms(slot, false, &keptParts);
         if (deleted == Modulo1::SmsDeleted::Whole) {
             markEmpty(slot, target);
             ++moved;
@@ -176,7 +181,7 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
         if (deleted == Modulo1::SmsDeleted::Unknown)
             ++unknown;
         else if (deleted == Modulo1::SmsDeleted::InPart)
-            inPart << QString::number(slot);
+            inPart << keptParts;
         else
             inBoth << QString::number(slot);
         // A memory the phone would not select: nothing more is copied or
@@ -190,7 +195,7 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
         if (stop != OperationStop::Why::None)
             break;
         if (deleted == Modulo1::SmsDeleted::InPart)
-            error(Txt(SmsDeletion::DeletedInPartText).arg(slot));
+            error(SmsDeletion::DeletedInPart(keptParts));
         else if (deleted == Modulo1::SmsDeleted::None)
             error(Txt(112) + slotSuffix(slot));
     }
@@ -199,8 +204,7 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
     // The success sound only when every message moved, and the user did
     // not press Cancel meanwhile.
     if (moved == count && WaitWindow::CancelPressed()) {
-        Prompts::MsgBox(Txt(AllMovedDespiteCancelText), Prompts::Buttons::Ok, Prompts::Icon::Information,
-                        Modulo1::AppName());
+        LostAnswers::TellDoneDespiteCancel(AllMovedDespiteCancelText);
     } else if (moved == count) {
         Modulo1::PlaySoundFile(Sound::OkWav);
     } else if (stop != OperationStop::Why::None || !refusedSelection.isEmpty()) {
@@ -209,11 +213,11 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
         // outcome, and the memory the phone would not select.
         QStringList told;
         if (const int notMoved = count - moved - unknown; notMoved > 0)
-            told << Txt(MessagesNotMovedText).arg(notMoved).arg(count);
+            told << StringTable::CountOfTotal(MessagesNotMovedText, MessageOfNotMovedText, notMoved, count);
         if (!inBoth.isEmpty())
             told << Txt(InBothText).arg(inBoth.join(QStringLiteral(", ")));
         if (!inPart.isEmpty())
-            told << Txt(SmsDeletion::DeletedInPartText).arg(inPart.join(QStringLiteral(", ")));
+            told << SmsDeletion::DeletedInPart(inPart);
         if (!refusedSelection.isEmpty())
             told << refusedSelection;
         lostAnswers.tellNotDone(told, stop);

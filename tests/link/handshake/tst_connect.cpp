@@ -100,6 +100,8 @@ private slots:
     void attemptShowsItsProgressWithCancel();
     void phoneAnsweringOnlyTheEchoStepIsToldTheConnectFailed();
     void phoneMissingOnlyTheFirstProbeIsAccepted();
+    void wakeUpAnsweredButCutIsNeverToldToReplug_data();
+    void wakeUpAnsweredButCutIsNeverToldToReplug();
     void connectingTwiceToggles();
     void missingPortShowsTextOneHundred();
     void diskCopiesStayLoadedWithAutoLoadRub_data();
@@ -439,6 +441,42 @@ void tst_connect::phoneMissingOnlyTheFirstProbeIsAccepted()
     QVERIFY(Connected);
     QCOMPARE(int(PhoneModel), 5);
     QVERIFY(linesOf(link->phone).endsWith(QStringLiteral("AT+CLIP=1")));
+}
+
+void tst_connect::wakeUpAnsweredButCutIsNeverToldToReplug_data()
+{
+    // How many of the four wake-up probes get their whole OK; the answers
+    // to the others stop after "\r\nO", as on a line cut inside them.
+    QTest::addColumn<int>("answeredProbes");
+    QTest::newRow("the last answer cut") << 3;
+    QTest::newRow("the last two answers cut") << 2;
+    QTest::newRow("only the first answered") << 1;
+}
+
+void tst_connect::wakeUpAnsweredButCutIsNeverToldToReplug()
+{
+    // The phone answers the echo step and the "+++" line (ERROR: it is at
+    // commands) and some probes, and never finishes the last: the cable
+    // reaches it, so the box says the phone answered (text 1340) and never
+    // to unplug the cable.
+    QFETCH(int, answeredProbes);
+    setUpPhone(QStringLiteral("s45"));
+    int probes = 0;
+    connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [&](const QByteArray &line) {
+        if (line == "AT" && ++probes > answeredProbes)
+            link->phone.script("AT", QByteArray("\r\nO")); // this probe's answer cut
+    });
+
+    window->Connetti();
+    QVERIFY(connectChainEnds());
+
+    const QStringList shown = prompts->messages();
+    QVERIFY2(shown.size() == 1, qPrintable(shown.join(u'|')));
+    QVERIFY2(shown.first().startsWith(Txt(1340)), qPrintable(shown.first()));
+    QVERIFY2(!shown.first().contains(Txt(100)), qPrintable(shown.first()));
+    QVERIFY(!Connected);
+    // Nothing after the wake-up: no line check, no command on a guess.
+    QCOMPARE(linesOf(link->phone), QStringList({"ATE0", "+++", "AT", "AT", "AT", "AT"}));
 }
 
 void tst_connect::connectingTwiceToggles()

@@ -716,7 +716,10 @@ void tst_composer_sending::checks()
 
         QVERIFY(bench.lines().isEmpty());
         QCOMPARE(sounds->beeps, beeps + 1);
-        QVERIFY(prompts->shown.isEmpty());
+        // A letter the SMS alphabet lacks is named, and the user reads why;
+        // a number or a period refused speaks for itself.
+        QCOMPARE(prompts->messages(), focused == u"txtMess" ? QStringList{Txt(1718).arg(selected)} : QStringList());
+        prompts->shown.clear();
         QVERIFY(composerOpen());
         QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : focused, focused);
         const QString shownSelection = focused == u"txtMess" ? f->txtMess->textCursor().selectedText()

@@ -111,6 +111,8 @@ private slots:
     void codeIsNotLimitedUntilFocus();
     void cursorPosition();
     void refusedCharacterIsSelected();
+    void refusedCharacterIsToldWhy_data();
+    void refusedCharacterIsToldWhy();
 
     void markers();
     void pictures();
@@ -518,6 +520,35 @@ void tst_frm_sms::refusedCharacterIsSelected()
     QCOMPARE(f->txtMess->textCursor().selectedText(), QStringLiteral("{"));
     QCOMPARE(f->txtMess->selStart(), 5);
     QCOMPARE(f->txtMess->selLength(), 1);
+    QVERIFY(f->txtMess->hasFocus());
+}
+
+void tst_frm_sms::refusedCharacterIsToldWhy_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("Italian") << int(StringTable::Italian);
+    QTest::newRow("English") << int(StringTable::English);
+    QTest::newRow("French") << int(StringTable::French);
+    QTest::newRow("German") << int(StringTable::German);
+}
+
+void tst_frm_sms::refusedCharacterIsToldWhy()
+{
+    // A letter the SMS alphabet lacks stops Save as the user clicks it: the
+    // letter is selected, and a box says which one and why.
+    QFETCH(int, language);
+    LangBase = StringTable::BaseOf(StringTable::Language(language));
+    const auto english = qScopeGuard([] { LangBase = StringTable::BaseOf(StringTable::English); });
+    frmSMS *f = shown(load());
+    prompts->shown.clear(); // the phonebook question of the load
+    f->txtNum->setText(QStringLiteral("+393471234567"));
+    f->setMessageText(QStringLiteral("No\u00EBl"));
+    QTest::mouseClick(f->pSalva, Qt::LeftButton);
+    QCOMPARE(prompts->messages(), QStringList{Txt(1718).arg(QStringLiteral("\u00EB"))});
+    QVERIFY(prompts->messages().first().contains(QStringLiteral("\u00EB")));
+    QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Warning);
+    QCOMPARE(prompts->shown.first().title, QStringLiteral("Marenta S45"));
+    QCOMPARE(f->txtMess->textCursor().selectedText(), QStringLiteral("\u00EB"));
     QVERIFY(f->txtMess->hasFocus());
 }
 

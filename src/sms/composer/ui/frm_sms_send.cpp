@@ -53,6 +53,10 @@ constexpr int LongPartWaitText = 504;
 // 1382: the stored message a change was to replace is still on the phone.
 constexpr int ReplacedMessageKeptText = 1382;
 
+// 1718: the selected character is not in the SMS alphabet, the phone cannot
+// send it.
+constexpr int NotInAlphabetText = 1718;
+
 void beep()
 {
     Sound::current().beep();
@@ -78,7 +82,11 @@ bool frmSMS::checkBeforeKeeping(Keeping &k)
     prepared = TestoSMS(messageText());
     const int refused = TestoValido(prepared);
     if (refused != 0) {
+        // The letter is shown selected, and the user reads why.
         beep();
+        selectPreparedCharacter(refused);
+        const QString letter = prepared.mid(refused - 1, prepared.at(refused - 1).isHighSurrogate() ? 2 : 1);
+        Prompts::MsgBox(Txt(NotInAlphabetText).arg(letter), Prompts::Buttons::Ok, Prompts::Icon::Warning, boxTitle());
         selectPreparedCharacter(refused);
         return false;
     }
@@ -190,10 +198,12 @@ void frmSMS::sendChangedStoredMessage(int slot, bool selected, const QString &se
     // asked.
     {
         LostAnswers::HeldTelling lostAnswers;
+        QList<int> keptParts;
         const Modulo1::SmsDeleted deleted =
-            selected ? Modulo1::DeleteStoredSms(slot, true) : Modulo1::SmsDeleted::None;
+            selected ? Modulo1::DeleteStoredSms(slot, true, &keptParts) : Modulo1::SmsDeleted::None;
         if (deleted != Modulo1::SmsDeleted::Whole) {
-            SmsDeletion::TellDeletionOfOne(deleted, slot, {Txt(390)}, {Txt(ReplacedMessageKeptText)}, lostAnswers);
+            SmsDeletion::TellDeletionOfOne(deleted, keptParts, {Txt(390)}, {Txt(ReplacedMessageKeptText)}, lostAnswers,
+                                           LostAnswers::DeletedDespiteCancelText);
             showAgain();
             return;
         }
