@@ -1214,8 +1214,12 @@ AtReply exchangeInCharset(const QString &command, int timeoutSeconds, bool appen
         const AtReply switched = exchange(*charset, Modulo1::CommandTimeout, true, false, socket);
         LineCharset::answered(*charset, switched);
         if (switched.outcome != AtOutcome::Ok) {
+            // Told as the switch ended, unanswered or cancelled; refused,
+            // as a command the engine did not send (no refusal of its own).
             Debug::LogDebug(QStringLiteral("not sent, the character set is not the command's: ") + command);
             lastReply = switched;
+            if (AtResults::isRefusal(switched.outcome))
+                lastReply = {AtResults::Errore, AtOutcome::Refused, -1, {}};
             lastReply.notSent = true;
             return lastReply;
         }

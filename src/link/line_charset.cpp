@@ -41,9 +41,13 @@ std::optional<Set> setNamed(QStringView command)
     return std::nullopt;
 }
 
+// AT+CSCS=<set>; not the question of the sets, AT+CSCS=?.
 bool isSwitch(QStringView command)
 {
-    return isCharsetCommand(command) && command.mid(SwitchPrefix.size()).trimmed().startsWith(u'=');
+    if (!isCharsetCommand(command))
+        return false;
+    const QStringView rest = command.mid(SwitchPrefix.size()).trimmed();
+    return rest.startsWith(u'=') && !rest.mid(1).trimmed().startsWith(u'?');
 }
 
 } // namespace

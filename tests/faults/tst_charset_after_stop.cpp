@@ -15,6 +15,7 @@
 #include "calls/voice_call.h"
 #include "link/at_engine.h"
 #include "link/at_link.h"
+#include "link/at_results.h"
 #include "link/line_charset.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
@@ -31,6 +32,8 @@
 #include <QFile>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 using LinkFixture::Kind;
 
@@ -206,6 +209,54 @@ private slots:
             QCOMPARE(credit, QStringLiteral("+CUSD: 0,\"Credito residuo: 5,00 EUR\",15"));
             break;
         }
+    }
+
+    // The way back refused, or unanswered: the set is not known, and the
+    // service centre's question does not go out (nothing read is taken for
+    // the centre); the next command puts GSM back first, and goes.
+    void commandWaitsForItsSet_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("silent"); // else refused
+        for (const Kind kind : {Kind::Serial, Kind::Socket})
+            for (const bool silent : {false, true})
+                QTest::addRow("%s, way back %s", LinkFixture::nameOf(kind), silent ? "unanswered" : "refused") << kind << silent;
+    }
+
+    void commandWaitsForItsSet()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, silent);
+        SmsBench::Bench bench(kind);
+        PhoneSim::Phone &phone = bench.link.phone;
+        QVERIFY(bench.link.open());
+        QCOMPARE(Modulo1::SendAT(LineCharset::switchCommand(LineCharset::Set::Ucs2), 6, true), AtResults::BareOk);
+        QVERIFY(LineCharset::gsmOwed());
+
+        auto falling = std::make_unique<QObject>();
+        if (silent) {
+            QObject::connect(&phone, &PhoneSim::Phone::lineReceived, falling.get(), [&phone](const QByteArray &line) {
+                if (line == "AT+CSCS=\"GSM\"")
+                    phone.setSilent(true);
+            });
+        } else {
+            phone.script("AT+CSCS=\"GSM\"", QByteArray("\r\nERROR\r\n"));
+        }
+        bench.clear();
+        Modulo1::ReadSmscAddress();
+        QCOMPARE(bench.lines(), QStringList{"AT+CSCS=\"GSM\""});
+        QVERIFY(Modulo1::LastAtReply().notSent);
+        QVERIFY(!SmscLoaded);
+        QVERIFY(SmscNumber.isEmpty());
+        QVERIFY(LineCharset::gsmOwed());
+
+        falling.reset();
+        phone.setSilent(false);
+        bench.clear();
+        Modulo1::ReadSmscAddress();
+        QCOMPARE(bench.lines(), (QStringList{"AT+CSCS=\"GSM\"", "AT+CSCA?"}));
+        QCOMPARE(SmscNumber, QStringLiteral("+393359609600"));
+        QVERIFY(!LineCharset::gsmOwed());
     }
 };
 
