@@ -12,10 +12,10 @@ namespace PhoneCharset {
 
 namespace {
 
-bool backToGsm()
+// What came of it the line's set tells (link/line_charset.h).
+void backToGsm()
 {
-    return StatusReplies::IsBareOk(
-        Modulo1::SendAT(LineCharset::switchCommand(LineCharset::Set::Gsm), Modulo1::CommandTimeout, true));
+    Modulo1::SendAT(LineCharset::switchCommand(LineCharset::Set::Gsm), Modulo1::CommandTimeout, true);
 }
 
 } // namespace
