@@ -6,6 +6,7 @@
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
 #include "link/indications.h"
+#include "link/line_charset.h"
 #include "link/line_probe.h"
 #include "link/link_state.h"
 #include "link/receive_path.h"
@@ -1200,6 +1201,34 @@ AtReply besidePoll(const std::function<AtReply()> &run)
     return reply;
 }
 
+// The command, behind the switch of character set its text is written for
+// (link/line_charset.h): every command passes here, so a way back owed by
+// an operation that stopped is paid before whichever command comes next.
+// A switch unanswered or refused keeps the command from going out. While
+// the phone is woken or brought back to commands nothing goes first.
+AtReply exchangeInCharset(const QString &command, int timeoutSeconds, bool appendCR, bool noWait, bool socket)
+{
+    const std::optional<QString> charset =
+        wakeUpDepth == 0 && bringBackDepth == 0 ? LineCharset::switchBefore(command) : std::nullopt;
+    if (charset) {
+        const AtReply switched = exchange(*charset, Modulo1::CommandTimeout, true, false, socket);
+        LineCharset::answered(*charset, switched);
+        if (switched.outcome != AtOutcome::Ok) {
+            // Told as the switch ended, unanswered or cancelled; refused,
+            // as a command the engine did not send (no refusal of its own).
+            Debug::LogDebug(QStringLiteral("not sent, the character set is not the command's: ") + command);
+            lastReply = switched;
+            if (AtResults::isRefusal(switched.outcome))
+                lastReply = {AtResults::Errore, AtOutcome::Refused, -1, {}};
+            lastReply.notSent = true;
+            return lastReply;
+        }
+    }
+    const AtReply reply = exchange(command, timeoutSeconds, appendCR, noWait, socket);
+    LineCharset::answered(command, reply);
+    return reply;
+}
+
 AtReply send(const QString &command, int timeoutSeconds, bool appendCR, bool noWait, bool socket)
 {
     // The command's log entries (the command, its reply, what came
@@ -1209,7 +1238,7 @@ AtReply send(const QString &command, int timeoutSeconds, bool appendCR, bool noW
         return *refused;
     const auto run = [&] {
         leaveObexMode();
-        return exchange(command, timeoutSeconds, appendCR, noWait, socket);
+        return exchangeInCharset(command, timeoutSeconds, appendCR, noWait, socket);
     };
     if (engineBusy)
         return besidePoll(run);
@@ -1518,6 +1547,7 @@ void resetForTests()
     bringBackDepth = 0;
     wakeUpDepth = 0;
     idleStart = 0;
+    LineCharset::resetForTests();
 }
 
 } // namespace AtEngine

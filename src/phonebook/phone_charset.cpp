@@ -2,6 +2,7 @@
 
 #include "link/at_engine.h"
 #include "link/at_link.h"
+#include "link/line_charset.h"
 #include "link/link_state.h"
 #include "link/operation_stops.h"
 #include "link/status_queries.h"
@@ -11,11 +12,10 @@ namespace PhoneCharset {
 
 namespace {
 
-bool restorePending = false;
-
-bool backToGsm()
+// What came of it the line's set tells (link/line_charset.h).
+void backToGsm()
 {
-    return StatusReplies::IsBareOk(Modulo1::SendAT(QStringLiteral("AT+CSCS=\"GSM\""), Modulo1::CommandTimeout, true));
+    Modulo1::SendAT(LineCharset::switchCommand(LineCharset::Set::Gsm), Modulo1::CommandTimeout, true);
 }
 
 } // namespace
@@ -40,10 +40,12 @@ Ucs2Scope::Ucs2Scope()
 {
     if (!offersUcs2())
         return;
-    active_ = StatusReplies::IsBareOk(Modulo1::SendAT(QStringLiteral("AT+CSCS=\"UCS2\""), Modulo1::CommandTimeout, true));
-    // Unanswered, the switch may still have been made.
-    if (OperationStop::Stopped())
-        restorePending = true;
+    // Unanswered or refused, the switch leaves the set unknown: the engine
+    // puts it back before the next command written for GSM.
+    active_ = StatusReplies::IsBareOk(
+        Modulo1::SendAT(LineCharset::switchCommand(LineCharset::Set::Ucs2), Modulo1::CommandTimeout, true));
+    if (active_)
+        writtenIn_.emplace(LineCharset::Set::Ucs2);
 }
 
 Ucs2Scope::~Ucs2Scope()
@@ -56,50 +58,37 @@ bool Ucs2Scope::close()
     if (closed_)
         return true;
     closed_ = true;
-    const bool switched = active_;
     active_ = false;
-    if (!switched && !restorePending)
+    writtenIn_.reset();
+    if (!LineCharset::gsmOwed())
         return !OperationStop::Stopped();
-    // A stopped operation ends at once: the way back is owed, and made up
-    // for before anything that depends on it, or in the background. (After
-    // Cancel it would first wait for the line to come back in step, which a
-    // silent phone makes the user wait for, with nothing to stop it.)
-    if (OperationStop::Stopped()) {
-        restorePending = true;
+    // A stopped operation ends at once: the way back is owed, and the
+    // engine pays it before the next command, or the status timer in the
+    // background. (After Cancel it would first wait for the line to come
+    // back in step, which a silent phone makes the user wait for, with
+    // nothing to stop it.)
+    if (OperationStop::Stopped())
         return false;
-    }
-    restorePending = !backToGsm();
+    backToGsm();
     return !OperationStop::Stopped();
 }
 
 bool RestorePending()
 {
-    return restorePending;
-}
-
-bool RestoreIfPending()
-{
-    if (!restorePending)
-        return true;
-    if (!Connected || !Link::PortaAperta() || AtEngine::Busy())
-        return false;
-    if (backToGsm())
-        restorePending = false;
-    return !restorePending;
+    return LineCharset::gsmOwed();
 }
 
 bool RestoreInBackground()
 {
-    if (!restorePending)
+    if (!LineCharset::gsmOwed())
         return true;
-    // A status poll: any command the user gives meanwhile goes first.
+    if (!Connected || !Link::PortaAperta() || AtEngine::Busy())
+        return false;
+    // A status poll: any command the user gives meanwhile goes first, and
+    // pays the way back itself.
     const AtEngine::StatusPoll poll;
-    return RestoreIfPending();
-}
-
-void resetForTests()
-{
-    restorePending = false;
+    backToGsm();
+    return !LineCharset::gsmOwed();
 }
 
 } // namespace PhoneCharset

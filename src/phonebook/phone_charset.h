@@ -6,6 +6,10 @@
 // run under AT+CSCS="UCS2", and the phone is put back to "GSM" after them.
 // Under UCS2 names travel as UCS-2 hexadecimal text; numbers stay plain.
 
+#include "link/line_charset.h"
+
+#include <optional>
+
 namespace PhoneCharset {
 
 // The phone lists "UCS2" among its character sets (AT+CSCS=?, 6 s, asked
@@ -13,14 +17,13 @@ namespace PhoneCharset {
 bool offersUcs2();
 
 // The phone under AT+CSCS="UCS2" for the scope's lifetime, when it lists
-// UCS2 and takes the switch; back to AT+CSCS="GSM" at its end. When the
+// UCS2 and takes the switch: the commands sent meanwhile are written for
+// UCS2 (link/line_charset.h). Back to AT+CSCS="GSM" at its end. When the
 // operation inside stopped (Cancel, a lost link, a silent phone) nothing
 // more is sent at the scope's end, so that the user has control back at
-// once: the way back is owed, and made up for before the next command that
-// depends on it (a write or a look at a location of the phonebook puts it
-// back first, RestoreIfPending; a read switches to the set it reads in
-// itself), and otherwise by the status timer once the link is quiet, as a
-// poll that steps aside for any command the user gives
+// once: the way back is owed, and the engine pays it before the next
+// command, whichever caller sends it; the status timer pays it once the
+// link is quiet, as a poll that steps aside for any command the user gives
 // (RestoreInBackground). A caller checks OperationStop::Stopped() after
 // opening a scope, since the questions it asks the phone can be stopped too.
 //   The way back is a command of the operation like the others: an
@@ -46,18 +49,15 @@ public:
 private:
     bool active_ = false;
     bool closed_ = false;
+    std::optional<LineCharset::WrittenIn> writtenIn_;
 };
 
-// A switch to UCS2 is still to be put back.
+// The phone may not be back in GSM (a switch to UCS2 not put back, or
+// unanswered).
 bool RestorePending();
-// Puts a pending switch back now, when the link is open and idle; true
-// when nothing is pending anymore.
-bool RestoreIfPending();
-// The same as a status poll, for the status timer: a command the user
-// gives meanwhile goes first, and the switch stays pending (put back
-// before that command when it depends on it).
+// Puts the phone back in GSM as a status poll, for the status timer, when
+// the link is open and idle: a command the user gives meanwhile goes
+// first (and pays the way back itself). True when nothing is owed anymore.
 bool RestoreInBackground();
-
-void resetForTests();
 
 } // namespace PhoneCharset

@@ -114,10 +114,6 @@ bool SendPhonebookWrite(const QString &location, const QString &name, const QStr
 {
     if (lost)
         *lost = OperationStop::Why::None;
-    // A name in the GSM alphabet needs the phone back in GSM from an
-    // operation that stopped under UCS2.
-    if (!PhoneCharset::RestoreIfPending())
-        return false;
     std::optional<PhoneCharset::Ucs2Scope> charset;
     if (PhonebookNameNeedsUcs2(name)) {
         charset.emplace();
@@ -211,12 +207,10 @@ std::optional<QStringList> lookInMemory(int memory, int first, int last, Phonebo
         if (!SelectPhonebookStorage(PhonebookStorageCode(memory)))
             return std::nullopt;
         const int silences = AtEngine::Silences();
-        // Read in the GSM character set the phone is left in, with no
-        // switch around the read: there the phone gives a name the GSM
-        // alphabet cannot hold in UCS-2 hexadecimal. Only a name that form
-        // leaves in doubt is read again under UCS2, where the phone offers it.
-        if (!PhoneCharset::RestoreIfPending())
-            return std::nullopt;
+        // Read in the GSM character set, with no switch around the read:
+        // there the phone gives a name the GSM alphabet cannot hold in UCS-2
+        // hexadecimal. Only a name that form leaves in doubt is read again
+        // under UCS2, where the phone offers it.
         std::optional<QStringList> lines = readLocationLines(first, last);
         if (!lines)
             return std::nullopt;

@@ -557,12 +557,12 @@ void tst_phonebook_phone::cancelStopsTheRead()
              (QStringList{"AT+CPBR=1,250"}));
     QVERIFY(PhoneCharset::RestorePending());
     QCOMPARE(bench.link.phone.var("CSCS", "GSM"), QByteArray("UCS2"));
-    // A name in the GSM alphabet written next puts GSM back first (the SIM
-    // is selected again right before the write: the phone may have
-    // restarted since the read).
+    // A name in the GSM alphabet written next: GSM goes back first, before
+    // the SIM is selected again (the phone may have restarted since the
+    // read) and the name written.
     QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("2"), QStringLiteral("Bruno"), QStringLiteral("2"), false, true));
     QCOMPARE(bench.lines().mid(bench.lines().indexOf(QStringLiteral("AT+CPBR=1,250")) + 1),
-             (QStringList{"AT+CPBS=SM", "AT+CSCS=\"GSM\"", "AT+CPBW=2,\"2\",129,\"Bruno\""}));
+             (QStringList{"AT+CSCS=\"GSM\"", "AT+CPBS=SM", "AT+CPBW=2,\"2\",129,\"Bruno\""}));
     QVERIFY(!PhoneCharset::RestorePending());
     QCOMPARE(bench.link.phone.var("CSCS", "GSM"), QByteArray("GSM"));
     QVERIFY(!PbLoaded[MemorySim]);
@@ -619,10 +619,11 @@ void tst_phonebook_phone::characterSetPutBackBeforeAGsmWrite()
     bench.sent.clear();
     QCOMPARE(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("2"), QStringLiteral("Bruno"), QStringLiteral("2"), false, true),
              written);
-    // The SIM selected again right before the write, then GSM put back.
-    QStringList expected{"AT+CPBS=SM", "AT+CSCS=\"GSM\""};
+    // GSM put back first; refused, nothing goes out after it (not even the
+    // selection of the SIM, whose name is a text of the set).
+    QStringList expected{"AT+CSCS=\"GSM\""};
     if (written)
-        expected << "AT+CPBW=2,\"2\",129,\"Bruno\"";
+        expected << "AT+CPBS=SM" << "AT+CPBW=2,\"2\",129,\"Bruno\"";
     QCOMPARE(bench.lines(), expected);
     QCOMPARE(PhoneCharset::RestorePending(), !written);
     QCOMPARE(phone.var("CSCS", "GSM"), written ? QByteArray("GSM") : QByteArray("UCS2"));

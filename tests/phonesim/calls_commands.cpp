@@ -3,6 +3,7 @@
 #include "phonesim/error_codes.h"
 #include "phonesim/phone.h"
 #include "phonesim/phonebook_commands.h"
+#include "phonesim/text_fields.h"
 
 #include <QRegularExpression>
 #include <QTimer>
@@ -125,7 +126,7 @@ Reply SimCalls::listCalls() const
 {
     if (!call)
         return Reply::ok();
-    return Reply::ok({"+CLCC: 1,0," + QByteArray::number(call->state) + ",0,0,\"" + call->number + "\","
+    return Reply::ok({"+CLCC: 1,0," + QByteArray::number(call->state) + ",0,0,\"" + textField(phone, call->number) + "\","
                       + QByteArray::number(call->type)});
 }
 
@@ -210,7 +211,7 @@ void addCallCommands(CommandTable &table)
                 return Reply::ok();
             // The network's answer takes a moment to come.
             const QByteArray text = phone.profile().value("credittext", "Credito residuo: 5,00 EUR");
-            const QByteArray reply = framedLine(phone, "+CUSD: 0,\"" + text + "\",15") + framedResult(phone, "OK");
+            const QByteArray reply = framedLine(phone, "+CUSD: 0,\"" + textField(phone, text) + "\",15") + framedResult(phone, "OK");
             phone.sendRaw(reply, callsOf(phone).ussdAfterMs);
             return Reply::raw({});
         }

@@ -3,6 +3,7 @@
 #include "phonesim/network_commands.h"
 #include "phonesim/phone.h"
 #include "phonesim/sim_arguments.h"
+#include "phonesim/text_fields.h"
 
 namespace PhoneSim {
 
@@ -194,15 +195,16 @@ Reply cops(Phone &phone, const Call &call)
     const QByteArray name = phone.profile().value("operatorname", "SIM OPERATOR");
     const QByteArray shortName = phone.profile().value("operatorshort", "SIM");
     if (call.isTest()) {
-        QByteArray list = "(2," + quoted(name) + "," + quoted(shortName) + "," + quoted(code) + ",0)";
+        QByteArray list =
+            "(2," + quoted(textField(phone, name)) + "," + quoted(textField(phone, shortName)) + "," + quoted(code) + ",0)";
         for (QByteArray other : phone.profile().value("operators").split(';')) {
             other = other.trimmed();
             if (other.isEmpty())
                 continue;
             const bool forbidden = other.startsWith('!');
             const QList<QByteArray> f = (forbidden ? other.mid(1) : other).split('|');
-            list += ",(" + QByteArray(forbidden ? "3" : "1") + "," + quoted(f.value(0).trimmed()) + ","
-                + quoted(f.value(1).trimmed()) + "," + quoted(f.value(2).trimmed()) + ",0)";
+            list += ",(" + QByteArray(forbidden ? "3" : "1") + "," + quoted(textField(phone, f.value(0).trimmed())) + ","
+                + quoted(textField(phone, f.value(1).trimmed())) + "," + quoted(f.value(2).trimmed()) + ",0)";
         }
         return Reply::ok({"+COPS: " + list + ",,(0-4),(" + copsFormats(phone) + ")"});
     }
@@ -226,7 +228,7 @@ Reply cops(Phone &phone, const Call &call)
         return Reply::error();
     const QByteArray format = phone.var("COPSFORMAT", "0");
     const bool bare = phone.profile().value("unquoted") == "1";
-    const QByteArray value = format == "2" ? code : format == "1" ? shortName : name;
+    const QByteArray value = format == "2" ? code : textField(phone, format == "1" ? shortName : name);
     return Reply::ok({"+COPS: 0," + format + "," + (bare ? value : quoted(value))});
 }
 
@@ -273,9 +275,13 @@ Reply cmgf(Phone &, const Call &call)
 Reply csca(Phone &phone, const Call &call)
 {
     if (call.isQuery())
-        return Reply::ok({"+CSCA: " + quoted(phone.var("CSCA", phone.profile().value("smsc", "+393359609600"))) + ",145"});
+        return Reply::ok(
+            {"+CSCA: " + quoted(textField(phone, phone.var("CSCA", phone.profile().value("smsc", "+393359609600")))) + ",145"});
     if (call.isSet()) {
-        phone.setVar("CSCA", call.params().value(0));
+        const std::optional<QString> number = fieldText(phone, call.params().value(0));
+        if (!number)
+            return Reply::error();
+        phone.setVar("CSCA", number->toLatin1());
         return Reply::ok();
     }
     return call.isTest() ? Reply::ok() : Reply::error();

@@ -4,6 +4,7 @@
 #include "phonesim/operator_names.h"
 #include "phonesim/phone.h"
 #include "phonesim/sim_arguments.h"
+#include "phonesim/text_fields.h"
 
 namespace PhoneSim {
 
@@ -82,7 +83,7 @@ Reply copn(Phone &phone, const Call &call)
     const bool bare = phone.profile().value("unquoted") == "1";
     QList<QByteArray> lines;
     for (const OperatorName &row : operatorNames())
-        lines.append("+COPN: " + (bare ? row.code : quoted(row.code)) + ',' + quoted(row.name));
+        lines.append("+COPN: " + (bare ? row.code : quoted(row.code)) + ',' + quoted(textField(phone, row.name)));
     return Reply::ok(lines);
 }
 
@@ -190,8 +191,11 @@ void addNetworkCommands(CommandTable &table)
             const bool bare = phone.profile().value("unquoted") == "1";
             QByteArray groups;
             for (const SimNetworks::Network &network : std::as_const(n.networks)) {
-                const QByteArray shortName = shortNames ? quoted(network.shortName.isEmpty() ? network.name : network.shortName) : QByteArray();
-                groups += '(' + QByteArray::number(network.status) + ',' + quoted(network.name) + ',' + shortName + ','
+                const QByteArray shortName = shortNames
+                    ? quoted(textField(phone, network.shortName.isEmpty() ? network.name : network.shortName))
+                    : QByteArray();
+                groups += '(' + QByteArray::number(network.status) + ',' + quoted(textField(phone, network.name)) + ','
+                          + shortName + ','
                           + (bare ? network.code : quoted(network.code)) + "),";
             }
             const QByteArray lists = (shortNames ? ",(0,1,3,4),(" : ",(0-4),(") + copsFormats(phone) + ')';
@@ -205,8 +209,7 @@ void addNetworkCommands(CommandTable &table)
             const SimNetworks::Network *network = n.find(n.registered);
             const QByteArray format = phone.var("COPSFORMAT", "0");
             const QByteArray value = format == "2" || !network ? n.registered
-                : format == "1" && !network->shortName.isEmpty() ? network->shortName
-                                                                  : network->name;
+                : textField(phone, format == "1" && !network->shortName.isEmpty() ? network->shortName : network->name);
             const bool bare = phone.profile().value("unquoted") == "1";
             return Reply::ok({"+COPS: 1," + format + ',' + (bare ? value : quoted(value))});
         }
@@ -222,7 +225,9 @@ void addNetworkCommands(CommandTable &table)
         if (mode != "1" && mode != "4")
             return basic(phone, call);
         const QByteArray format = p.value(1).trimmed();
-        const QByteArray oper = p.value(2).trimmed();
+        // A name is sent in the set chosen, a code plainly.
+        const QByteArray oper =
+            format == "2" ? p.value(2).trimmed() : fieldText(phone, p.value(2).trimmed()).value_or(QString()).toUtf8();
         const SimNetworks::Network *wanted = nullptr;
         for (const SimNetworks::Network &network : std::as_const(n.networks))
             if ((format == "2" && network.code == oper) || (format == "0" && network.name == oper)

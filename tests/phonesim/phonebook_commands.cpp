@@ -3,6 +3,7 @@
 #include "phonesim/error_codes.h"
 #include "phonesim/phone.h"
 #include "phonesim/sim_arguments.h"
+#include "phonesim/text_fields.h"
 
 #include <algorithm>
 #include <array>
@@ -122,77 +123,6 @@ int lengthOf(const QString &name)
 
 namespace {
 
-QByteArray toUcs2Hex(const QString &text)
-{
-    QByteArray out;
-    for (QChar c : text)
-        out += QByteArray::number(c.unicode(), 16).toUpper().rightJustified(4, '0');
-    return out;
-}
-
-// The UCS-2 hexadecimal form: four digits a character, nothing else.
-std::optional<QString> fromUcs2Hex(const QByteArray &hex)
-{
-    if (hex.size() % 4 != 0)
-        return std::nullopt;
-    QString out;
-    for (qsizetype i = 0; i < hex.size(); i += 4) {
-        int unit = 0;
-        for (qsizetype k = 0; k < 4; ++k) {
-            const int v = hexDigit(hex.at(i + k));
-            if (v < 0)
-                return std::nullopt;
-            unit = unit * 16 + v;
-        }
-        out.append(QChar(char16_t(unit)));
-    }
-    return out;
-}
-
-// A text as the phone sends it under the GSM character set: GSM code bytes
-// (an extension character as the escape and its code), or the UCS-2 form
-// for a text the alphabet cannot hold.
-QByteArray toGsmWire(const QString &text)
-{
-    if (!SimGsm::holds(text))
-        return toUcs2Hex(text);
-    return SimGsm::codesOf(text);
-}
-
-// A string written under the GSM character set: "\XX" is GSM code XX,
-// every other byte is its own GSM code; the escape (27) and the code after
-// it are a character of the extension table. Hex digits are kept as the
-// digits they are: a phone takes a name as UCS-2 only under
-// AT+CSCS="UCS2".
-QString fromGsmWire(const QByteArray &bytes)
-{
-    QByteArray codes;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes.at(i);
-        if (c == '\\' && i + 2 < bytes.size() && hexDigit(bytes.at(i + 1)) >= 0 && hexDigit(bytes.at(i + 2)) >= 0) {
-            codes.append(char(hexDigit(bytes.at(i + 1)) * 16 + hexDigit(bytes.at(i + 2))));
-            i += 2;
-            continue;
-        }
-        codes.append(c);
-    }
-    return SimGsm::textOf(codes);
-}
-
-bool ucs2Mode(Phone &phone) { return phone.var("CSCS", "GSM").toUpper() == "UCS2"; }
-
-QByteArray encode(Phone &phone, const QString &text)
-{
-    return ucs2Mode(phone) ? toUcs2Hex(text) : toGsmWire(text);
-}
-
-std::optional<QString> decode(Phone &phone, const QByteArray &bytes)
-{
-    if (ucs2Mode(phone))
-        return fromUcs2Hex(bytes);
-    return fromGsmWire(bytes);
-}
-
 // The parameters of a set command split at commas outside double quotes;
 // the text inside quotes is kept exactly as sent (quoted[i] tells which).
 struct Fields {
@@ -231,7 +161,7 @@ Fields splitFields(const QByteArray &text)
 // in +CSCA): hex digits under "UCS2" are the digits they are.
 std::optional<QString> numberOf(Phone &phone, const QByteArray &bytes)
 {
-    const QString number = ucs2Mode(phone) ? QString::fromLatin1(bytes) : fromGsmWire(bytes);
+    const QString number = underUcs2(phone) ? QString::fromLatin1(bytes) : fromGsmWire(bytes);
     for (QChar c : number) {
         const bool dial = (c >= u'0' && c <= u'9') || QStringView(u"+*#ABCDabcdpPwW, -()").contains(c);
         if (!dial)
@@ -244,7 +174,7 @@ QByteArray entryLine(Phone &phone, int location, const SimPhonebookEntry &entry)
 {
     const QByteArray number = entry.number.toLatin1();
     return "+CPBR: " + QByteArray::number(location) + ",\"" + number + "\"," + QByteArray::number(entry.type) + ",\""
-        + encode(phone, entry.name) + '"';
+        + textField(phone, entry.name) + '"';
 }
 
 Reply cpbs(Phone &phone, const Call &call)
@@ -325,7 +255,7 @@ Reply cpbw(Phone &phone, const Call &call)
         return Reply::ok();
     }
     const auto number = numberOf(phone, f.values.value(1));
-    const auto name = f.values.size() > 3 ? decode(phone, f.values.value(3)) : std::optional<QString>(QString());
+    const auto name = f.values.size() > 3 ? fieldText(phone, f.values.value(3)) : std::optional<QString>(QString());
     if (!number || !name)
         return Reply::cme(Cme::InvalidCharacters);
     if (number->size() > m.maxNumberLen)

@@ -3,6 +3,7 @@
 #include "phonesim/error_codes.h"
 #include "phonesim/phone.h"
 #include "phonesim/sim_arguments.h"
+#include "phonesim/text_fields.h"
 
 #include <algorithm>
 #include <functional>
@@ -299,12 +300,13 @@ Reply serviceCentre(Phone &phone, const Call &call)
     const QByteArray number = phone.var("CSCA", phone.profile().value("smsc", "+393359609600"));
     if (call.isQuery()) {
         const QByteArray type = phone.var("CSCATYPE", number.startsWith('+') ? "145" : "129");
-        return Reply::ok({"+CSCA: " + quoted(number) + ',' + type});
+        return Reply::ok({"+CSCA: " + quoted(textField(phone, number)) + ',' + type});
     }
     if (!call.isSet())
         return Reply::error();
     const QList<QByteArray> p = call.params();
-    const QByteArray wanted = p.value(0).trimmed();
+    const std::optional<QString> field = fieldText(phone, p.value(0).trimmed());
+    const QByteArray wanted = field ? field->toLatin1() : QByteArray();
     const bool digits = std::all_of(wanted.begin(), wanted.end(), [](char c) { return (c >= '0' && c <= '9') || c == '+'; });
     if (wanted.isEmpty() || !digits || wanted.lastIndexOf('+') > 0)
         return Reply::cms(Cms::InvalidPduParameter);

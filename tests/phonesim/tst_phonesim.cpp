@@ -8,6 +8,7 @@
 #include "phonesim/phone.h"
 #include "phonesim/pty_endpoint.h"
 #include "phonesim/tcp_endpoint.h"
+#include "phonesim/text_fields.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -76,6 +77,9 @@ private slots:
     void pduIsChecked();
     void phonebookUnderUcs2_data();
     void phonebookUnderUcs2();
+    void stringFieldsInTheSetChosen_data();
+    void stringFieldsInTheSetChosen();
+    void serviceCentreWrittenInTheSetChosen();
     void obexModeOnTheModelsThatHaveIt();
     void advertisedEqualsServed_data();
     void advertisedEqualsServed();
@@ -701,6 +705,53 @@ void tst_phonesim::phonebookUnderUcs2()
     QCOMPARE(exchange(phone, "AT+CPBR=1\r"), "\r\n" + readBack + "\r\n\r\nOK\r\n");
     // Letters that are no dial characters make no number.
     QCOMPARE(exchange(phone, "AT+CPBW=2,\"12x\",145,\"0041\"\r"), QByteArray("\r\nERROR\r\n"));
+}
+
+// A phone answers every string field in the set chosen last: plain under
+// GSM, in UCS-2 hexadecimal under UCS2 (a real capture: "+CSCA:
+// 002B0039003700320035...,145"); codes and numbers of a phonebook stay plain.
+void tst_phonesim::stringFieldsInTheSetChosen_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QByteArray>("prefix"); // of the answer's line
+    QTest::addColumn<QString>("text");      // the field, as text
+    QTest::newRow("service centre") << QByteArray("AT+CSCA?") << QByteArray("+CSCA: ") << QStringLiteral("+393359609600");
+    QTest::newRow("operator, long name") << QByteArray("AT+COPS?") << QByteArray("+COPS: 0,0,") << QStringLiteral("I TIM");
+    QTest::newRow("operator table") << QByteArray("AT+COPN") << QByteArray("+COPN: \"22201\",") << QStringLiteral("I TIM");
+    QTest::newRow("network search") << QByteArray("AT+COPS=?") << QByteArray("+COPS: (2,") << QStringLiteral("I TIM");
+    QTest::newRow("USSD") << QByteArray("ATD*123#;") << QByteArray("+CUSD: 0,") << QStringLiteral("Credito residuo: 5,00 EUR");
+    QTest::newRow("phonebook name") << QByteArray("AT+CPBR=1") << QByteArray("+CPBR: 1,\"+391\",145,") << QStringLiteral("Anna");
+}
+
+void tst_phonesim::stringFieldsInTheSetChosen()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, prefix);
+    QFETCH(QString, text);
+    for (const QByteArray set : {"GSM", "UCS2"}) {
+        Phone phone;
+        phone.setEcho(false);
+        phone.setFastTiming();
+        phonebooksOf(phone).memory("SM").entries.insert(1, {QStringLiteral("+391"), 145, QStringLiteral("Anna")});
+        QCOMPARE(exchange(phone, "AT+CSCS=\"" + set + "\"\r"), QByteArray("\r\nOK\r\n"));
+        const QByteArray field = set == "UCS2" ? toUcs2Hex(text) : text.toLatin1();
+        const QByteArray reply = exchange(phone, command + "\r", 5000);
+        QVERIFY2(reply.contains("\r\n" + prefix + '"' + field + '"'), reply.constData());
+    }
+}
+
+// A service centre given under UCS2 is read in it; one that is no UCS-2
+// text is refused and changes nothing.
+void tst_phonesim::serviceCentreWrittenInTheSetChosen()
+{
+    Phone phone;
+    phone.setEcho(false);
+    phone.setFastTiming();
+    QCOMPARE(exchange(phone, "AT+CSCS=\"UCS2\"\r"), QByteArray("\r\nOK\r\n"));
+    QCOMPARE(exchange(phone, "AT+CSCA=\"002B00330039003300340030\",145\r"), QByteArray("\r\nOK\r\n"));
+    QVERIFY(exchange(phone, "AT+CSCA=\"+3934\",145\r").contains("ERROR"));
+    QCOMPARE(exchange(phone, "AT+CSCS=\"GSM\"\r"), QByteArray("\r\nOK\r\n"));
+    QCOMPARE(exchange(phone, "AT+CSCA?\r"), QByteArray("\r\n+CSCA: \"+39340\",145\r\n\r\nOK\r\n"));
 }
 
 void tst_phonesim::obexModeOnTheModelsThatHaveIt()

@@ -11,7 +11,6 @@
 #include "link/menu_language.h"
 #include "link/receive_path.h"
 #include "link/wait_window.h"
-#include "phonebook/phone_charset.h"
 #include "phonebook/phone_selection.h"
 #include "platform/serial_port.h"
 #include "platform/tcp_link.h"
@@ -39,7 +38,6 @@ void resetLinkLayer(int tickMs)
     Watchdog::setTickMsForTests(tickMs);
     WaitWindow::resetForTests();
     MenuLanguage::resetForTests();
-    PhoneCharset::resetForTests();
     PhoneSelection::resetForTests();
     AtEngine::resetForTests();
     LostAnswers::resetForTests();

@@ -13,7 +13,9 @@
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "link/at_engine.h"
 #include "link/link_state.h"
+#include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_store.h"
@@ -42,6 +44,7 @@
 #include "sms_bench.h"
 #include "debian_python.h"
 #include "test_support.h"
+#include "user_clicks.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -176,6 +179,7 @@ private slots:
     void cleanup();
 
     void plainSendWireBytes();
+    void serviceCentreAfterACancelledPhonebookLoad();
     void plainSendWithArchiveCopy();
     void plainSendArchiveCopyNotWritten();
     void plainSendRefused();
@@ -256,6 +260,51 @@ void tst_composer_sending::cleanup()
 }
 
 // --- Plain send ---------------------------------------------------------------------------------
+
+// The composer asks to load the phonebook: the user says Yes, and cancels
+// each memory's read, which runs under UCS2 (the last leaves the way back
+// to GSM owed). The composer's own question for the service centre goes
+// next, in GSM, and the centre it shows is the phone's (under UCS2 the
+// phone would answer "002B0033...").
+void tst_composer_sending::serviceCentreAfterACancelledPhonebookLoad()
+{
+    SmsBench::Bench bench;
+    QVERIFY(bench.link.open());
+    InstallWaitWindow();
+    Connected = true;
+    PbLoaded[0] = false;
+    SmscLoaded = false;
+    SmscNumber.clear();
+    prompts->answers = {Prompts::Yes};
+    PhoneSim::Phone &phone = bench.link.phone;
+    // Each range read begins its answer and goes on; Cancel comes inside.
+    phone.script("AT+CPBR=1,", QByteArray("\r\n+CPBR: 1,\"+391\",145,\"0041\"\r\n"), -1, PhoneSim::Phone::Match::Prefix);
+    QObject watching;
+    int cancelled = 0;
+    QStringList underUcs2; // what the phone took under UCS2, the reads and switches aside
+    connect(&phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &line) {
+        const QString text = QString::fromLatin1(line);
+        if (phone.var("CSCS", "GSM") == "UCS2" && text.startsWith(u"AT") && !text.startsWith(u"AT+CPBR")
+            && !text.startsWith(u"AT+CSCS") && !AtEngine::IsLineProbe(text))
+            underUcs2 << text;
+        if (line.startsWith("AT+CPBR=1,"))
+            TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Mouse, [&cancelled] { ++cancelled; });
+    });
+
+    frmSMS *f = composer(ComposerMode::NewPhone, QStringLiteral("0"), QString());
+
+    QVERIFY(cancelled > 0);
+    QCOMPARE(underUcs2, QStringList{});
+    // The way back paid right before it.
+    const QStringList lines = bench.lines();
+    const qsizetype centre = lines.indexOf(QStringLiteral("AT+CSCA?"));
+    QVERIFY2(centre > 0, qPrintable(lines.join(u' ')));
+    QCOMPARE(lines.at(centre - 1), QStringLiteral("AT+CSCS=\"GSM\""));
+    QCOMPARE(SmscNumber, QStringLiteral("+393359609600"));
+    QCOMPARE(f->txtSMSC->text(), QStringLiteral("+393359609600"));
+    QCOMPARE(phone.var("CSCS", "GSM"), QByteArray("GSM"));
+}
+
 
 void tst_composer_sending::plainSendWireBytes()
 {
