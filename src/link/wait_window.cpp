@@ -19,6 +19,7 @@ namespace {
 WaitDisplay::Rgb led = LedRed;
 bool shown = false;
 bool cancelPressed = false;
+int cancels = 0;
 QString message;
 
 // What the display shows now, and since when: it follows the state above at
@@ -169,12 +170,18 @@ void pAnnulla_Click()
 {
     AbortRequested = true;
     cancelPressed = true;
+    ++cancels;
     AtEngine::wake();
 }
 
 bool CancelPressed()
 {
     return cancelPressed;
+}
+
+int Cancels()
+{
+    return cancels;
 }
 
 CancelSetAside::CancelSetAside() : pressed_(cancelPressed)

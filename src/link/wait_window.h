@@ -77,6 +77,10 @@ void pAnnulla_Click();
 // the next command; this stays, so an operation of many commands stops at
 // its next step and can tell the user it was cancelled.
 bool CancelPressed();
+// How many times Cancel was given since the program started (a loop of
+// operations, each with its own wait window, tells by it that one of them
+// was cancelled: link/operation_chain.h).
+int Cancels();
 
 // While one lives, a Cancel already pressed is set aside: the one read
 // that finds out what a cancelled change left (link/lost_answers.h) goes

@@ -2,7 +2,7 @@
 
 #include "core/model_tables.h"
 #include "core/string_table.h"
-#include "link/operation_stops.h"
+#include "link/operation_chain.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/user_prompts.h"
@@ -80,9 +80,8 @@ void offerPhonebookRead()
         return;
     // A read cancelled or cut short, or one that met silence, ends the
     // reading of the others (each told its stop).
-    for (int memory = 0; memory < PbMemoryCount; ++memory)
-        if (!Modulo1::ReadPhonebookMemory(memory) && OperationStop::Stopped())
-            break;
+    OperationStop::Chain reads;
+    Modulo1::ReadPhonebookMemories(reads);
 }
 
 QList<SelectedRow> selectedRows(const QTreeWidget *list)
