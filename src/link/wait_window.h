@@ -84,8 +84,11 @@ int Cancels();
 
 // While one lives, a Cancel already pressed is set aside: the one read
 // that finds out what a cancelled change left (link/lost_answers.h) goes
-// out and is judged by its own answers. A Cancel pressed meanwhile stops
-// that read; at its end Cancel counts as pressed again.
+// out and is judged by its own answers. Cancel pressed again meanwhile is
+// the same Cancel (a double click): it does not stop that read, which
+// ends by its own answer or its own time-out. At its end Cancel counts as
+// pressed again. (Made with no Cancel pressed, it sets nothing aside, and
+// a Cancel meanwhile is one.)
 class CancelSetAside
 {
 public:
