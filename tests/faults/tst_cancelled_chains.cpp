@@ -4,6 +4,7 @@
 // phonebook store. Nothing goes to the phone after the command the Cancel
 // stopped, and the user reads one message, that they cancelled it.
 
+#include "addressbook/address_book.h"
 #include "calls/ui/frm_trasf.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
@@ -14,9 +15,12 @@
 #include "link_fixture.h"
 #include "main_window_events.h"
 #include "phonebook/phonebook_store.h"
+#include "phonebook/ui/frm_invia_rub.h"
+#include "phonesim/addressbook_commands.h"
 #include "phonesim/phonebook_commands.h"
 #include "platform/user_prompts.h"
 #include "search/ui/frm_search.h"
+#include "shell/toolbar_table.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "sms/composer/ui/frm_sms.h"
@@ -30,6 +34,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -73,6 +78,8 @@ private slots:
     void cleanup();
     void loopCancelledDuringItsFirstRead_data();
     void loopCancelledDuringItsFirstRead();
+    void putCancelledAtItsFirstWaitReadsNothingAfter_data();
+    void putCancelledAtItsFirstWaitReadsNothingAfter();
 
 private:
     std::unique_ptr<SmsBench::Bench> bench;
@@ -215,6 +222,73 @@ void tst_cancelled_chains::loopCancelledDuringItsFirstRead()
     QVERIFY2(stops.size() == 1, qPrintable(stops.join(u'|')));
     QVERIFY2(stops.first().contains(Txt(893)), qPrintable(stops.first()));
     QVERIFY(Connected);
+    QVERIFY(!WaitWindow::IsShown());
+}
+
+void tst_cancelled_chains::putCancelledAtItsFirstWaitReadsNothingAfter_data()
+{
+    QTest::addColumn<int>("by");
+    for (const TestSupport::CancelBy by : {TestSupport::CancelBy::Escape, TestSupport::CancelBy::Space})
+        QTest::addRow("%s", TestSupport::nameOf(by)) << int(by);
+}
+
+// "Put Phonebook", adding the contacts of the program's address book (from
+// a file) to the phone's: its first wait window is the read of the phone's
+// address book, which the user cancels with a key at once. One message,
+// and nothing is read afterwards: not by the transfer, not by the page
+// shown again, not seconds later.
+void tst_cancelled_chains::putCancelledAtItsFirstWaitReadsNothingAfter()
+{
+    QFETCH(int, by);
+    PhoneSim::contactSlotsOf(bench->link.phone).lastSlot = 20;
+    PbLoaded.fill(true);
+    AddressBookLoaded = true;
+    AddressBookEntry rossi;
+    rossi.Pos = 1;
+    rossi.Cognome = QStringLiteral("Rossi");
+    rossi.Nome = QStringLiteral("Mario");
+    rossi.NumCell = QStringLiteral("+39347030");
+    AddressBook = {rossi};
+    TestSupport::clickNode(w, QStringLiteral("RUB"));
+    QTRY_VERIFY(w->toolbarButton(ToolbarKey::pInviaRub)->isEnabled());
+    prompts->shown.clear();
+    bench->clear();
+
+    QObject watching;
+    bool cancelled = false;
+    bool armed = false;
+    QStringList after;
+    QObject::connect(&bench->link.phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &bytes) {
+        const QString line = QString::fromLatin1(bytes).trimmed();
+        if (line.isEmpty() || AtEngine::IsLineProbe(line))
+            return;
+        if (cancelled) {
+            after << line;
+            return;
+        }
+        if (armed) {
+            armed = false;
+            TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy(by), [&] { cancelled = true; });
+        }
+    });
+    TestSupport::whenModal<frmInviaRub>(this, [&](frmInviaRub *dialog) {
+        QRadioButton *adding = dialog->optX[2];
+        TestSupport::clickThroughWindow(adding, Qt::LeftButton, {}, TestSupport::indicatorOf(adding));
+        QCheckBox *book = dialog->Check1[4];
+        TestSupport::clickThroughWindow(book, Qt::LeftButton, {}, TestSupport::indicatorOf(book));
+        QVERIFY(book->isChecked());
+        bench->link.phone.setReplyDelay(LateMs);
+        armed = true;
+        TestSupport::clickThroughWindow(dialog->pOk);
+    });
+    TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !prompts->messages().isEmpty(), 20000);
+    QTest::qWait(3000); // no read comes seconds later either
+
+    QVERIFY2(cancelled, "Cancel was never offered");
+    QVERIFY2(after.isEmpty(), qPrintable(after.join(u' ')));
+    QCOMPARE(prompts->messages().size(), 1);
+    QVERIFY2(prompts->messages().first().endsWith(Txt(893)), qPrintable(prompts->messages().first()));
     QVERIFY(!WaitWindow::IsShown());
 }
 

@@ -114,6 +114,7 @@ private slots:
     void deletingSeveralStopsAtTheSilence();
     void readStoppedInsideItsAnswerIsToldOnce_data();
     void readStoppedInsideItsAnswerIsToldOnce();
+    void smsReadCancelledInsideItsAnswerIsToldOnce();
     void rangeReadStoppedShowsWhatArrived_data();
     void rangeReadStoppedShowsWhatArrived();
 
@@ -395,6 +396,37 @@ void tst_silent_pages::readStoppedInsideItsAnswerIsToldOnce()
     QTest::qWait(5 * TickMs);
     QCOMPARE(bench->sent.size(), before);
     QCOMPARE(prompts->messages().size(), 1);
+}
+
+void tst_silent_pages::smsReadCancelledInsideItsAnswerIsToldOnce()
+{
+    // The phone stops inside its answer to an SMS read of the page, and
+    // the user cancels the wait: one box, that they cancelled it. The page
+    // reads nothing more on its own account (it shows the folder
+    // unavailable, with Refresh on), so no second read meets the silence
+    // and no second box comes.
+    PhoneSim::Phone &phone = bench->link.phone;
+    QObject context;
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &context, [&](const QByteArray &line) {
+        if (!line.startsWith("AT+CMGR="))
+            return;
+        phone.script(line, QByteArray("\r\n+CMGR: 1,,23\r\n07913"));
+        phone.setSilentAfter(1);
+        TestSupport::giveCancelWhenOffered(&context, TestSupport::CancelBy::Mouse);
+    });
+    prompts->answers = {Prompts::No}; // the SIM phonebook not read now
+    clickNode(w, QStringLiteral("SMS_IN"));
+    QTRY_VERIFY_WITH_TIMEOUT(!prompts->messages().isEmpty() && !AtEngine::InFlight(), 30 * TickMs * SilentWaitTicks);
+    const qsizetype before = bench->sent.size();
+    QTest::qWait(3 * SilentWaitTicks * TickMs); // nothing more goes out, nothing more is shown
+    const QStringList shown = prompts->messages();
+    QVERIFY2(shown.size() == 1 && shown.first().endsWith(Txt(893)), qPrintable(shown.join(u'|')));
+    QCOMPARE(commandsSince(before), QStringList());
+    QCOMPARE(bench->lines().filter(QStringLiteral("AT+CMGR=")).size(), 1);
+    QVERIFY(!SmsTableLoaded);
+    QVERIFY(showsUnavailable(w));
+    QVERIFY(w->toolbarButton(ToolbarKey::pAggiorna)->isEnabled());
+    QVERIFY(Connected && Link::PortaAperta());
 }
 
 void tst_silent_pages::rangeReadStoppedShowsWhatArrived_data()

@@ -279,8 +279,8 @@ private slots:
     // "Add only new numbers" reads the SIM first, under UCS2; the user
     // presses Esc in that read's wait window while its answer is on its way.
     // The transfer ends at once: nothing more goes out (the way back to GSM
-    // is owed, and the status timer's next tick puts it back, before
-    // anything else), nothing is written, and the one message says that
+    // is owed, and the status timer's next tick puts it back), nothing is
+    // read afterwards, nothing is written, and the one message says that
     // nothing was added, that the read brought none of the SIM's entries,
     // and that the user cancelled it.
     void cancelTheAddingRead()
@@ -314,18 +314,15 @@ private slots:
         s55->phone.setReplyDelay(0);
 
         QVERIFY2(cancelled, "Cancel was never offered");
-        // Nothing after the Cancel. After the message (the page reads the
-        // SIM again), no name is read before the character set is set
-        // again, and the phone ends in GSM (the status timer's tick puts it
-        // back, should nothing else have).
+        // Nothing after the Cancel, and after the message nothing is read
+        // (the page shown again reads nothing of a cancelled operation);
+        // the phone ends in GSM (the status timer's tick puts it back,
+        // should nothing else have).
         QCOMPARE(afterCancel, QByteArrayList{});
         if (PhoneCharset::RestorePending())
             w->Timer1_Timer();
-        const auto firstStarting = [&afterMessage](const char *start) {
-            return std::find_if(afterMessage.cbegin(), afterMessage.cend(), [start](const QByteArray &l) { return l.startsWith(start); })
-                - afterMessage.cbegin();
-        };
-        QVERIFY2(firstStarting("AT+CSCS=") < firstStarting("AT+CPBR=1,"), afterMessage.join(' ').constData());
+        QVERIFY2(std::none_of(afterMessage.cbegin(), afterMessage.cend(), [](const QByteArray &l) { return l.startsWith("AT+CPBR"); }),
+                 afterMessage.join(' ').constData());
         QCOMPARE(s55->phone.var("CSCS", "GSM"), QByteArray("GSM"));
         QVERIFY(!PhoneCharset::RestorePending());
         QCOMPARE(onPhone(), QStringList{"1:Old"});

@@ -15,6 +15,7 @@
 #include "link/indications.h"
 #include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
+#include "main_window_events.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook_shots.h"
@@ -686,11 +687,20 @@ private slots:
         QCOMPARE(column(1), (QStringList{"002", "021"}));
         QCOMPARE(column(3), (QStringList{kAnna, QStringLiteral("+393471234567")}));
 
-        // Shown again: the messages are not read again, the question comes
-        // back; Yes reads the four phonebook memories and names the sender.
+        // Shown again after an operation: the No holds, nothing is asked.
         bench.clear();
-        prompts->answers = {Prompts::Yes};
         showFolder(0);
+        QCOMPARE(prompts->shown.size(), 1);
+        QVERIFY(bench.lines().isEmpty());
+
+        // The user asks for the page again: the messages are not read
+        // again, the question comes back; Yes reads the four phonebook
+        // memories and names the sender.
+        prompts->answers = {Prompts::Yes};
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        TestSupport::clickNode(w, QStringLiteral("SMS_IN"));
+        QCOMPARE(prompts->shown.size(), 2);
         QStringList selected;
         for (const QString &line : bench.lines()) {
             QVERIFY2(!line.startsWith(QLatin1String("AT+CMGR")) && !line.startsWith(QLatin1String("AT+CPMS")),
