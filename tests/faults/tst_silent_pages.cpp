@@ -110,6 +110,7 @@ private slots:
     void cleanup();
     void pagesWaitForTheUsersRefresh();
     void refreshOnAStillSilentPhoneTellsOnce();
+    void callListRefreshOnASilentPhoneShowsUnavailable();
     void deletingSeveralStopsAtTheSilence_data();
     void deletingSeveralStopsAtTheSilence();
     void readStoppedInsideItsAnswerIsToldOnce_data();
@@ -274,6 +275,25 @@ void tst_silent_pages::refreshOnAStillSilentPhoneTellsOnce()
     QTest::qWait(5 * TickMs);
     QVERIFY(!Link::PortaAperta());
     QVERIFY2(prompts->messages().size() == 1, qPrintable(prompts->messages().join(u'|')));
+}
+
+void tst_silent_pages::callListRefreshOnASilentPhoneShowsUnavailable()
+{
+    // The user's Refresh of a call list while the phone is silent: the
+    // read brings nothing, and the page says the list is unavailable
+    // (with Refresh on), never that it holds no calls.
+    writeOnTheSilentPhone();
+    clickNode(w, QStringLiteral("LIST_RC"));
+    QTRY_VERIFY_WITH_TIMEOUT(showsUnavailable(w), 2000);
+    clickToolbar(w, ToolbarKey::pAggiorna);
+    QTRY_VERIFY_WITH_TIMEOUT(!prompts->messages().isEmpty() && !AtEngine::InFlight(), 30 * TickMs * SilentWaitTicks);
+    QTest::qWait(5 * TickMs);
+    QVERIFY(!CallListLoaded[0]);
+    QVERIFY(showsUnavailable(w));
+    QCOMPARE(w->List1->topLevelItemCount(), 1);
+    QVERIFY2(!w->sbarPanel(5)->text().contains(Txt(284)), qPrintable(w->sbarPanel(5)->text()));
+    QVERIFY(w->toolbarButton(ToolbarKey::pAggiorna)->isEnabled());
+    QVERIFY(!TestSupport::saveWindowShot(w, QStringLiteral("silent-call-list-refreshed-it.png")).isEmpty());
 }
 
 void tst_silent_pages::deletingSeveralStopsAtTheSilence_data()
