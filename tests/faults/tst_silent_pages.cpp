@@ -11,6 +11,7 @@
 // pages show what arrived of it (or show the memory unavailable, when
 // none of its entries did), as their one message says.
 
+#include "addressbook/address_book.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
@@ -24,6 +25,7 @@
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/phonebook_writer.h"
+#include "phonesim/addressbook_commands.h"
 #include "phonesim/phonebook_commands.h"
 #include "phonesim/sms_commands.h"
 #include "platform/user_prompts.h"
@@ -35,10 +37,13 @@
 #include "test_support.h"
 #include "window_shots.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -111,6 +116,7 @@ private slots:
     void pagesWaitForTheUsersRefresh();
     void refreshOnAStillSilentPhoneTellsOnce();
     void callListRefreshOnASilentPhoneShowsUnavailable();
+    void addressBookRefreshOnASilentPhoneClearsTheContactPane();
     void deletingSeveralStopsAtTheSilence_data();
     void deletingSeveralStopsAtTheSilence();
     void readStoppedInsideItsAnswerIsToldOnce_data();
@@ -294,6 +300,32 @@ void tst_silent_pages::callListRefreshOnASilentPhoneShowsUnavailable()
     QVERIFY2(!w->sbarPanel(5)->text().contains(Txt(284)), qPrintable(w->sbarPanel(5)->text()));
     QVERIFY(w->toolbarButton(ToolbarKey::pAggiorna)->isEnabled());
     QVERIFY(!TestSupport::saveWindowShot(w, QStringLiteral("silent-call-list-refreshed-it.png")).isEmpty());
+}
+
+void tst_silent_pages::addressBookRefreshOnASilentPhoneClearsTheContactPane()
+{
+    // The address book read, its contact pane showing Rossi; the user's
+    // Refresh while the phone is silent brings nothing: the page says the
+    // book is unavailable, and the pane no longer shows the contact.
+    PhoneSim::SimContactSlots &book = PhoneSim::contactSlotsOf(bench->link.phone);
+    book.lastSlot = 20;
+    book.cards = {{1, QByteArray("BEGIN:VCARD\r\nVERSION:1.0\r\nN:Rossi;Mario\r\nTEL;CELL:+39347030\r\nEND:VCARD\r\n")}};
+    clickNode(w, QStringLiteral("RUB_MMC"));
+    QTRY_VERIFY_WITH_TIMEOUT(AddressBookLoaded, 10000);
+    if (!w->toolbarButton(ToolbarKey::pDetRI)->isChecked())
+        clickToolbar(w, ToolbarKey::pDetRI);
+    const auto paneShowsRossi = [this] {
+        return std::any_of(w->labRI.cbegin(), w->labRI.cend(), [](const QLabel *l) { return l->text().contains(u"Rossi"); });
+    };
+    QTRY_VERIFY(w->frameRI->isVisible() && paneShowsRossi());
+    writeOnTheSilentPhone();
+    clickToolbar(w, ToolbarKey::pAggiorna);
+    QTRY_VERIFY_WITH_TIMEOUT(!prompts->messages().isEmpty() && !AtEngine::InFlight(), 30 * TickMs * SilentWaitTicks);
+    QTest::qWait(5 * TickMs);
+    QVERIFY(!AddressBookLoaded);
+    QVERIFY(showsUnavailable(w));
+    QVERIFY(!paneShowsRossi());
+    QVERIFY(!TestSupport::saveWindowShot(w, QStringLiteral("silent-address-book-refreshed-it.png")).isEmpty());
 }
 
 void tst_silent_pages::deletingSeveralStopsAtTheSilence_data()
