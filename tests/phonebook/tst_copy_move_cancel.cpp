@@ -331,13 +331,10 @@ private slots:
         // The success sound only when every entry was moved.
         QCOMPARE(sounds->heard.size(), move && sim.isEmpty() ? 1 : 0);
         QVERIFY(!WaitWindow::IsShown());
-        // The program's tables show what the phone holds; where the look
-        // back went unanswered, the phone memory is to be read again.
+        // The program's tables show what the phone holds (a second Cancel
+        // during the look back cut nothing of it).
         QCOMPARE(heldInTable(MemorySim), sim);
-        if (again)
-            QVERIFY(!PbLoaded[MemoryPhone] && PbIncomplete[MemoryPhone]);
-        else
-            QCOMPARE(heldInTable(MemoryPhone), phone);
+        QCOMPARE(heldInTable(MemoryPhone), phone);
         // The automatic copy: no memory was read for it after the Cancel;
         // written from memories all loaded it holds what the phone holds,
         // else there is none (the adding transfer reads the phone).
