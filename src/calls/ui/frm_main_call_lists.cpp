@@ -89,7 +89,6 @@ void frmMain::ShowList(int kind)
     // after a read that brought nothing (silence, Cancel, the link lost).
     const auto unavailable = [this] {
         addRow(List1, Txt(81), CallListPage::UnavailableImage);
-        sbarPanel(5)->clear();
         toolbarButton(ToolbarKey::pAggiorna)->setEnabled(Connected);
     };
     if (!pageReachesPhone() && !CallListLoaded[size_t(kind)])
