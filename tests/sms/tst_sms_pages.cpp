@@ -1049,6 +1049,35 @@ private slots:
         QCOMPARE(column(1), shownRows);
     }
 
+    // Three messages deleted, every answer 0.7 s late (the watchdog at its
+    // real second); Cancel clicked while the last one's delete is on its
+    // way, and the phone deletes it: read back, every message went. The
+    // Cancel is still a stop: no success sound, one message that says the
+    // Cancel came too late, nothing sent after the read back.
+    void deleteSeveralCancelledDuringTheLast()
+    {
+        constexpr int LateMs = 700;
+        load(S45);
+        Bench bench;
+        QVERIFY(showSimMessages(bench, 3));
+        Watchdog::setTickMsForTests(1000);
+        CancelWatch watch;
+        cancelWhile(bench, watch, [](const QString &line) { return line == u"AT+CMGD=3"; });
+        selectOnly({"001", "002", "003"});
+        runAnsweredLate(bench, QStringLiteral("mnuSMSDel"), LateMs);
+
+        QVERIFY2(watch.cancelled, "Cancel was never offered");
+        QCOMPARE(watch.after, (QStringList{select("SM"), "AT+CMGR=3"}));
+        QVERIFY(bench.memory("SM").messages.isEmpty());
+        QCOMPARE(prompts->messages().size(), 2);
+        QCOMPARE(prompts->messages().at(1), Txt(1383));
+        QCOMPARE(prompts->shown.at(1).icon, Prompts::Icon::Information);
+        QVERIFY(sounds->heard.isEmpty());
+        QVERIFY(SmsTableLoaded);
+        QCOMPARE(column(1), QStringList());
+        QVERIFY(!WaitWindow::IsShown());
+    }
+
     // "Move in disk archive" of five messages, every answer 0.7 s late (the
     // watchdog at its real second), Cancel clicked in the wait window while
     // the second message's delete is on its way. Its OK, which comes after
