@@ -14,6 +14,7 @@
 
 #include "obex_fixture.h"
 
+#include "addressbook/address_book.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
@@ -26,6 +27,7 @@
 #include "phonebook/ui/frm_invia_rub.h"
 #include "phonesim/phonebook_commands.h"
 #include "platform/user_prompts.h"
+#include "shell/toolbar_table.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "main_window_events.h"
@@ -331,6 +333,85 @@ private slots:
         QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Critical);
         QVERIFY(!WaitWindow::IsShown());
         QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(w->isEnabled());
+    }
+
+    // "Put Phonebook" adding the program's address book (as a file gives
+    // it) to an S65's, whose book is read over OBEX first: Esc given in that
+    // read's wait window the moment the phone takes its first line. One
+    // message, and nothing more is asked of the phone, not seconds later
+    // either (no OBEX session for a read of the whole book).
+    void escOnTheFirstWaitIntoAnS65sAddressBook()
+    {
+        delete Forms::slot<frmMain>().data();
+        s55.reset();
+        LinkFixture::resetLinkLayer();
+        constexpr quint8 S65 = 22;
+        ObexFixture::reset(S65);
+        ObexFixture::ModelPhoneOnLink s65(LinkFixture::Kind::Serial, QStringLiteral("s65"));
+        ObexFixture::installServices();
+        ObexFixture::scaleWaits(0.02, s65.obex);
+        Watchdog::setTickMsForTests(RealTickMs);
+        w = TestSupport::showMainWindow(S65);
+        QVERIFY(s65.open());
+        Connected = true;
+        LinkIdle = true;
+        PollAllowed = false;
+        for (int m = 0; m < PbMemoryCount; ++m)
+            PbLoaded[m] = true;
+        AddressBookLoaded = true;
+        AddressBookEntry rossi;
+        rossi.Pos = 1;
+        rossi.Cognome = QStringLiteral("Rossi");
+        rossi.Nome = QStringLiteral("Mario");
+        rossi.NumCell = QStringLiteral("+39347030");
+        AddressBook = {rossi};
+        TestSupport::clickNode(w, QStringLiteral("RUB"));
+        QTRY_VERIFY(w->toolbarButton(ToolbarKey::pInviaRub)->isEnabled());
+        prompts->shown.clear();
+
+        QObject watching;
+        bool armed = false;
+        bool cancelled = false;
+        QByteArrayList afterCancel;
+        connect(&s65.phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &line) {
+            if (line.trimmed().isEmpty() || AtEngine::IsLineProbe(QString::fromLatin1(line)))
+                return;
+            if (cancelled) {
+                afterCancel << line;
+                return;
+            }
+            if (armed) {
+                armed = false;
+                TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Escape, [&cancelled] { cancelled = true; });
+            }
+        });
+        const int requestsBefore = int(ObexFixture::requestsHex(s65.obex).size());
+        int requestsAtCancel = -1;
+        TestSupport::whenModal<frmInviaRub>(this, [&](frmInviaRub *dialog) {
+            QRadioButton *adding = dialog->optX[2];
+            TestSupport::clickThroughWindow(adding, Qt::LeftButton, {}, TestSupport::indicatorOf(adding));
+            QCheckBox *book = dialog->Check1[4];
+            TestSupport::clickThroughWindow(book, Qt::LeftButton, {}, TestSupport::indicatorOf(book));
+            QVERIFY(book->isChecked());
+            s65.phone.setReplyDelay(LateMs);
+            armed = true;
+            TestSupport::clickThroughWindow(dialog->pOk);
+        });
+        TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !prompts->messages().isEmpty(), 20000);
+        requestsAtCancel = int(ObexFixture::requestsHex(s65.obex).size());
+        QTest::qWait(7000); // no read comes seconds later either
+        s65.phone.setReplyDelay(0);
+
+        QVERIFY2(cancelled, "Cancel was never offered");
+        QCOMPARE(afterCancel, QByteArrayList{});
+        QCOMPARE(int(ObexFixture::requestsHex(s65.obex).size()), requestsAtCancel);
+        QVERIFY(requestsAtCancel >= requestsBefore);
+        QCOMPARE(prompts->messages().size(), 1);
+        // (The OBEX read's own words: cancelled, the book not read.)
+        QVERIFY2(prompts->messages().first().startsWith(Txt(924)), qPrintable(prompts->messages().first()));
+        QVERIFY(!WaitWindow::IsShown());
         QVERIFY(w->isEnabled());
     }
 };
