@@ -31,6 +31,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "main_window_events.h"
+#include "put_phonebook_dialog.h"
 #include "test_support.h"
 #include "user_clicks.h"
 #include "window_on_phone.h"
@@ -389,14 +390,10 @@ private slots:
         const int requestsBefore = int(ObexFixture::requestsHex(s65.obex).size());
         int requestsAtCancel = -1;
         TestSupport::whenModal<frmInviaRub>(this, [&](frmInviaRub *dialog) {
-            QRadioButton *adding = dialog->optX[2];
-            TestSupport::clickThroughWindow(adding, Qt::LeftButton, {}, TestSupport::indicatorOf(adding));
-            QCheckBox *book = dialog->Check1[4];
-            TestSupport::clickThroughWindow(book, Qt::LeftButton, {}, TestSupport::indicatorOf(book));
-            QVERIFY(book->isChecked());
-            s65.phone.setReplyDelay(LateMs);
-            armed = true;
-            TestSupport::clickThroughWindow(dialog->pOk);
+            TestSupport::putAddressBookAdding(dialog, [&] {
+                s65.phone.setReplyDelay(LateMs);
+                armed = true;
+            });
         });
         TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !prompts->messages().isEmpty(), 20000);

@@ -232,6 +232,24 @@ private:
         });
     }
 
+    // A message of three parts in the phone memory, part 2 first (at 4),
+    // then parts 1 (at 6) and 3 (at 9), and one SIM message, read and
+    // shown: the rows 001 and 026 (the row of part 1).
+    void showALongMessageInThePhoneMemory(Bench &bench)
+    {
+        const QStringList parts = SmsBench::deliverPdus(SmsBench::alphabetText(400));
+        QCOMPARE(parts.size(), 3);
+        bench.memory("ME").messages.insert(4, PhoneSim::SimSms{1, parts.at(1).toLatin1()});
+        bench.memory("ME").messages.insert(6, PhoneSim::SimSms{1, parts.at(0).toLatin1()});
+        bench.memory("ME").messages.insert(9, PhoneSim::SimSms{1, parts.at(2).toLatin1()});
+        bench.memory("SM").messages.insert(1, PhoneSim::SimSms{1, SmsBench::deliverPdu(QStringLiteral("stay"))});
+        QVERIFY(bench.link.open());
+        readPhone(bench);
+        PbLoaded[MemorySim] = true;
+        showFolder(0);
+        QCOMPARE(column(1), (QStringList{"001", "026"}));
+    }
+
     // The menu item `name` triggered, Yes to its question, while the phone
     // answers every command `lateMs` late.
     void runAnsweredLate(Bench &bench, const QString &name, int lateMs)
@@ -771,18 +789,9 @@ private slots:
         QFETCH(QStringList, deleted);
         load(S45);
         Bench bench;
-        const QStringList parts = SmsBench::deliverPdus(SmsBench::alphabetText(400));
-        QCOMPARE(parts.size(), 3);
-        // Part 2 first in the phone memory, then parts 1 and 3.
-        bench.memory("ME").messages.insert(4, PhoneSim::SimSms{1, parts.at(1).toLatin1()});
-        bench.memory("ME").messages.insert(6, PhoneSim::SimSms{1, parts.at(0).toLatin1()});
-        bench.memory("ME").messages.insert(9, PhoneSim::SimSms{1, parts.at(2).toLatin1()});
-        bench.memory("SM").messages.insert(1, PhoneSim::SimSms{1, SmsBench::deliverPdu(QStringLiteral("stay"))});
-        QVERIFY(bench.link.open());
-        readPhone(bench);
-        PbLoaded[MemorySim] = true;
-        showFolder(0);
-        QCOMPARE(column(1), (QStringList{"001", "026"}));   // the row of part 1
+        showALongMessageInThePhoneMemory(bench);
+        if (QTest::currentTestFailed())
+            return;
 
         prompts->answers = {Prompts::Yes};
         if (slot == 26) {
@@ -825,17 +834,9 @@ private slots:
         constexpr int LateMs = 400;
         load(S45);
         Bench bench;
-        const QStringList parts = SmsBench::deliverPdus(SmsBench::alphabetText(400));
-        QCOMPARE(parts.size(), 3);
-        bench.memory("ME").messages.insert(4, PhoneSim::SimSms{1, parts.at(1).toLatin1()});
-        bench.memory("ME").messages.insert(6, PhoneSim::SimSms{1, parts.at(0).toLatin1()});
-        bench.memory("ME").messages.insert(9, PhoneSim::SimSms{1, parts.at(2).toLatin1()});
-        bench.memory("SM").messages.insert(1, PhoneSim::SimSms{1, SmsBench::deliverPdu(QStringLiteral("stay"))});
-        QVERIFY(bench.link.open());
-        readPhone(bench);
-        PbLoaded[MemorySim] = true;
-        showFolder(0);
-        QCOMPARE(column(1), (QStringList{"001", "026"}));
+        showALongMessageInThePhoneMemory(bench);
+        if (QTest::currentTestFailed())
+            return;
         Watchdog::setTickMsForTests(1000);
         CancelWatch watch;
         cancelWhile(bench, watch, [](const QString &line) { return line == u"AT+CMGD=6"; }, againMs);
