@@ -26,6 +26,7 @@
 #include "sms/composer/ui/frm_sms.h"
 #include "sms_bench.h"
 #include "test_support.h"
+#include "put_phonebook_dialog.h"
 #include "user_clicks.h"
 
 #include <QAction>
@@ -34,11 +35,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -50,21 +51,31 @@ constexpr int LateMs = 300;
 
 enum class Loop { Composer, DivertEditor, Search };
 
-// `act` on the first visible top-level window of type T, once it shows.
-template <typename T>
-void whenShown(QObject *context, const std::function<void(T *)> &act)
+// What the phone takes after the user's Cancel (line probes aside), the
+// Cancel given the way `by` says once the phone takes a line `at` picks.
+struct CancelWatch {
+    QObject context;
+    bool cancelled = false;
+    QStringList after;
+};
+
+void cancelAtLine(PhoneSim::Phone &phone, CancelWatch &watch, const std::function<bool(const QString &)> &at,
+                  TestSupport::CancelBy by = TestSupport::CancelBy::Mouse)
 {
-    auto *poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (T *window = qobject_cast<T *>(top); window && window->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-                act(window);
-                return;
-            }
+    auto armed = std::make_shared<bool>(true);
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &watch.context, [&watch, at, by, armed](const QByteArray &bytes) {
+        const QString line = QString::fromLatin1(bytes).trimmed();
+        if (line.isEmpty() || AtEngine::IsLineProbe(line))
+            return;
+        if (watch.cancelled) {
+            watch.after << line;
+            return;
+        }
+        if (*armed && at(line)) {
+            *armed = false;
+            TestSupport::giveCancelWhenOffered(&watch.context, by, [&watch] { watch.cancelled = true; });
+        }
     });
-    poll->start(10);
 }
 
 } // namespace
@@ -150,23 +161,8 @@ void tst_cancelled_chains::loopCancelledDuringItsFirstRead()
     prompts->shown.clear();
     bench->clear();
 
-    QObject watching;
-    bool cancelled = false;
-    bool armed = true;
-    QStringList after;
-    QObject::connect(&bench->link.phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &bytes) {
-        const QString line = QString::fromLatin1(bytes).trimmed();
-        if (line.isEmpty() || AtEngine::IsLineProbe(line))
-            return;
-        if (cancelled) {
-            after << line;
-            return;
-        }
-        if (armed && line.startsWith(QLatin1String("AT+CPBR=1"))) {
-            armed = false;
-            TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Mouse, [&] { cancelled = true; });
-        }
-    });
+    CancelWatch watch;
+    cancelAtLine(bench->link.phone, watch, [](const QString &line) { return line.startsWith(QLatin1String("AT+CPBR=1")); });
     bench->link.phone.setReplyDelay(LateMs);
     bool done = false;
     switch (loop) {
@@ -179,7 +175,7 @@ void tst_cancelled_chains::loopCancelledDuringItsFirstRead()
         prompts->shown.clear();
         bench->link.phone.setReplyDelay(LateMs);
         prompts->answers = {Prompts::Yes};
-        whenShown<frmSMS>(&watching, [&](frmSMS *f) {
+        TestSupport::whenShown<frmSMS>(&watch.context, [&](frmSMS *f) {
             TestSupport::clickThroughWindow(f->pAnnulla);
             done = true;
         });
@@ -187,7 +183,7 @@ void tst_cancelled_chains::loopCancelledDuringItsFirstRead()
         break;
     case Loop::DivertEditor:
         prompts->answers = {Prompts::Yes};
-        whenShown<frmTrasf>(&watching, [&](frmTrasf *e) {
+        TestSupport::whenShown<frmTrasf>(&watch.context, [&](frmTrasf *e) {
             TestSupport::clickThroughWindow(e->pAnnulla);
             done = true;
         });
@@ -211,8 +207,8 @@ void tst_cancelled_chains::loopCancelledDuringItsFirstRead()
     QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
     QTest::qWait(LateMs + 2 * TickMs); // nothing more goes out
 
-    QVERIFY2(cancelled, "Cancel was never offered");
-    QVERIFY2(after.isEmpty(), qPrintable(after.join(u' ')));
+    QVERIFY2(watch.cancelled, "Cancel was never offered");
+    QVERIFY2(watch.after.isEmpty(), qPrintable(watch.after.join(u' ')));
     QCOMPARE(bench->lines().filter(QStringLiteral("AT+CPBR=1")).size(), 1);
     QVERIFY(!PbLoaded[MemorySim] && !PbLoaded[MemoryPhone]);
     // One message of the stop (the question to read the phonebooks, and
@@ -254,39 +250,22 @@ void tst_cancelled_chains::putCancelledAtItsFirstWaitReadsNothingAfter()
     prompts->shown.clear();
     bench->clear();
 
-    QObject watching;
-    bool cancelled = false;
+    // The first line the phone takes after OK is the address book's read.
     bool armed = false;
-    QStringList after;
-    QObject::connect(&bench->link.phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &bytes) {
-        const QString line = QString::fromLatin1(bytes).trimmed();
-        if (line.isEmpty() || AtEngine::IsLineProbe(line))
-            return;
-        if (cancelled) {
-            after << line;
-            return;
-        }
-        if (armed) {
-            armed = false;
-            TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy(by), [&] { cancelled = true; });
-        }
-    });
+    CancelWatch watch;
+    cancelAtLine(bench->link.phone, watch, [&armed](const QString &) { return armed; }, TestSupport::CancelBy(by));
     TestSupport::whenModal<frmInviaRub>(this, [&](frmInviaRub *dialog) {
-        QRadioButton *adding = dialog->optX[2];
-        TestSupport::clickThroughWindow(adding, Qt::LeftButton, {}, TestSupport::indicatorOf(adding));
-        QCheckBox *book = dialog->Check1[4];
-        TestSupport::clickThroughWindow(book, Qt::LeftButton, {}, TestSupport::indicatorOf(book));
-        QVERIFY(book->isChecked());
-        bench->link.phone.setReplyDelay(LateMs);
-        armed = true;
-        TestSupport::clickThroughWindow(dialog->pOk);
+        TestSupport::putAddressBookAdding(dialog, [&] {
+            bench->link.phone.setReplyDelay(LateMs);
+            armed = true;
+        });
     });
     TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !prompts->messages().isEmpty(), 20000);
     QTest::qWait(3000); // no read comes seconds later either
 
-    QVERIFY2(cancelled, "Cancel was never offered");
-    QVERIFY2(after.isEmpty(), qPrintable(after.join(u' ')));
+    QVERIFY2(watch.cancelled, "Cancel was never offered");
+    QVERIFY2(watch.after.isEmpty(), qPrintable(watch.after.join(u' ')));
     QCOMPARE(prompts->messages().size(), 1);
     QVERIFY2(prompts->messages().first().endsWith(Txt(893)), qPrintable(prompts->messages().first()));
     QVERIFY(!WaitWindow::IsShown());
