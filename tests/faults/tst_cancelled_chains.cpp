@@ -237,16 +237,9 @@ void tst_cancelled_chains::putCancelledAtItsFirstWaitReadsNothingAfter()
 {
     QFETCH(int, by);
     PhoneSim::contactSlotsOf(bench->link.phone).lastSlot = 20;
-    PbLoaded.fill(true);
-    AddressBookLoaded = true;
-    AddressBookEntry rossi;
-    rossi.Pos = 1;
-    rossi.Cognome = QStringLiteral("Rossi");
-    rossi.Nome = QStringLiteral("Mario");
-    rossi.NumCell = QStringLiteral("+39347030");
-    AddressBook = {rossi};
-    TestSupport::clickNode(w, QStringLiteral("RUB"));
-    QTRY_VERIFY(w->toolbarButton(ToolbarKey::pInviaRub)->isEnabled());
+    TestSupport::showAContactToPut(w);
+    if (QTest::currentTestFailed())
+        return;
     prompts->shown.clear();
     bench->clear();
 

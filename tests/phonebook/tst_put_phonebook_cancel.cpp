@@ -358,17 +358,9 @@ private slots:
         Connected = true;
         LinkIdle = true;
         PollAllowed = false;
-        for (int m = 0; m < PbMemoryCount; ++m)
-            PbLoaded[m] = true;
-        AddressBookLoaded = true;
-        AddressBookEntry rossi;
-        rossi.Pos = 1;
-        rossi.Cognome = QStringLiteral("Rossi");
-        rossi.Nome = QStringLiteral("Mario");
-        rossi.NumCell = QStringLiteral("+39347030");
-        AddressBook = {rossi};
-        TestSupport::clickNode(w, QStringLiteral("RUB"));
-        QTRY_VERIFY(w->toolbarButton(ToolbarKey::pInviaRub)->isEnabled());
+        TestSupport::showAContactToPut(w);
+        if (QTest::currentTestFailed())
+            return;
         prompts->shown.clear();
 
         QObject watching;

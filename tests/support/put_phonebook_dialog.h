@@ -6,7 +6,11 @@
 #include "main_window_events.h"
 #include "user_clicks.h"
 
+#include "addressbook/address_book.h"
+#include "phonebook/phonebook_store.h"
 #include "phonebook/ui/frm_invia_rub.h"
+#include "shell/toolbar_table.h"
+#include "shell/ui/frm_main.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -15,6 +19,24 @@
 #include <functional>
 
 namespace TestSupport {
+
+// Every phonebook memory taken as read, and the program's address book
+// holding one contact the phone lacks (Mario Rossi, +39347030), as a file
+// gives it; then the merged phonebook page, where "Put Phonebook" is on.
+inline void showAContactToPut(frmMain *w)
+{
+    for (int m = 0; m < PbMemoryCount; ++m)
+        PbLoaded[m] = true;
+    AddressBookLoaded = true;
+    AddressBookEntry rossi;
+    rossi.Pos = 1;
+    rossi.Cognome = QStringLiteral("Rossi");
+    rossi.Nome = QStringLiteral("Mario");
+    rossi.NumCell = QStringLiteral("+39347030");
+    AddressBook = {rossi};
+    clickNode(w, QStringLiteral("RUB"));
+    QTRY_VERIFY(w->toolbarButton(ToolbarKey::pInviaRub)->isEnabled());
+}
 
 // "Only new entries" into the address book, then OK; `beforeOk` runs right
 // before the click (the phone made slow, a watch armed).
