@@ -3,6 +3,7 @@
 #include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/at_watchdog.h"
+#include "link/operation_chain.h"
 #include "link/operation_stops.h"
 #include "phonebook/name_lookups.h"
 #include "phonebook/phonebook_reader.h"
@@ -64,18 +65,15 @@ void ReadAllCallLists()
 {
     // The read tells itself what stopped it, once: the engine's own
     // "Timeout" box is held back.
-    OperationStop::Why why = OperationStop::Why::None;
+    OperationStop::Chain reads;
     {
         const Watchdog::CallerTells callerTells;
-        for (int kind = 0; kind < CallListCount; ++kind) {
-            if (!ReadCallList(kind)) {
-                why = OperationStop::OfLastCommand();
+        for (int kind = 0; kind < CallListCount; ++kind)
+            if (!reads.run([kind] { return ReadCallList(kind); }))
                 break;
-            }
-        }
     }
-    if (why != OperationStop::Why::None)
-        OperationStop::TellIncompleteRead(OperationStop::NotAllReadText, why);
+    if (reads.stopped())
+        OperationStop::TellIncompleteRead(OperationStop::NotAllReadText, reads.why());
 }
 
 bool DeleteDialledCalls()

@@ -1,8 +1,7 @@
 #include "link/initial_reads.h"
 
 #include "core/debug_log.h"
-#include "link/at_engine.h"
-#include "link/at_link.h"
+#include "link/operation_chain.h"
 
 #include <QList>
 #include <QStringList>
@@ -40,12 +39,12 @@ void RunAll()
 {
     // A read may register or replace another while it runs: walk a copy.
     const QList<Entry> list = entries();
+    // A read that went unanswered (time-out, lost link), or that the user
+    // cancelled, ends the chain: the next reads would only wait on the
+    // same silence.
+    OperationStop::Chain reads;
     for (const Entry &e : list) {
-        const int before = AtEngine::Interruptions();
-        e.read();
-        // A read that went unanswered (time-out, lost link, Cancel) ends
-        // the chain: the next reads would only wait on the same silence.
-        if (AtEngine::Interruptions() != before || !Link::PortaAperta()) {
+        if (!reads.run(e.read)) {
             Debug::LogDebug(QStringLiteral("initial reads stopped after ") + e.name);
             return;
         }

@@ -19,6 +19,9 @@ namespace {
 WaitDisplay::Rgb led = LedRed;
 bool shown = false;
 bool cancelPressed = false;
+int cancels = 0;
+// Living CancelSetAside that hold a Cancel pressed before them.
+int cancelsSetAside = 0;
 QString message;
 
 // What the display shows now, and since when: it follows the state above at
@@ -167,8 +170,14 @@ WaitDisplay::Rgb LedColour()
 
 void pAnnulla_Click()
 {
+    // Pressed again while the one read that finds out what the first
+    // Cancel left goes out: the same Cancel (a double click, or an
+    // impatient one), which must not cut the read it is waiting for.
+    if (cancelsSetAside > 0)
+        return;
     AbortRequested = true;
     cancelPressed = true;
+    ++cancels;
     AtEngine::wake();
 }
 
@@ -177,13 +186,22 @@ bool CancelPressed()
     return cancelPressed;
 }
 
+int Cancels()
+{
+    return cancels;
+}
+
 CancelSetAside::CancelSetAside() : pressed_(cancelPressed)
 {
     cancelPressed = false;
+    if (pressed_)
+        ++cancelsSetAside;
 }
 
 CancelSetAside::~CancelSetAside()
 {
+    if (pressed_)
+        --cancelsSetAside;
     cancelPressed = cancelPressed || pressed_;
 }
 
@@ -196,6 +214,7 @@ void resetForTests()
     offerTimer().stop();
     shown = false;
     cancelPressed = false;
+    cancelsSetAside = 0;
     restart(QString());
 }
 

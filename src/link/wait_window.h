@@ -77,11 +77,18 @@ void pAnnulla_Click();
 // the next command; this stays, so an operation of many commands stops at
 // its next step and can tell the user it was cancelled.
 bool CancelPressed();
+// How many times Cancel was given since the program started (a loop of
+// operations, each with its own wait window, tells by it that one of them
+// was cancelled: link/operation_chain.h).
+int Cancels();
 
 // While one lives, a Cancel already pressed is set aside: the one read
 // that finds out what a cancelled change left (link/lost_answers.h) goes
-// out and is judged by its own answers. A Cancel pressed meanwhile stops
-// that read; at its end Cancel counts as pressed again.
+// out and is judged by its own answers. Cancel pressed again meanwhile is
+// the same Cancel (a double click): it does not stop that read, which
+// ends by its own answer or its own time-out. At its end Cancel counts as
+// pressed again. (Made with no Cancel pressed, it sets nothing aside, and
+// a Cancel meanwhile is one.)
 class CancelSetAside
 {
 public:

@@ -336,6 +336,14 @@ bool SelectPhonebookStorage(const QString &code)
     return selected;
 }
 
+bool ReadPhonebookMemories(OperationStop::Chain &reads)
+{
+    for (int memory = 0; memory < PbMemoryCount; ++memory)
+        if (!reads.run([memory] { return ReadPhonebookMemory(memory); }))
+            return false;
+    return true;
+}
+
 bool ReadPhonebookMemory(int memory)
 {
     // A read started while a command is in flight (from a handler running

@@ -61,6 +61,7 @@
 // while another command is in flight (a handler running inside that
 // wait): the store and the flags stay as they were.
 
+#include "link/operation_chain.h"
 #include "phonebook/phonebook_replies.h"
 #include "phonebook/phonebook_store.h"
 
@@ -71,6 +72,9 @@ namespace Modulo1 {
 
 // True when the memory (the list) was read whole.
 bool ReadPhonebookMemory(int memory);
+// The memories 0 to 3 in turn, on `reads`: one that stopped (Cancel, the
+// link, silence) ends it, and the others are not read. False when it stopped.
+bool ReadPhonebookMemories(OperationStop::Chain &reads);
 // What the user reads of a memory the phone did not give whole: that it
 // was not read completely and the entries that arrived are shown (text
 // 977), or, when the table holds none of the phone's entries of it (the

@@ -4,6 +4,7 @@
 #include "core/loaded_flags.h"
 #include "link/indications.h"
 #include "link/initial_reads.h"
+#include "link/operation_chain.h"
 #include "phonebook/name_lookups.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
@@ -20,10 +21,8 @@ void install()
             return;
         // The first read that stops short ends the chain: a silent line
         // does not make the user wait for every memory in turn.
-        for (int memory = 0; memory < PbMemoryCount; ++memory) {
-            if (!Modulo1::ReadPhonebookMemory(memory))
-                break;
-        }
+        OperationStop::Chain reads;
+        Modulo1::ReadPhonebookMemories(reads);
     });
 
     using F = LoadedFlag;

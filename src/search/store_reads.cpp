@@ -14,7 +14,7 @@
 
 namespace Search {
 
-void ReadStore(int store, const Options &options)
+void ReadStore(int store, const Options &options, OperationStop::Chain &reads)
 {
     if (store == StoreSmsArchive) {
         // Converting an old archive file marks the archive as not loaded;
@@ -30,26 +30,26 @@ void ReadStore(int store, const Options &options)
     case StorePhonebooks:
         for (int memory = 0; memory < PbMemoryCount; ++memory)
             if (options.memories[size_t(memory)])
-                Modulo1::ReadPhonebookMemory(memory);
+                reads.run([memory] { return Modulo1::ReadPhonebookMemory(memory); });
         if (options.addressBook[Item::AbEnabled] && Modulo1::HasAddressBook())
-            Modulo1::ReadAddressBook();
+            reads.run(Modulo1::ReadAddressBook);
         break;
     case StoreSms:
-        Modulo1::ReadSmsMemory();
+        reads.run(Modulo1::ReadSmsMemory);
         break;
     case StoreOrganiser:
         // The organiser models keep appointments, tasks and notes in their
         // IrMC stores, not in reminder slots.
         if (Modulo1::HasOrganiser()) {
             if (OrganiserHooks::ReadOrganiser)
-                OrganiserHooks::ReadOrganiser();
+                reads.run([] { OrganiserHooks::ReadOrganiser(); });
         } else {
-            Modulo1::ReadReminders();
+            reads.run(Modulo1::ReadReminders);
         }
         break;
     case StoreCallLists:
         for (int kind = 0; kind < CallListCount; ++kind)
-            Modulo1::ReadCallList(kind);
+            reads.run([kind] { return Modulo1::ReadCallList(kind); });
         break;
     default:
         break;

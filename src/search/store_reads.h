@@ -5,6 +5,7 @@
 // reader shows its own wait window and reports its own failures; a store
 // whose read fails is searched in the state the reader left it in.
 
+#include "link/operation_chain.h"
 #include "search/store_search.h"
 
 namespace Search {
@@ -14,6 +15,8 @@ namespace Search {
 // single-file archive converted and the disk archive read again; the
 // reminders (on the organiser models their calendar and notes stores);
 // the three call lists.
-void ReadStore(int store, const Options &options);
+// The reads go on `reads`: once one stopped (Cancel, the link, silence),
+// no other goes out, of this store or of the stores after it.
+void ReadStore(int store, const Options &options, OperationStop::Chain &reads);
 
 } // namespace Search

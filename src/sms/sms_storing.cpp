@@ -119,9 +119,9 @@ bool deleteStored(int slot, SmsLink::Ending &ending)
 // (LostAnswers::ReadBackAfterCancel), a Cancel pressed before is set aside
 // for this part, and one pressed while it went (its place still holding it,
 // or its memory's selection cut short) lets it go once more, set aside: the
-// user's Cancel never leaves a message on the phone in part. A Cancel
-// pressed while a part goes set aside stops it. Any other caller stops at
-// the Cancel at once.
+// user's Cancel never leaves a message on the phone in part. Cancel
+// pressed again while a part goes set aside is the same Cancel: the part
+// goes on. Any other caller stops at the Cancel at once.
 bool deletePart(int slot, bool begun, SmsLink::Ending &ending)
 {
     const bool finishing = begun && LostAnswers::ReadBackAfterCancel();

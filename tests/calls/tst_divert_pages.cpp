@@ -14,6 +14,7 @@
 #include "link/link_state.h"
 #include "link/operation_stops.h"
 #include "link/ui/frm_wait.h"
+#include "main_window_events.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_store.h"
 #include "phonesim/divert_state.h"
@@ -252,10 +253,18 @@ private slots:
         // One write went out, and nothing of it after the Cancel.
         QCOMPARE(bench.lines().filter(QStringLiteral("AT+CCFC=0,3,")), QStringList{"AT+CCFC=0,3,+3934700,145,1"});
         QCOMPARE(bench.lines().filter(QRegularExpression(QStringLiteral("^AT\\+CCFC=\\d,[04]"))), QStringList());
-        // The phone holds the divert, and the page read it again.
+        // The phone holds the divert. The page shown again reads nothing
+        // of the cancelled operation: the list is unavailable until the
+        // user asks for it again, which reads what the phone holds.
         const DivertState::Entry held = DivertState::entry(bench.link.phone, 0, 1);
         QVERIFY(held.active);
         QCOMPARE(held.number, QByteArray("+3934700"));
+        QVERIFY(!DivertsLoaded);
+        QCOMPARE(bench.lines().filter(QStringLiteral("AT+CCFC=0,2")), QStringList());
+        QCOMPARE(rowTexts(w->List1, 0).value(0), Txt(81));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        TestSupport::clickNode(w, QStringLiteral("TRASF0"));
         QVERIFY(DivertsLoaded);
         QCOMPARE(rowTexts(w->List1, 0).mid(1, 2), (QStringList{"Yes", "+3934700"}));
         QCOMPARE(prompts->shown.size(), 1);

@@ -294,12 +294,20 @@ private slots:
         }
         QCOMPARE(sent(), QStringList{"AT+CPBS=RC"});
         QVERIFY(!CallListLoaded[0] && !CallListLoaded[1] && !CallListLoaded[2]);
-        QCOMPARE(w->sbarPanel(5)->text(), QStringLiteral("0 calls"));
+        // The read brought nothing: unavailable, never a list of no calls.
+        QCOMPARE(column(w->List1, 0), QStringList{"Unavailable"});
+        QVERIFY(!w->sbarPanel(5)->text().contains(QStringLiteral("calls")));
 
-        // Shown again with the phone back: all three are read.
+        // Shown again by the program (after the cancelled read): nothing is
+        // read on its own account.
         link->phone.setSilent(false);
         link->phone.clearReceived();
         w->ShowList(CallsMissed);
+        QVERIFY(sent().isEmpty());
+        QCOMPARE(column(w->List1, 0), QStringList{"Unavailable"});
+
+        // The user asks for the page again, the phone back: all three are read.
+        TestSupport::clickNode(w, QStringLiteral("LIST_MC"));
         QCOMPARE(sent().count("AT+CPBR=1,10"), 3);
         QCOMPARE(column(w->List1, 1), QStringList{"0123456789"});
     }

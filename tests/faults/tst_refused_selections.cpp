@@ -191,23 +191,6 @@ private:
         return n;
     }
 
-    // Runs `act` on the first visible window of class T once it shows.
-    template <class T>
-    void whenShown(const std::function<void(T *)> &act)
-    {
-        auto *poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, poll, [poll, act] {
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (T *window = qobject_cast<T *>(top); window && window->isVisible()) {
-                    poll->stop();
-                    poll->deleteLater();
-                    act(window);
-                    return;
-                }
-        });
-        poll->start(10);
-    }
-
 private slots:
     void init()
     {
@@ -266,7 +249,7 @@ private slots:
             QTRY_COMPARE(prompts->shown.size(), 2);
         } else {
             bool saved = false;
-            whenShown<frmSMS>([&](frmSMS *f) {
+            TestSupport::whenShown<frmSMS>(this, [&](frmSMS *f) {
                 f->txtNum->setFocus();
                 QTest::keyClicks(f->txtNum, QStringLiteral("+39347123456"));
                 f->setMessageText(QStringLiteral("A che ora?"));
@@ -317,7 +300,7 @@ private slots:
         bool sent = false;
         bool keptOpen = false;
         QString keptText;
-        whenShown<frmSMS>([&](frmSMS *f) {
+        TestSupport::whenShown<frmSMS>(this, [&](frmSMS *f) {
             // The text's end, then " otto" typed.
             clickThroughWindow(f->txtMess->viewport(), f->txtMess->viewport()->rect().center());
             QTest::keyClick(f->windowHandle(), Qt::Key_End, Qt::ControlModifier);
@@ -717,7 +700,7 @@ private slots:
             refuse("^SPBS", {}, afterRestart);
             bool typed = false;
             bool keptOpen = false;
-            whenShown<frmRI>([&](frmRI *e) {
+            TestSupport::whenShown<frmRI>(this, [&](frmRI *e) {
                 QTest::keyClicks(e->txtCognome, QStringLiteral("Verdi"));
                 clickThroughWindow(e->pOK, e->pOK->rect().center());
                 typed = true;

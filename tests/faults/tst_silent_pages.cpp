@@ -11,6 +11,7 @@
 // pages show what arrived of it (or show the memory unavailable, when
 // none of its entries did), as their one message says.
 
+#include "addressbook/address_book.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
@@ -24,6 +25,7 @@
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/phonebook_writer.h"
+#include "phonesim/addressbook_commands.h"
 #include "phonesim/phonebook_commands.h"
 #include "phonesim/sms_commands.h"
 #include "platform/user_prompts.h"
@@ -35,10 +37,13 @@
 #include "test_support.h"
 #include "window_shots.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -110,10 +115,13 @@ private slots:
     void cleanup();
     void pagesWaitForTheUsersRefresh();
     void refreshOnAStillSilentPhoneTellsOnce();
+    void callListRefreshOnASilentPhoneShowsUnavailable();
+    void addressBookRefreshOnASilentPhoneClearsTheContactPane();
     void deletingSeveralStopsAtTheSilence_data();
     void deletingSeveralStopsAtTheSilence();
     void readStoppedInsideItsAnswerIsToldOnce_data();
     void readStoppedInsideItsAnswerIsToldOnce();
+    void smsReadCancelledInsideItsAnswerIsToldOnce();
     void rangeReadStoppedShowsWhatArrived_data();
     void rangeReadStoppedShowsWhatArrived();
 
@@ -275,6 +283,51 @@ void tst_silent_pages::refreshOnAStillSilentPhoneTellsOnce()
     QVERIFY2(prompts->messages().size() == 1, qPrintable(prompts->messages().join(u'|')));
 }
 
+void tst_silent_pages::callListRefreshOnASilentPhoneShowsUnavailable()
+{
+    // The user's Refresh of a call list while the phone is silent: the
+    // read brings nothing, and the page says the list is unavailable
+    // (with Refresh on), never that it holds no calls.
+    writeOnTheSilentPhone();
+    clickNode(w, QStringLiteral("LIST_RC"));
+    QTRY_VERIFY_WITH_TIMEOUT(showsUnavailable(w), 2000);
+    clickToolbar(w, ToolbarKey::pAggiorna);
+    QTRY_VERIFY_WITH_TIMEOUT(!prompts->messages().isEmpty() && !AtEngine::InFlight(), 30 * TickMs * SilentWaitTicks);
+    QTest::qWait(5 * TickMs);
+    QVERIFY(!CallListLoaded[0]);
+    QVERIFY(showsUnavailable(w));
+    QCOMPARE(w->List1->topLevelItemCount(), 1);
+    QVERIFY2(!w->sbarPanel(5)->text().contains(Txt(284)), qPrintable(w->sbarPanel(5)->text()));
+    QVERIFY(w->toolbarButton(ToolbarKey::pAggiorna)->isEnabled());
+    QVERIFY(!TestSupport::saveWindowShot(w, QStringLiteral("silent-call-list-refreshed-it.png")).isEmpty());
+}
+
+void tst_silent_pages::addressBookRefreshOnASilentPhoneClearsTheContactPane()
+{
+    // The address book read, its contact pane showing Rossi; the user's
+    // Refresh while the phone is silent brings nothing: the page says the
+    // book is unavailable, and the pane no longer shows the contact.
+    PhoneSim::SimContactSlots &book = PhoneSim::contactSlotsOf(bench->link.phone);
+    book.lastSlot = 20;
+    book.cards = {{1, QByteArray("BEGIN:VCARD\r\nVERSION:1.0\r\nN:Rossi;Mario\r\nTEL;CELL:+39347030\r\nEND:VCARD\r\n")}};
+    clickNode(w, QStringLiteral("RUB_MMC"));
+    QTRY_VERIFY_WITH_TIMEOUT(AddressBookLoaded, 10000);
+    if (!w->toolbarButton(ToolbarKey::pDetRI)->isChecked())
+        clickToolbar(w, ToolbarKey::pDetRI);
+    const auto paneShowsRossi = [this] {
+        return std::any_of(w->labRI.cbegin(), w->labRI.cend(), [](const QLabel *l) { return l->text().contains(u"Rossi"); });
+    };
+    QTRY_VERIFY(w->frameRI->isVisible() && paneShowsRossi());
+    writeOnTheSilentPhone();
+    clickToolbar(w, ToolbarKey::pAggiorna);
+    QTRY_VERIFY_WITH_TIMEOUT(!prompts->messages().isEmpty() && !AtEngine::InFlight(), 30 * TickMs * SilentWaitTicks);
+    QTest::qWait(5 * TickMs);
+    QVERIFY(!AddressBookLoaded);
+    QVERIFY(showsUnavailable(w));
+    QVERIFY(!paneShowsRossi());
+    QVERIFY(!TestSupport::saveWindowShot(w, QStringLiteral("silent-address-book-refreshed-it.png")).isEmpty());
+}
+
 void tst_silent_pages::deletingSeveralStopsAtTheSilence_data()
 {
     // The delete the phone falls silent at.
@@ -395,6 +448,37 @@ void tst_silent_pages::readStoppedInsideItsAnswerIsToldOnce()
     QTest::qWait(5 * TickMs);
     QCOMPARE(bench->sent.size(), before);
     QCOMPARE(prompts->messages().size(), 1);
+}
+
+void tst_silent_pages::smsReadCancelledInsideItsAnswerIsToldOnce()
+{
+    // The phone stops inside its answer to an SMS read of the page, and
+    // the user cancels the wait: one box, that they cancelled it. The page
+    // reads nothing more on its own account (it shows the folder
+    // unavailable, with Refresh on), so no second read meets the silence
+    // and no second box comes.
+    PhoneSim::Phone &phone = bench->link.phone;
+    QObject context;
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &context, [&](const QByteArray &line) {
+        if (!line.startsWith("AT+CMGR="))
+            return;
+        phone.script(line, QByteArray("\r\n+CMGR: 1,,23\r\n07913"));
+        phone.setSilentAfter(1);
+        TestSupport::giveCancelWhenOffered(&context, TestSupport::CancelBy::Mouse);
+    });
+    prompts->answers = {Prompts::No}; // the SIM phonebook not read now
+    clickNode(w, QStringLiteral("SMS_IN"));
+    QTRY_VERIFY_WITH_TIMEOUT(!prompts->messages().isEmpty() && !AtEngine::InFlight(), 30 * TickMs * SilentWaitTicks);
+    const qsizetype before = bench->sent.size();
+    QTest::qWait(3 * SilentWaitTicks * TickMs); // nothing more goes out, nothing more is shown
+    const QStringList shown = prompts->messages();
+    QVERIFY2(shown.size() == 1 && shown.first().endsWith(Txt(893)), qPrintable(shown.join(u'|')));
+    QCOMPARE(commandsSince(before), QStringList());
+    QCOMPARE(bench->lines().filter(QStringLiteral("AT+CMGR=")).size(), 1);
+    QVERIFY(!SmsTableLoaded);
+    QVERIFY(showsUnavailable(w));
+    QVERIFY(w->toolbarButton(ToolbarKey::pAggiorna)->isEnabled());
+    QVERIFY(Connected && Link::PortaAperta());
 }
 
 void tst_silent_pages::rangeReadStoppedShowsWhatArrived_data()

@@ -219,16 +219,15 @@ private slots:
                               "Written into Phone but not yet taken from SIM, so now in both: Bruno") + cancelled
             << false;
         // The same, and Cancel again while the phone memory is read back:
-        // whether Bruno was written is not known, and told as a wait the
-        // user cancelled.
+        // the same Cancel (a double click), which the look back outlasts:
+        // told as with one Cancel.
         QTest::newRow("move, Cancel during the second write and during its look back")
-            << true << QByteArray("AT+CPBW=2,") << false << true << QByteArrayList{"AT+CPBS=ME"} << QStringList{"2:Bruno", "3:Carla"}
-            << QStringList{"1:Anna", "2:Bruno"}
-            << QStringLiteral("1 entry of 3 was not moved.\n"
+            << true << QByteArray("AT+CPBW=2,") << false << true << QByteArrayList{"AT+CPBS=ME", "AT+CPBR=2"}
+            << QStringList{"2:Bruno", "3:Carla"} << QStringList{"1:Anna", "2:Bruno"}
+            << QStringLiteral("2 of the 3 entries were not moved.\n"
                               "Moved: Anna\n"
-                              "Not moved: Carla\n"
-                              "Not known: Bruno\n")
-                   + Txt(64) + u' ' + Txt(964)
+                              "Not moved: Bruno, Carla\n"
+                              "Written into Phone but not yet taken from SIM, so now in both: Bruno") + cancelled
             << false;
         // Cancel during the last write: its entry is named too.
         QTest::newRow("move, Cancel while the last write is in flight")
@@ -332,13 +331,10 @@ private slots:
         // The success sound only when every entry was moved.
         QCOMPARE(sounds->heard.size(), move && sim.isEmpty() ? 1 : 0);
         QVERIFY(!WaitWindow::IsShown());
-        // The program's tables show what the phone holds; where the look
-        // back went unanswered, the phone memory is to be read again.
+        // The program's tables show what the phone holds (a second Cancel
+        // during the look back cut nothing of it).
         QCOMPARE(heldInTable(MemorySim), sim);
-        if (again)
-            QVERIFY(!PbLoaded[MemoryPhone] && PbIncomplete[MemoryPhone]);
-        else
-            QCOMPARE(heldInTable(MemoryPhone), phone);
+        QCOMPARE(heldInTable(MemoryPhone), phone);
         // The automatic copy: no memory was read for it after the Cancel;
         // written from memories all loaded it holds what the phone holds,
         // else there is none (the adding transfer reads the phone).
@@ -395,12 +391,15 @@ private slots:
                    + QStringLiteral("\r\n[%1 004] Dino: +394\r\n[%1 005] Ema: +395\r\n[%1 006] Fabio: +396").arg(sim)
                    + cancelled
             << (held + QStringList{"4:Dino", "5:Ema", "6:Fabio"});
-        // Cancel during Ema's write and during its look back: not known.
+        // Cancel during Ema's write and again during its look back: the
+        // same Cancel (a double click), which the look back outlasts: she
+        // is put, as with one Cancel.
         QTest::newRow("Cancel during the second write and during its look back")
-            << QByteArray("AT+CPBW=5,") << false << true << QByteArrayList{"AT+CPBS=SM"} << (held + QStringList{"4:Dino", "5:Ema"})
-            << QStringLiteral("Added numbers: 1 of 3 new.") + put + QStringLiteral("\r\n[%1 004] Dino: +394").arg(sim)
-                   + notPut + QStringLiteral("\r\n[%1] Fabio: +396").arg(sim) + QStringLiteral("\r\n\r\n") + Txt(4)
-                   + QStringLiteral("\r\n[%1 005] Ema: +395\r\n").arg(sim) + Txt(64) + u' ' + Txt(964) + kept(1)
+            << QByteArray("AT+CPBW=5,") << false << true << QByteArrayList{"AT+CPBS=SM", "AT+CPBR=5"}
+            << (held + QStringList{"4:Dino", "5:Ema"})
+            << QStringLiteral("Added numbers: 2 of 3 new.") + put
+                   + QStringLiteral("\r\n[%1 004] Dino: +394\r\n[%1 005] Ema: +395").arg(sim) + notPut
+                   + QStringLiteral("\r\n[%1] Fabio: +396").arg(sim) + kept(1) + cancelled
             << (held + QStringList{"4:Dino", "5:Ema", "6:Fabio"});
     }
 

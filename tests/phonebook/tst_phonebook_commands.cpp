@@ -1023,7 +1023,7 @@ private slots:
     {
         QTest::addColumn<QList<int>>("rows");           // the rows selected; the delete of N2 is the one cancelled
         QTest::addColumn<QByteArray>("answer");          // the phone's late answer to N2's delete
-        QTest::addColumn<bool>("again");                 // Cancel clicked again during the read back
+        QTest::addColumn<int>("againMs");                // Cancel clicked again this long after the first (-1: not)
         QTest::addColumn<QByteArrayList>("sentAfter");   // what the phone takes after Cancel
         QTest::addColumn<QStringList>("held");           // the SIM afterwards, on the phone and in the table
         QTest::addColumn<QString>("told");               // the one message
@@ -1031,26 +1031,26 @@ private slots:
         const QByteArray ok("\r\nOK\r\n");
         const QByteArray refused("\r\nERROR\r\n");
         const QByteArrayList readBack{"AT+CPBS=SM", "AT+CPBR=2"};
-        QTest::newRow("three, deleted") << three << ok << false << readBack << QStringList{"N3"}
-                                        << QStringLiteral("1 entry of 3 was not deleted: the phone keeps it.\n\n"
-                                                          "You cancelled it.");
-        QTest::newRow("three, kept") << three << refused << false << readBack << QStringList{"N2", "N3"}
+        const QString oneOfThree = QStringLiteral("1 entry of 3 was not deleted: the phone keeps it.\n\n"
+                                                  "You cancelled it.");
+        QTest::newRow("three, deleted") << three << ok << -1 << readBack << QStringList{"N3"} << oneOfThree;
+        QTest::newRow("three, kept") << three << refused << -1 << readBack << QStringList{"N2", "N3"}
                                      << QStringLiteral("2 of the 3 entries were not deleted: the phone keeps them.\n\n"
                                                        "You cancelled it.");
-        // Whether N2 went is not known, and said once to be the user's
-        // Cancel.
-        QTest::newRow("three, read back cancelled too")
-            << three << ok << true << QByteArrayList{"AT+CPBS=SM"} << QStringList{"N3"}
-            << QStringLiteral("1 entry of 3 was not deleted: the phone keeps it.\n") + Txt(64) + u' ' + Txt(964);
         // One entry: its place read back, and the one message says whether
         // it went.
-        QTest::newRow("one, deleted") << QList<int>{2} << ok << false << readBack << QStringList{"N1", "N3"}
-                                      << Txt(1380);
-        QTest::newRow("one, kept") << QList<int>{2} << refused << false << readBack << QStringList{"N1", "N2", "N3"}
+        QTest::newRow("one, deleted") << QList<int>{2} << ok << -1 << readBack << QStringList{"N1", "N3"} << Txt(1380);
+        QTest::newRow("one, kept") << QList<int>{2} << refused << -1 << readBack << QStringList{"N1", "N2", "N3"}
                                    << QStringLiteral("The entry was not deleted: the phone keeps it.\n\nYou cancelled it.");
-        QTest::newRow("one, read back cancelled too")
-            << QList<int>{2} << ok << true << QByteArrayList{"AT+CPBS=SM"} << QStringList{"N1", "N3"}
-            << Txt(64) + u' ' + Txt(964);
+        // Cancel clicked again while the first one's outcome is read back
+        // (a double click) is the same Cancel: the read back goes on, and
+        // the one message tells the truth; no memory is read again.
+        for (const int againMs : {10, 100, 300}) {
+            QTest::addRow("three, deleted, Cancel again after %d ms", againMs)
+                << three << ok << againMs << readBack << QStringList{"N3"} << oneOfThree;
+            QTest::addRow("one, deleted, Cancel again after %d ms", againMs)
+                << QList<int>{2} << ok << againMs << readBack << QStringList{"N1", "N3"} << Txt(1380);
+        }
     }
 
     // Three rows, or one, deleted, every answer 0.7 s late (the watchdog at
@@ -1062,7 +1062,7 @@ private slots:
     {
         QFETCH(QList<int>, rows);
         QFETCH(QByteArray, answer);
-        QFETCH(bool, again);
+        QFETCH(int, againMs);
         QFETCH(QByteArrayList, sentAfter);
         QFETCH(QStringList, held);
         QFETCH(QString, told);
@@ -1073,24 +1073,20 @@ private slots:
             link->phone.script("AT+CPBW=2", QList<PhoneSim::Phone::Timed>{{answer, LateMs}});
         QObject watching;
         bool cancelled = false;
-        auto clickAgain = std::make_shared<bool>(again);
+        bool clickedAgain = false; // the second click met the wait window
         QByteArrayList afterCancel;
-        connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&, clickAgain](const QByteArray &line) {
+        connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &line) {
             if (cancelled) {
-                if (AtEngine::IsLineProbe(QString::fromLatin1(line)))
-                    return;
-                if (prompts->shown.size() < 2)
+                if (!AtEngine::IsLineProbe(QString::fromLatin1(line)) && prompts->shown.size() < 2)
                     afterCancel << line;
-                // (The lines after the last click are answered at once.)
-                if (*clickAgain) {
-                    *clickAgain = false;
-                    TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Mouse,
-                                                       [this] { link->phone.setReplyDelay(0); });
-                }
                 return;
             }
             if (line == "AT+CPBW=2")
-                TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Mouse, [&cancelled] { cancelled = true; });
+                TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Mouse, [&] {
+                    cancelled = true;
+                    if (againMs >= 0)
+                        TestSupport::giveCancelAgainAfter(&watching, againMs, clickedAgain);
+                });
         });
         w->List1->clearSelection();
         for (int row : std::as_const(rows))
@@ -1102,6 +1098,7 @@ private slots:
         link->phone.setReplyDelay(0);
 
         QVERIFY2(cancelled, "Cancel was never offered");
+        QVERIFY2(againMs < 0 || clickedAgain, "the second Cancel came after the wait window");
         QCOMPARE(afterCancel, sentAfter);
         QStringList onPhone;
         for (const SimPhonebookEntry &e : std::as_const(sim("SM").entries))

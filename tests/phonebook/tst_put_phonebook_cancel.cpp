@@ -14,6 +14,7 @@
 
 #include "obex_fixture.h"
 
+#include "addressbook/address_book.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
@@ -26,9 +27,11 @@
 #include "phonebook/ui/frm_invia_rub.h"
 #include "phonesim/phonebook_commands.h"
 #include "platform/user_prompts.h"
+#include "shell/toolbar_table.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "main_window_events.h"
+#include "put_phonebook_dialog.h"
 #include "test_support.h"
 #include "user_clicks.h"
 #include "window_on_phone.h"
@@ -279,8 +282,8 @@ private slots:
     // "Add only new numbers" reads the SIM first, under UCS2; the user
     // presses Esc in that read's wait window while its answer is on its way.
     // The transfer ends at once: nothing more goes out (the way back to GSM
-    // is owed, and the status timer's next tick puts it back, before
-    // anything else), nothing is written, and the one message says that
+    // is owed, and the status timer's next tick puts it back), nothing is
+    // read afterwards, nothing is written, and the one message says that
     // nothing was added, that the read brought none of the SIM's entries,
     // and that the user cancelled it.
     void cancelTheAddingRead()
@@ -314,18 +317,15 @@ private slots:
         s55->phone.setReplyDelay(0);
 
         QVERIFY2(cancelled, "Cancel was never offered");
-        // Nothing after the Cancel. After the message (the page reads the
-        // SIM again), no name is read before the character set is set
-        // again, and the phone ends in GSM (the status timer's tick puts it
-        // back, should nothing else have).
+        // Nothing after the Cancel, and after the message nothing is read
+        // (the page shown again reads nothing of a cancelled operation);
+        // the phone ends in GSM (the status timer's tick puts it back,
+        // should nothing else have).
         QCOMPARE(afterCancel, QByteArrayList{});
         if (PhoneCharset::RestorePending())
             w->Timer1_Timer();
-        const auto firstStarting = [&afterMessage](const char *start) {
-            return std::find_if(afterMessage.cbegin(), afterMessage.cend(), [start](const QByteArray &l) { return l.startsWith(start); })
-                - afterMessage.cbegin();
-        };
-        QVERIFY2(firstStarting("AT+CSCS=") < firstStarting("AT+CPBR=1,"), afterMessage.join(' ').constData());
+        QVERIFY2(std::none_of(afterMessage.cbegin(), afterMessage.cend(), [](const QByteArray &l) { return l.startsWith("AT+CPBR"); }),
+                 afterMessage.join(' ').constData());
         QCOMPARE(s55->phone.var("CSCS", "GSM"), QByteArray("GSM"));
         QVERIFY(!PhoneCharset::RestorePending());
         QCOMPARE(onPhone(), QStringList{"1:Old"});
@@ -334,6 +334,73 @@ private slots:
         QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Critical);
         QVERIFY(!WaitWindow::IsShown());
         QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(w->isEnabled());
+    }
+
+    // "Put Phonebook" adding the program's address book (as a file gives
+    // it) to an S65's, whose book is read over OBEX first: Esc given in that
+    // read's wait window the moment the phone takes its first line. One
+    // message, and nothing more is asked of the phone, not seconds later
+    // either (no OBEX session for a read of the whole book).
+    void escOnTheFirstWaitIntoAnS65sAddressBook()
+    {
+        delete Forms::slot<frmMain>().data();
+        s55.reset();
+        LinkFixture::resetLinkLayer();
+        constexpr quint8 S65 = 22;
+        ObexFixture::reset(S65);
+        ObexFixture::ModelPhoneOnLink s65(LinkFixture::Kind::Serial, QStringLiteral("s65"));
+        ObexFixture::installServices();
+        ObexFixture::scaleWaits(0.02, s65.obex);
+        Watchdog::setTickMsForTests(RealTickMs);
+        w = TestSupport::showMainWindow(S65);
+        QVERIFY(s65.open());
+        Connected = true;
+        LinkIdle = true;
+        PollAllowed = false;
+        TestSupport::showAContactToPut(w);
+        if (QTest::currentTestFailed())
+            return;
+        prompts->shown.clear();
+
+        QObject watching;
+        bool armed = false;
+        bool cancelled = false;
+        QByteArrayList afterCancel;
+        connect(&s65.phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &line) {
+            if (line.trimmed().isEmpty() || AtEngine::IsLineProbe(QString::fromLatin1(line)))
+                return;
+            if (cancelled) {
+                afterCancel << line;
+                return;
+            }
+            if (armed) {
+                armed = false;
+                TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Escape, [&cancelled] { cancelled = true; });
+            }
+        });
+        const int requestsBefore = int(ObexFixture::requestsHex(s65.obex).size());
+        int requestsAtCancel = -1;
+        TestSupport::whenModal<frmInviaRub>(this, [&](frmInviaRub *dialog) {
+            TestSupport::putAddressBookAdding(dialog, [&] {
+                s65.phone.setReplyDelay(LateMs);
+                armed = true;
+            });
+        });
+        TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !prompts->messages().isEmpty(), 20000);
+        requestsAtCancel = int(ObexFixture::requestsHex(s65.obex).size());
+        QTest::qWait(7000); // no read comes seconds later either
+        s65.phone.setReplyDelay(0);
+
+        QVERIFY2(cancelled, "Cancel was never offered");
+        QCOMPARE(afterCancel, QByteArrayList{});
+        QCOMPARE(int(ObexFixture::requestsHex(s65.obex).size()), requestsAtCancel);
+        QVERIFY(requestsAtCancel >= requestsBefore);
+        QCOMPARE(prompts->messages().size(), 1);
+        // (The OBEX read's own words: cancelled, the book not read.)
+        QVERIFY2(prompts->messages().first().startsWith(Txt(924)), qPrintable(prompts->messages().first()));
+        QVERIFY(!WaitWindow::IsShown());
         QVERIFY(w->isEnabled());
     }
 };

@@ -15,6 +15,7 @@
 #include "link/indications.h"
 #include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
+#include "main_window_events.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook_shots.h"
@@ -201,36 +202,52 @@ private:
     }
 
     // Cancel clicked in the wait window, once it offers it, while the line
-    // that `at` picks (line probes aside) is in flight; once more during
-    // the first line after that when `again`. What the phone takes after
-    // the Cancel, up to the user's next message, goes to `after`.
+    // that `at` picks (line probes aside) is in flight; clicked again
+    // `againMs` after that when not negative (a double click, or an
+    // impatient one). What the phone takes after the Cancel, up to the
+    // user's next message, goes to `after`.
     struct CancelWatch {
         QObject context;
         bool cancelled = false;
+        bool clickedAgain = false; // the second click met the wait window
         QStringList after;
     };
-    void cancelWhile(Bench &bench, CancelWatch &watch, const std::function<bool(const QString &)> &at, bool again = false)
+    void cancelWhile(Bench &bench, CancelWatch &watch, const std::function<bool(const QString &)> &at, int againMs = -1)
     {
-        auto clickAgain = std::make_shared<bool>(again);
-        connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &watch.context, [&, at, clickAgain](const QByteArray &bytes) {
+        connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &watch.context, [&, at, againMs](const QByteArray &bytes) {
             const QString line = QString::fromLatin1(bytes);
             if (AtEngine::IsLineProbe(line))
                 return;
             if (!watch.cancelled) {
                 if (at(line))
-                    TestSupport::giveCancelWhenOffered(&watch.context, TestSupport::CancelBy::Mouse,
-                                                       [&watch] { watch.cancelled = true; });
+                    TestSupport::giveCancelWhenOffered(&watch.context, TestSupport::CancelBy::Mouse, [&watch, againMs] {
+                        watch.cancelled = true;
+                        if (againMs >= 0)
+                            TestSupport::giveCancelAgainAfter(&watch.context, againMs, watch.clickedAgain);
+                    });
                 return;
             }
             if (prompts->shown.size() < 2)
                 watch.after << line;
-            // (The lines after the last click are answered at once.)
-            if (*clickAgain) {
-                *clickAgain = false;
-                TestSupport::giveCancelWhenOffered(&watch.context, TestSupport::CancelBy::Mouse,
-                                                   [&bench] { bench.link.phone.setReplyDelay(0); });
-            }
         });
+    }
+
+    // A message of three parts in the phone memory, part 2 first (at 4),
+    // then parts 1 (at 6) and 3 (at 9), and one SIM message, read and
+    // shown: the rows 001 and 026 (the row of part 1).
+    void showALongMessageInThePhoneMemory(Bench &bench)
+    {
+        const QStringList parts = SmsBench::deliverPdus(SmsBench::alphabetText(400));
+        QCOMPARE(parts.size(), 3);
+        bench.memory("ME").messages.insert(4, PhoneSim::SimSms{1, parts.at(1).toLatin1()});
+        bench.memory("ME").messages.insert(6, PhoneSim::SimSms{1, parts.at(0).toLatin1()});
+        bench.memory("ME").messages.insert(9, PhoneSim::SimSms{1, parts.at(2).toLatin1()});
+        bench.memory("SM").messages.insert(1, PhoneSim::SimSms{1, SmsBench::deliverPdu(QStringLiteral("stay"))});
+        QVERIFY(bench.link.open());
+        readPhone(bench);
+        PbLoaded[MemorySim] = true;
+        showFolder(0);
+        QCOMPARE(column(1), (QStringList{"001", "026"}));
     }
 
     // The menu item `name` triggered, Yes to its question, while the phone
@@ -688,11 +705,20 @@ private slots:
         QCOMPARE(column(1), (QStringList{"002", "021"}));
         QCOMPARE(column(3), (QStringList{kAnna, QStringLiteral("+393471234567")}));
 
-        // Shown again: the messages are not read again, the question comes
-        // back; Yes reads the four phonebook memories and names the sender.
+        // Shown again after an operation: the No holds, nothing is asked.
         bench.clear();
-        prompts->answers = {Prompts::Yes};
         showFolder(0);
+        QCOMPARE(prompts->shown.size(), 1);
+        QVERIFY(bench.lines().isEmpty());
+
+        // The user asks for the page again: the messages are not read
+        // again, the question comes back; Yes reads the four phonebook
+        // memories and names the sender.
+        prompts->answers = {Prompts::Yes};
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        TestSupport::clickNode(w, QStringLiteral("SMS_IN"));
+        QCOMPARE(prompts->shown.size(), 2);
         QStringList selected;
         for (const QString &line : bench.lines()) {
             QVERIFY2(!line.startsWith(QLatin1String("AT+CMGR")) && !line.startsWith(QLatin1String("AT+CPMS")),
@@ -763,18 +789,9 @@ private slots:
         QFETCH(QStringList, deleted);
         load(S45);
         Bench bench;
-        const QStringList parts = SmsBench::deliverPdus(SmsBench::alphabetText(400));
-        QCOMPARE(parts.size(), 3);
-        // Part 2 first in the phone memory, then parts 1 and 3.
-        bench.memory("ME").messages.insert(4, PhoneSim::SimSms{1, parts.at(1).toLatin1()});
-        bench.memory("ME").messages.insert(6, PhoneSim::SimSms{1, parts.at(0).toLatin1()});
-        bench.memory("ME").messages.insert(9, PhoneSim::SimSms{1, parts.at(2).toLatin1()});
-        bench.memory("SM").messages.insert(1, PhoneSim::SimSms{1, SmsBench::deliverPdu(QStringLiteral("stay"))});
-        QVERIFY(bench.link.open());
-        readPhone(bench);
-        PbLoaded[MemorySim] = true;
-        showFolder(0);
-        QCOMPARE(column(1), (QStringList{"001", "026"}));   // the row of part 1
+        showALongMessageInThePhoneMemory(bench);
+        if (QTest::currentTestFailed())
+            return;
 
         prompts->answers = {Prompts::Yes};
         if (slot == 26) {
@@ -795,6 +812,48 @@ private slots:
         QVERIFY(bench.memory("ME").messages.isEmpty());
         QCOMPARE(sounds->heard.size(), 1);
         QCOMPARE(column(1), QStringList{"001"});
+    }
+
+    void deleteALongMessageCancelled_data()
+    {
+        QTest::addColumn<int>("againMs"); // Cancel clicked again this long after the first (-1: not)
+        for (const int againMs : {-1, 10, 100, 300})
+            QTest::addRow("again %d", againMs) << againMs;
+    }
+
+    // A message of three parts in the phone memory deleted, every answer
+    // 0.4 s late (the watchdog at its real second); Cancel clicked while
+    // its first part's delete is on its way, and maybe again (a double
+    // click: the same Cancel). The first part's place is read back, and
+    // found empty: the other parts go too, so that no part of it stays on
+    // the phone, and nothing else goes out (no memory read again). One
+    // message says that the Cancel came too late.
+    void deleteALongMessageCancelled()
+    {
+        QFETCH(int, againMs);
+        constexpr int LateMs = 400;
+        load(S45);
+        Bench bench;
+        showALongMessageInThePhoneMemory(bench);
+        if (QTest::currentTestFailed())
+            return;
+        Watchdog::setTickMsForTests(1000);
+        CancelWatch watch;
+        cancelWhile(bench, watch, [](const QString &line) { return line == u"AT+CMGD=6"; }, againMs);
+        selectOnly({"026"});
+        runAnsweredLate(bench, QStringLiteral("mnuSMSDel"), LateMs);
+
+        QVERIFY2(watch.cancelled, "Cancel was never offered");
+        QVERIFY2(againMs < 0 || watch.clickedAgain, "the second Cancel came after the wait window");
+        const QString me = select("ME");
+        QCOMPARE(watch.after, (QStringList{me, "AT+CMGR=6", me, "AT+CMGD=4", me, "AT+CMGD=9"}));
+        QVERIFY(bench.memory("ME").messages.isEmpty());
+        QCOMPARE(prompts->messages().size(), 2);
+        QCOMPARE(prompts->messages().at(1), Txt(1380));
+        QVERIFY(sounds->heard.isEmpty());
+        QVERIFY(SmsTableLoaded);
+        QCOMPARE(column(1), QStringList{"001"});
+        QVERIFY(!WaitWindow::IsShown());
     }
 
     void deleteAMessageWithoutItsFirstPart()
@@ -949,7 +1008,7 @@ private slots:
         QTest::addColumn<LinkFixture::Kind>("kind");
         QTest::addColumn<QStringList>("rows");      // the rows selected; the delete of 002 is the one cancelled
         QTest::addColumn<QByteArray>("answer");     // the phone's late answer to the second delete
-        QTest::addColumn<bool>("again");            // Cancel clicked again during the read back
+        QTest::addColumn<int>("againMs");           // Cancel clicked again this long after the first (-1: not)
         QTest::addColumn<QStringList>("sentAfter"); // what the phone takes after Cancel
         QTest::addColumn<QList<int>>("held");       // the SIM's messages afterwards, on the phone and in the table
         QTest::addColumn<QString>("told");          // the one message
@@ -959,30 +1018,31 @@ private slots:
         const QByteArray refused("\r\n+CMS ERROR: 321\r\n");
         const QStringList readBack{select("SM"), "AT+CMGR=2"};
         const auto serial = LinkFixture::Kind::Serial;
-        QTest::newRow("three, deleted") << serial << three << ok << false << readBack << QList<int>{3}
+        QTest::newRow("three, deleted") << serial << three << ok << -1 << readBack << QList<int>{3}
                                         << QStringLiteral("1 message of 3 was not deleted: the phone keeps it.\n\n"
                                                           "You cancelled it.");
-        QTest::newRow("three, kept") << serial << three << refused << false << readBack << QList<int>{2, 3}
+        QTest::newRow("three, kept") << serial << three << refused << -1 << readBack << QList<int>{2, 3}
                                      << QStringLiteral("2 of the 3 messages were not deleted: the phone keeps them.\n\n"
                                                        "You cancelled it.");
-        // Whether the second went is not known, and said once to be the
-        // user's Cancel; the memories are read again.
-        QTest::newRow("three, read back cancelled too")
-            << serial << three << ok << true << QStringList{select("SM")} << QList<int>{3}
-            << QStringLiteral("1 message of 3 was not deleted: the phone keeps it.\n") + Txt(64) + u' ' + Txt(964);
+        // Cancel clicked again while the first one's outcome is read back
+        // is the same Cancel: the read back goes on, and tells the truth.
+        for (const int againMs : {10, 100, 300})
+            QTest::addRow("three, deleted, Cancel again after %d ms", againMs)
+                << serial << three << ok << againMs << readBack << QList<int>{3}
+                << QStringLiteral("1 message of 3 was not deleted: the phone keeps it.\n\nYou cancelled it.");
         // One message: its place read back, and the one message says
         // whether it went, on either link.
         for (const LinkFixture::Kind kind : {serial, LinkFixture::Kind::Socket}) {
             const char *link = LinkFixture::nameOf(kind);
-            QTest::addRow("one, deleted, %s", link) << kind << QStringList{"002"} << ok << false << readBack
+            QTest::addRow("one, deleted, %s", link) << kind << QStringList{"002"} << ok << -1 << readBack
                                                     << QList<int>{1, 3} << Txt(1380);
-            QTest::addRow("one, kept, %s", link) << kind << QStringList{"002"} << refused << false << readBack
+            QTest::addRow("one, kept, %s", link) << kind << QStringList{"002"} << refused << -1 << readBack
                                                  << QList<int>{1, 2, 3}
                                                  << QStringLiteral("Message has not been deleted.\n\nYou cancelled it.");
-            QTest::addRow("one, read back cancelled too, %s", link)
-                << kind << QStringList{"002"} << ok << true << QStringList{select("SM")} << QList<int>{1, 3}
-                << Txt(64) + u' ' + Txt(964);
         }
+        for (const int againMs : {10, 100, 300})
+            QTest::addRow("one, deleted, Cancel again after %d ms", againMs)
+                << serial << QStringList{"002"} << ok << againMs << readBack << QList<int>{1, 3} << Txt(1380);
     }
 
     // Three messages, or one, deleted, every answer 0.7 s late (the
@@ -997,7 +1057,7 @@ private slots:
         QFETCH(LinkFixture::Kind, kind);
         QFETCH(QStringList, rows);
         QFETCH(QByteArray, answer);
-        QFETCH(bool, again);
+        QFETCH(int, againMs);
         QFETCH(QStringList, sentAfter);
         QFETCH(QList<int>, held);
         QFETCH(QString, told);
@@ -1009,11 +1069,12 @@ private slots:
         if (answer.contains("ERROR"))
             bench.link.phone.script("AT+CMGD=2", QList<PhoneSim::Phone::Timed>{{answer, LateMs}});
         CancelWatch watch;
-        cancelWhile(bench, watch, [](const QString &line) { return line == u"AT+CMGD=2"; }, again);
+        cancelWhile(bench, watch, [](const QString &line) { return line == u"AT+CMGD=2"; }, againMs);
         selectOnly(rows);
         runAnsweredLate(bench, QStringLiteral("mnuSMSDel"), LateMs);
 
         QVERIFY2(watch.cancelled, "Cancel was never offered");
+        QVERIFY2(againMs < 0 || watch.clickedAgain, "the second Cancel came after the wait window");
         QCOMPARE(watch.after, sentAfter);
         QCOMPARE(bench.memory("SM").messages.keys(), held);
         QCOMPARE(prompts->messages().size(), 2);
@@ -1033,6 +1094,35 @@ private slots:
         for (int slot : std::as_const(held))
             shownRows << QStringLiteral("%1").arg(slot, 3, 10, QLatin1Char('0'));
         QCOMPARE(column(1), shownRows);
+    }
+
+    // Three messages deleted, every answer 0.7 s late (the watchdog at its
+    // real second); Cancel clicked while the last one's delete is on its
+    // way, and the phone deletes it: read back, every message went. The
+    // Cancel is still a stop: no success sound, one message that says the
+    // Cancel came too late, nothing sent after the read back.
+    void deleteSeveralCancelledDuringTheLast()
+    {
+        constexpr int LateMs = 700;
+        load(S45);
+        Bench bench;
+        QVERIFY(showSimMessages(bench, 3));
+        Watchdog::setTickMsForTests(1000);
+        CancelWatch watch;
+        cancelWhile(bench, watch, [](const QString &line) { return line == u"AT+CMGD=3"; });
+        selectOnly({"001", "002", "003"});
+        runAnsweredLate(bench, QStringLiteral("mnuSMSDel"), LateMs);
+
+        QVERIFY2(watch.cancelled, "Cancel was never offered");
+        QCOMPARE(watch.after, (QStringList{select("SM"), "AT+CMGR=3"}));
+        QVERIFY(bench.memory("SM").messages.isEmpty());
+        QCOMPARE(prompts->messages().size(), 2);
+        QCOMPARE(prompts->messages().at(1), Txt(1383));
+        QCOMPARE(prompts->shown.at(1).icon, Prompts::Icon::Information);
+        QVERIFY(sounds->heard.isEmpty());
+        QVERIFY(SmsTableLoaded);
+        QCOMPARE(column(1), QStringList());
+        QVERIFY(!WaitWindow::IsShown());
     }
 
     void moveIntoTheArchiveCancelled_data()
@@ -1098,20 +1188,25 @@ private slots:
         QTest::addColumn<QStringList>("sentAfter"); // what the phone takes after Cancel
         QTest::addColumn<QList<int>>("kept");       // the phone memory's places afterwards
         QTest::addColumn<QString>("told");          // the one message
+        QTest::addColumn<int>("againMs");           // Cancel clicked again this long after the first (-1: not)
         const QString me = select("ME");
         // Nothing of it deleted: whole on the phone, and in the archive too.
         for (const LinkFixture::Kind kind : {LinkFixture::Kind::Serial, LinkFixture::Kind::Socket})
             QTest::addRow("its memory selected, %s", LinkFixture::nameOf(kind))
                 << kind << me << QStringList() << QList<int>{1, 2}
                 << QStringLiteral("1 message of 5 was not moved.\nIn the archive and still on the phone: 21\n\n"
-                                  "You cancelled it.");
-        // Its first part gone: the second goes too, and nothing more.
-        QTest::newRow("its second part's memory selected")
-            << LinkFixture::Kind::Serial << QStringLiteral("second ") + me << QStringList{me, "AT+CMGD=2"} << QList<int>{}
-            << Txt(1384);
-        QTest::newRow("its first part's delete answered late")
-            << LinkFixture::Kind::Serial << QStringLiteral("AT+CMGD=1") << QStringList{me, "AT+CMGR=1", me, "AT+CMGD=2"}
-            << QList<int>{} << Txt(1384);
+                                  "You cancelled it.")
+                << -1;
+        // Its first part gone: the second goes too, and nothing more; a
+        // second Cancel meanwhile is the same Cancel.
+        for (const int againMs : {-1, 10, 100, 300}) {
+            QTest::addRow("its second part's memory selected, again %d", againMs)
+                << LinkFixture::Kind::Serial << QStringLiteral("second ") + me << QStringList{me, "AT+CMGD=2"}
+                << QList<int>{} << Txt(1384) << againMs;
+            QTest::addRow("its first part's delete answered late, again %d", againMs)
+                << LinkFixture::Kind::Serial << QStringLiteral("AT+CMGD=1") << QStringList{me, "AT+CMGR=1", me, "AT+CMGD=2"}
+                << QList<int>{} << Txt(1384) << againMs;
+        }
     }
 
     // "Move in disk archive" of five received messages, the last a message
@@ -1129,6 +1224,7 @@ private slots:
         QFETCH(QStringList, sentAfter);
         QFETCH(QList<int>, kept);
         QFETCH(QString, told);
+        QFETCH(int, againMs);
         constexpr int LateMs = 400;
         load(S45);
         Bench bench(kind);
@@ -1152,7 +1248,7 @@ private slots:
                 ++phoneMemorySelections;
             const bool second = line == select("ME") && phoneMemorySelections == 2;
             return phoneMemorySelections > 0 && (second ? QStringLiteral("second ") + line : line) == cancelAt;
-        });
+        }, againMs);
         runAnsweredLate(bench, QStringLiteral("mnuSMSSpostaA"), LateMs);
 
         QVERIFY2(watch.cancelled, "Cancel was never offered");

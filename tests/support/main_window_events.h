@@ -132,4 +132,22 @@ void whenModal(QObject *context, std::function<void(T *)> act)
     poll->start(10);
 }
 
+// Runs `act` on the first visible top-level window of class T once it
+// shows (a window that is not modal, or shown before it turns modal).
+template <class T>
+void whenShown(QObject *context, std::function<void(T *)> act)
+{
+    auto *poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (T *window = qobject_cast<T *>(top); window && window->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                act(window);
+                return;
+            }
+    });
+    poll->start(10);
+}
+
 } // namespace TestSupport

@@ -106,6 +106,20 @@ inline void giveCancelWhenOffered(QObject *context, CancelBy by = CancelBy::Mous
     poll->start(5);
 }
 
+// Cancel given once more with the mouse `ms` after now, as a user who
+// clicks twice (or again, impatient) does: only when the wait window is
+// still shown then, which `clicked` says.
+inline void giveCancelAgainAfter(QObject *context, int ms, bool &clicked)
+{
+    QTimer::singleShot(ms, context, [&clicked] {
+        frmWait *wait = CurrentWaitWindow();
+        if (!wait || !wait->isVisible())
+            return;
+        clicked = true;
+        giveCancel(wait);
+    });
+}
+
 // The windows a modal window keeps the user from, as Qt tells each window
 // (QEvent::WindowBlocked and WindowUnblocked), from its making on: make it
 // before the windows it is to judge show.

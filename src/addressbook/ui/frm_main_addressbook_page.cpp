@@ -95,12 +95,16 @@ void frmMain::ShowRubricaIndirizzi(bool detailOnly, int group)
     // book is read the first time (not while another exchange holds the
     // link), and the automatic copy written after a complete read.
     // A silent phone is as none until the user refreshes the page.
+    // Unavailable, the detail pane shows no contact either.
+    const auto unavailable = [this] {
+        PhonebookList::addUnavailableRow(List1);
+        sbarPanel(5)->clear();
+        clearContactPane();
+        toolbarButton(ToolbarKey::pAggiorna)->setEnabled(Connected);
+    };
     if (!pageReachesPhone()) {
-        if (!AddressBookLoaded && !AddressBookFromFile) {
-            PhonebookList::addUnavailableRow(List1);
-            toolbarButton(ToolbarKey::pAggiorna)->setEnabled(Connected);
-            return;
-        }
+        if (!AddressBookLoaded && !AddressBookFromFile)
+            return unavailable();
     } else if (!AddressBookLoaded && LinkIdle) {
         Modulo1::ReadAddressBook();
         AddressBookPage::SaveAutomaticCopy(AppSettings.AutoSaveRub == 1);
@@ -109,12 +113,8 @@ void frmMain::ShowRubricaIndirizzi(bool detailOnly, int group)
     // book: unavailable, as on the other pages, and the user can ask for
     // the read again.
     if (!AddressBookLoaded && !AddressBookFromFile
-        && std::none_of(AddressBook.cbegin(), AddressBook.cend(), [](const AddressBookEntry &c) { return c.Pos >= 0; })) {
-        PhonebookList::addUnavailableRow(List1);
-        sbarPanel(5)->clear();
-        toolbarButton(ToolbarKey::pAggiorna)->setEnabled(Connected);
-        return;
-    }
+        && std::none_of(AddressBook.cbegin(), AddressBook.cend(), [](const AddressBookEntry &c) { return c.Pos >= 0; }))
+        return unavailable();
 
     // 6. The page's node.
     Espandi(AddressBookPage::nodeKeyOf(group));

@@ -84,19 +84,23 @@ void frmMain::ShowList(int kind)
     Espandi(QStringLiteral("LIST_") + Modulo1::CallListStorageCode(kind));
 
     prepareList(this, {{"kNome", 6, 1800}, {"kNum", 7, 1800}});
-    // Without a phone, or with a silent one until the user refreshes the
-    // page, a list not read is unavailable.
-    if (!pageReachesPhone() && !CallListLoaded[size_t(kind)]) {
+    // A list not read is unavailable, never a list of no calls: without a
+    // phone, with a silent one until the user refreshes the page, and
+    // after a read that brought nothing (silence, Cancel, the link lost).
+    const auto unavailable = [this] {
         addRow(List1, Txt(81), CallListPage::UnavailableImage);
         toolbarButton(ToolbarKey::pAggiorna)->setEnabled(Connected);
-        return;
-    }
+    };
+    if (!pageReachesPhone() && !CallListLoaded[size_t(kind)])
+        return unavailable();
     // Reading one list reads all three; while another exchange runs, what
     // memory holds is shown.
     if (!CallListLoaded[size_t(kind)] && pageMayRead())
         Modulo1::ReadAllCallLists();
 
     const QList<CallListPage::Row> rows = CallListPage::RowsOf(kind);
+    if (!CallListLoaded[size_t(kind)] && rows.isEmpty())
+        return unavailable();
     for (const CallListPage::Row &r : rows) {
         QTreeWidgetItem *row = addRow(List1, r.text, r.smallImage);
         row->setText(1, r.number);

@@ -6,6 +6,7 @@
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
 #include "link/link_state.h"
+#include "link/operation_chain.h"
 #include "phonebook/name_lookups.h"
 #include "phonebook/phone_numbers.h"
 #include "phonebook/phonebook_reader.h"
@@ -118,8 +119,8 @@ void frmTrasf::offerPhonebooks()
     if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Modulo1::AppNameOf(PhoneModel)) != Prompts::Yes)
         return;
     if (Connected) {
-        for (int memory = 0; memory <= 3; ++memory)
-            Modulo1::ReadPhonebookMemory(memory);
+        OperationStop::Chain reads;
+        Modulo1::ReadPhonebookMemories(reads);
         return;
     }
     // Not connected: a saved phonebook file, opened by the main window's

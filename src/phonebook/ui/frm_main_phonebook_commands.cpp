@@ -10,6 +10,7 @@
 #include "link/at_engine.h"
 #include "link/link_state.h"
 #include "link/lost_answers.h"
+#include "link/operation_chain.h"
 #include "link/selection_refusals.h"
 #include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
@@ -155,9 +156,10 @@ void deleteEntries(const QList<RowToDelete> &rows)
 
     // The memories where the phone held other entries than the table: read
     // again, to show what it holds.
+    OperationStop::Chain reads;
     for (int m = 0; m < PbMemoryCount; ++m)
-        if (readAgain.contains(m))
-            Modulo1::ReadPhonebookMemory(m);
+        if (readAgain.contains(m) && !reads.run([m] { return Modulo1::ReadPhonebookMemory(m); }))
+            break;
     // Only a complete deletion sounds as a success; the entries the phone
     // kept are counted (one is named as kept), those left in places that
     // hold other entries now are named, in one message with the deletions

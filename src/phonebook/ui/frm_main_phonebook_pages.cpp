@@ -10,6 +10,7 @@
 #include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/link_state.h"
+#include "link/operation_chain.h"
 #include "link/operation_stops.h"
 #include "phonebook/caller_group_names.h"
 #include "phonebook/phonebook_hooks.h"
@@ -171,8 +172,9 @@ bool frmMain::readPhonebookPageMemory(int memory)
     if (!pageLoaded && LinkIdle) {
         // A read cancelled or cut short, or one that met silence, ends the
         // reading of the others too.
+        OperationStop::Chain reads;
         for (int m = 0; m < PbMemoryCount; ++m)
-            if ((!Modulo1::ReadPhonebookMemory(m) && OperationStop::Stopped()) || !pageReachesPhone())
+            if (!reads.run([m] { return Modulo1::ReadPhonebookMemory(m); }) || !pageReachesPhone())
                 break;
         writeAutoSaveCopy();
         // A read that brought nothing of the memory is no empty memory: it
@@ -274,12 +276,12 @@ void frmMain::ShowRubricaCompleta()
     // stays idle (a silent phone only on the user's Refresh, as every page).
     const bool reading = pageMayRead();
     if (reading) {
-        bool stopped = false;
-        for (int m = 0; m < PbMemoryCount && !stopped; ++m)
+        OperationStop::Chain reads;
+        for (int m = 0; m < PbMemoryCount && !reads.stopped(); ++m)
             if (!PbLoaded[m] && pageMayRead())
-                stopped = !Modulo1::ReadPhonebookMemory(m) && OperationStop::Stopped();
-        if (!stopped && Modulo1::HasAddressBook() && !addressBookLoaded() && PhonebookHooks::ReadAddressBook && pageMayRead())
-            PhonebookHooks::ReadAddressBook();
+                reads.run([m] { return Modulo1::ReadPhonebookMemory(m); });
+        if (Modulo1::HasAddressBook() && !addressBookLoaded() && PhonebookHooks::ReadAddressBook && pageMayRead())
+            reads.run(PhonebookHooks::ReadAddressBook);
         writeAutoSaveCopy();
     }
 

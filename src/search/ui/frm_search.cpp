@@ -413,12 +413,15 @@ void frmSearch::pOK_Click()
     resize(width(), qMax(pixelsOf(6930), sizeHint().height()));
 
     // 4. The ticked stores in order, each read again first when asked.
+    // Once a read stopped (Cancel, the link, silence), the stores after it
+    // are searched as they are, not read.
     const Search::Query query{txtFind->text(), chkCase->isChecked(), chkExact->isChecked()};
+    OperationStop::Chain reads;
     for (int store = 0; store < Search::StoreCount; ++store) {
         if (!chkFind[size_t(store)]->isChecked())
             continue;
         if (chkAgg[size_t(store)]->isChecked())
-            ReadStore(store, options());
+            ReadStore(store, options(), reads);
         if (!alive)
             return;
         results_->appendHits(SearchStore(store, query, options()));

@@ -8,6 +8,7 @@
 #include "link/at_engine.h"
 #include "link/link_state.h"
 #include "media/melody_slots.h"
+#include "shell/page_reads.h"
 #include "organiser/ui/frm_cal.h"
 #include "shell/ui/page_list.h"
 #include "shell/view_code.h"
@@ -201,6 +202,7 @@ void frmMain::Aggiorna()
     if (!selected.isEmpty()) {
         const QScopedValueRollback userRefresh(refreshing_, true);
         refreshInterruptions_ = AtEngine::Interruptions();
+        PageReads::UserAsked();
         QTreeWidgetItem *node = selected.first();
         const RefreshPlan plan = Shell::refreshPlan(keyOf(node), tagOf(node), Modulo1::HasAddressBook());
         for (LoadedFlag flag : plan.cleared)
@@ -217,6 +219,10 @@ void frmMain::Aggiorna()
 bool frmMain::pageReachesPhone() const
 {
     if (!Connected)
+        return false;
+    // The user cancelled a wait since they asked for the page: nothing
+    // more is read on its account (PageReads).
+    if (PageReads::CancelledSinceAsked())
         return false;
     if (!AtEngine::PhoneSilent() && !AtEngine::ProbeRefused())
         return true;

@@ -3,6 +3,7 @@
 #include "shell/ui/frm_main.h"
 
 #include "link/link_state.h"
+#include "shell/page_reads.h"
 #include "shell/selected_entry.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/view_code.h"
@@ -215,6 +216,7 @@ void frmMain::D25Tree_NodeClick(QTreeWidgetItem *node)
 {
     SelectedEntryIndex = 0;
     sbarPanel(5)->setText(QString());
+    PageReads::UserAsked();
     if (node) {
         const QList<PageCall> pages = Shell::nodeClickPages(keyOf(node), tagOf(node), Connected);
         for (const PageCall &page : pages)

@@ -28,6 +28,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 bool startsWith7(const QString &text, const char *prefix)
@@ -88,14 +90,17 @@ bool frmMain::smsFolderListedHere(quint8 code)
             runPage(Shell::pageCall(Page::ShowSMSArchiveMobile, 0, key));
             return false;
         }
-        if (!SmsTableLoaded && !pageReachesPhone() && code <= SmsListPage::Unsent) {
-            // A silent phone: what the table lacks is unavailable until the
-            // user refreshes the page.
+        // What the table lacks is unavailable until the user refreshes the
+        // page: with a silent phone, and after a read that brought nothing
+        // (never a folder of no messages).
+        const auto unavailable = [this] {
             SmsList::addUnavailableRow(List1);
             sbarPanel(5)->setText(Txt(81));
             toolbarButton(ToolbarKey::pAggiorna)->setEnabled(true);
             return false;
-        }
+        };
+        if (!SmsTableLoaded && !pageReachesPhone() && code <= SmsListPage::Unsent)
+            return unavailable();
         // A read that stopped (Cancel, silence, the link lost, the line
         // check refused) was told: the phonebook is not offered on top.
         bool readStopped = false;
@@ -103,6 +108,10 @@ bool frmMain::smsFolderListedHere(quint8 code)
             Modulo1::ReadSmsMemory();
             readStopped = !SmsTableLoaded && OperationStop::Stopped();
         }
+        const bool nothingArrived
+            = std::none_of(SmsTable.cbegin() + 1, SmsTable.cend(), [](const SmsRecord &r) { return r.inUse(); });
+        if (readStopped && code <= SmsListPage::Unsent && nothingArrived)
+            return unavailable();
         if (!PbLoaded[MemorySim] && !readStopped && pageMayRead())
             SmsList::offerPhonebookRead();
     } else if (!SmsTableLoaded) {

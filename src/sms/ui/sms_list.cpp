@@ -2,15 +2,20 @@
 
 #include "core/model_tables.h"
 #include "core/string_table.h"
-#include "link/operation_stops.h"
+#include "link/at_link.h"
+#include "link/operation_chain.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/user_prompts.h"
+#include "shell/page_reads.h"
 #include "shell/list_rules.h"
 #include "sms/sms_table.h"
 
 #include <QFont>
 #include <QTreeWidget>
+
+#include <optional>
+#include <utility>
 
 namespace SmsList {
 
@@ -75,14 +80,21 @@ QTreeWidgetItem *addUnavailableRow(QTreeWidget *list)
 
 void offerPhonebookRead()
 {
-    const QString question = Txt(235) + QStringLiteral("\r\n") + Txt(236) + QStringLiteral("\r\n\r\n") + Txt(237);
-    if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Modulo1::AppName()) != Prompts::Yes)
+    // The user's No holds until the user asks for a page again, on the
+    // same opening of the link: the page shown again after an operation (a
+    // move, a delete) does not ask again.
+    static std::optional<std::pair<quint32, int>> declined;
+    if (declined == std::pair(Link::Openings(), PageReads::Asks()))
         return;
+    const QString question = Txt(235) + QStringLiteral("\r\n") + Txt(236) + QStringLiteral("\r\n\r\n") + Txt(237);
+    if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Modulo1::AppName()) != Prompts::Yes) {
+        declined = std::pair(Link::Openings(), PageReads::Asks());
+        return;
+    }
     // A read cancelled or cut short, or one that met silence, ends the
     // reading of the others (each told its stop).
-    for (int memory = 0; memory < PbMemoryCount; ++memory)
-        if (!Modulo1::ReadPhonebookMemory(memory) && OperationStop::Stopped())
-            break;
+    OperationStop::Chain reads;
+    Modulo1::ReadPhonebookMemories(reads);
 }
 
 QList<SelectedRow> selectedRows(const QTreeWidget *list)

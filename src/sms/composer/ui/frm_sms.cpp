@@ -7,6 +7,7 @@
 #include "core/ui/desktop_windows.h"
 #include "core/ui/escape_key.h"
 #include "link/link_state.h"
+#include "link/operation_chain.h"
 #include "link/ui/frm_wait.h"
 #include "phonebook/name_lookups.h"
 #include "phonebook/phonebook_reader.h"
@@ -504,8 +505,8 @@ void frmSMS::askForPhonebook()
         != Prompts::Yes)
         return;
     if (Connected) {
-        for (int memory = 0; memory < PbMemoryCount; ++memory)
-            Modulo1::ReadPhonebookMemory(memory);
+        OperationStop::Chain reads;
+        Modulo1::ReadPhonebookMemories(reads);
         return;
     }
     // No phone: a phonebook file for the main window's node, and the node
