@@ -111,8 +111,9 @@ int finalsHeard = 0;
 // answer, and from the late answer of an earlier probe, by its value, three
 // digits no other command of the program reads back. A value is never
 // handed out while a probe that carries it is owed, on this link or, before
-// it was opened again, on the same port. A refusal is taken for nobody's:
-// no refusal tells whose it is.
+// it was opened again, on the same port. A refusal carries no value: it is
+// the probe's only when nothing written before the probe can still be
+// answered (the phone answers in order).
 //   A phone that refuses to set S7 is probed on S10 as its refusal comes;
 // one that refuses both is probed with a plain "AT" at connect alone
 // (CheckLineProbe), where nothing but the wake-up is owed: once connected,
@@ -612,16 +613,19 @@ private:
 // it, and the next command probes again with a value of its own. Its
 // silence counts as the watchdog's, with no box of its own: the command it
 // went before returns unanswered, and its caller tells the user.
-//   A refusal is an answer: once as many refusals have come in a row as
-// lines were written before it (the Esc's and the probe's; the probe's
-// alone on the next way), the probe goes out at once on the next way: S10
-// after S7, whose answer is as unmistakable. A value read back in a form
-// of its own ("45", "+S7: 045") counts as a refusal: a phone that answers,
-// not as the probe asks. Whether a refusal was the probe's or the late
-// answer of a command owed nothing tells, but nothing is taken on it
-// either: the probe on S7 stays owed, and its answer, should it come,
-// settles what came before it. The line is probed from then on on the
-// first way the phone answered, and the log says so. The plain "AT" after
+//   A refusal is an answer, and belongs to the oldest thing owed: a
+// command that may still answer by its own limit takes it first. One that
+// none takes may be the probe's, or the Esc's, or the late answer of a
+// command given up: the probe goes out at once on S10, whose answer is as
+// unmistakable, the one on S7 staying owed (its answer, should it come,
+// settles what came before it). A value read back in a form of its own
+// ("45", "+S7: 045") counts as a refusal: a phone that answers, not as the
+// probe asks. The probe is known refused only once every line written has
+// been answered, the last of them the probe (Probe::refusedForSure), so
+// whether the phone answers the Esc, or a command given up answers late,
+// never makes a phone that answers the probe pass for one that refuses it.
+// The line is probed from then on on the first way the phone answered, and
+// the log says so. The plain "AT" after
 // S10, whose answer a late bare OK could be taken for, only at connect
 // (CheckLineProbe), where nothing but the wake-up is owed; once connected,
 // a phone that refuses both leaves the line out of step (ProbeRefused),
@@ -1062,9 +1066,11 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
 
     // Sent while the line was out of step (the phone being woken): the
     // final result it took may be an earlier command's, so its own answer
-    // is owed as well, and the one it took is counted as heard.
+    // is owed as well; the one it took is counted as heard, and taken for
+    // its answer (no later one is awaited as its own).
     if (wait.final && wait.final->outcome != AtOutcome::NoWait && !wait.steppedAside && !owed.isEmpty()) {
         oweAnswer(timeoutSeconds, wait.awaitsPrompt, wait.sentMs);
+        owed.last().heard = true;
         finalHeard();
     }
     if (!shaped) {

@@ -1,9 +1,12 @@
 // One stop, one true message, against the simulated S45 through the main
-// window: a phone that answers but refuses the line check once connected
-// (S7 and S10 refused), a change whose answer was lost there, the change
-// after it that is not sent, and the user's next click on a page; and the
-// engine's bare "Timeout" box, never beside an operation that tells what
-// stopped it.
+// window: a phone that answers but refuses the line check (S7 and S10
+// refused, which the connect finds, checking it with a plain AT), a change
+// whose answer was lost there, the change after it that is not sent, and
+// the user's next click on a page; and the engine's bare "Timeout" box,
+// never beside an operation that tells what stopped it. (A phone that
+// starts refusing the check only after the connect found it answering is
+// never taken to refuse it after a lost answer: a refusal is no probe's
+// while a line written before it may still be answered.)
 
 #include "core/model_tables.h"
 #include "core/string_table.h"
@@ -98,9 +101,9 @@ private slots:
 
 private:
     // The main window connected, as the user does, to the simulated S45
-    // over `kind`, its phone memory read; then the phone refuses the line
-    // check on S7 and S10.
-    PhoneSim::Phone &connectThenRefuse(Kind kind);
+    // over `kind`, a phone that refuses the line check on S7 and S10, its
+    // phone memory read.
+    PhoneSim::Phone &connectToARefusingPhone(Kind kind);
 
     frmMain *w = nullptr;
     std::unique_ptr<SmsBench::Bench> bench;
@@ -117,25 +120,25 @@ void tst_stop_messages::cleanup()
     S45Window::tearDown(bench, prompts);
 }
 
-PhoneSim::Phone &tst_stop_messages::connectThenRefuse(Kind kind)
+PhoneSim::Phone &tst_stop_messages::connectToARefusingPhone(Kind kind)
 {
     PhoneSim::Phone &phone = S45Window::setUp(w, bench, prompts, kind, TickMs);
     fillPhone(phone);
     phone.setCmee(1);
+    phone.setSParameters(PhoneSim::Phone::SParameters::Refused, {7, 10});
     [&] {
         QVERIFY(bench->link.open());
         QVERIFY(S45Window::connectAsTheUser(w, *bench, kind, TickMs));
         QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
         QVERIFY(Modulo1::ReadPhonebookMemory(MemoryPhone));
     }();
-    phone.setSParameters(PhoneSim::Phone::SParameters::Refused, {7, 10});
     return phone;
 }
 
 void tst_stop_messages::lostChangeOnAPhoneRefusingTheLineCheck()
 {
     QFETCH(Kind, kind);
-    PhoneSim::Phone &phone = connectThenRefuse(kind);
+    PhoneSim::Phone &phone = connectToARefusingPhone(kind);
     if (QTest::currentTestFailed())
         return;
 
@@ -169,7 +172,7 @@ void tst_stop_messages::lostChangeOnAPhoneRefusingTheLineCheck()
 void tst_stop_messages::lostReadOnAPhoneRefusingTheLineCheck()
 {
     QFETCH(Kind, kind);
-    PhoneSim::Phone &phone = connectThenRefuse(kind);
+    PhoneSim::Phone &phone = connectToARefusingPhone(kind);
     if (QTest::currentTestFailed())
         return;
 
@@ -198,7 +201,7 @@ void tst_stop_messages::lostReadOnAPhoneRefusingTheLineCheck()
 void tst_stop_messages::oneClickOneMessageOnAPhoneRefusingTheLineCheck()
 {
     QFETCH(Kind, kind);
-    PhoneSim::Phone &phone = connectThenRefuse(kind);
+    PhoneSim::Phone &phone = connectToARefusingPhone(kind);
     if (QTest::currentTestFailed())
         return;
     // An answer is owed (a command sent without waiting for it, as the
