@@ -258,17 +258,19 @@ void tst_probe_engine::lateRefusalsOfCancelledCommandsAreTheirOwn_data()
 
 void tst_probe_engine::lateRefusalsOfCancelledCommandsAreTheirOwn()
 {
-    // A phone answering every line three ticks late. The user cancels a
-    // write the phone refuses (the SIM is full), then the next page, each a
-    // tick in. The write's late refusal is the write's, the Esc line's
-    // refusal is no probe's: the next read gets its own reply, and the phone
-    // is never taken to refuse the line check.
+    // A phone answering every line three ticks late, over a 19 200 bit/s
+    // line (each answer a chunk of its own). The user cancels a write the
+    // phone refuses (the SIM is full), then the next page, each a tick in.
+    // The write's late refusal is the write's, the Esc lines' refusals are
+    // no probe's: the next read gets its own reply, and the phone is never
+    // taken to refuse the line check.
     QFETCH(Kind, kind);
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);
     QVERIFY(openConnected(link));
     Watchdog::setTickMsForTests(100);
     const int tick = Watchdog::TickMs();
+    link.phone.setBaudRate(19200);
     link.phone.setReplyDelay(3 * tick);
     const QByteArray write("AT+CPBW=5,\"0615\",129,\"Elsa\"");
     link.phone.script(write, "\r\nERROR\r\n");
