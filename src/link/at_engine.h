@@ -68,23 +68,26 @@
 // in order: it belongs to the oldest thing owed, a command that may still
 // answer by its own limit first. One that no such command takes may be the
 // probe's, or the Esc's before it (a phone at commands refuses the Esc
-// line, or takes it as nothing): the probe goes out at once on S10 as it
-// comes, the one on S7 staying owed, and its answer, should it come, still
-// puts the line in step. The phone is taken to refuse the probe on S10 only
-// once the refusals in a row stand for every line the wait wrote, the Esc's
-// included, with no earlier probe that may still answer; at connect a
-// plain "AT" then goes out at once (CheckLineProbe), and also when the
-// probe's limit passes with every probe of the wait refused (a phone that
-// takes the Esc as nothing). Whether a phone answers the Esc changes only
-// when, never what, is decided. The first way the phone answers is the way
-// from then on, and the log says so. A value read back in a form of its own ("45",
+// line, or takes it as nothing), or the late answer of a command given up:
+// the probe goes out at once on S10 as it comes, the one on S7 staying
+// owed, and its answer, should it come, still puts the line in step. The
+// phone is taken to refuse the probe on S10 only once every line written
+// (the Esc's too) has been answered, the probe last: then, at connect, a
+// plain "AT" goes out at once (CheckLineProbe), as it does when the probe's
+// limit passes with a refusal for every probe of the wait (a phone that
+// takes the Esc as nothing). Once connected, while a line may still be
+// answered (a command whose answer was lost), no refusal is taken for the
+// probe's: the command is not sent, and the phone is not told it refuses
+// the line check. The first way the phone answers is the way from then on,
+// and the log says so. A value read back in a form of its own ("45",
 // "+S10: 045") is a phone that answers too. Once connected, a phone that
 // refuses S7 and S10 is not probed at all (a late bare OK would pass for
 // a plain probe's answer): the line stays out of step after a lost answer
 // and no command goes out (ProbeRefused) until it connects again.
 //   The probe is waited for its own limit (6 s) from its write, or from
-// when every command owed may still answer by its own limit, and, when an earlier probe is
-// answered during its wait only so long after its own write, as long after
+// when every command owed may still answer by its own limit, and, when an
+// earlier probe is answered during its wait only so long after its own
+// write, as long after
 // this one's (a phone behind on every line). A command cancelled before
 // its answer is owed for its own limit from its write: a phone still at a
 // cancelled network search is busy, not silent, and a wait behind it is no

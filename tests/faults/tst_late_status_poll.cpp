@@ -68,12 +68,25 @@ private slots:
 private:
     // The user's add through the New entry window, once.
     void addAsTheUser(bool &added);
+    // The add was written at the first free location, once, and shown;
+    // nothing to tell.
+    void addedOnce();
 
 private:
     std::unique_ptr<SmsBench::Bench> bench;
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
     frmMain *w = nullptr;
 };
+
+void tst_late_status_poll::addedOnce()
+{
+    QTest::qWait(3 * TickMs);
+    QCOMPARE(PhoneSim::phonebooksOf(bench->link.phone).memory("ME").entries.value(3).name, QStringLiteral("Dora"));
+    QCOMPARE(bench->lines().filter(QStringLiteral("AT+CPBW=")).size(), 1);
+    QCOMPARE(Phonebooks[MemoryPhone][3].Nome, QStringLiteral("Dora"));
+    QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+    QVERIFY(Connected && Link::PortaAperta());
+}
 
 void tst_late_status_poll::addAsTheUser(bool &added)
 {
@@ -179,14 +192,7 @@ void tst_late_status_poll::usersAddBesideALatePoll()
     w->Timer1->start(); // as after the connect
     QTRY_VERIFY_WITH_TIMEOUT(added, 30 * PollSeconds * TickMs);
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !AtEngine::InFlight(), 60 * PollSeconds * TickMs);
-    QTest::qWait(3 * TickMs);
-
-    // Written at the first free location, once, and shown; nothing to tell.
-    QCOMPARE(PhoneSim::phonebooksOf(phone).memory("ME").entries.value(3).name, QStringLiteral("Dora"));
-    QCOMPARE(bench->lines().filter(QStringLiteral("AT+CPBW=")).size(), 1);
-    QCOMPARE(Phonebooks[MemoryPhone][3].Nome, QStringLiteral("Dora"));
-    QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
-    QVERIFY(Connected && Link::PortaAperta());
+    addedOnce();
 }
 
 void tst_late_status_poll::usersAddBesideALateCharsetRestore()
@@ -222,15 +228,8 @@ void tst_late_status_poll::usersAddBesideALateCharsetRestore()
     w->Timer1->start(); // as after the connect
     QTRY_VERIFY_WITH_TIMEOUT(added, 30 * PollSeconds * TickMs);
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !AtEngine::InFlight(), 60 * PollSeconds * TickMs);
-    QTest::qWait(3 * TickMs);
-
-    // Written at the first free location, once, and shown; nothing to tell.
-    QCOMPARE(PhoneSim::phonebooksOf(phone).memory("ME").entries.value(3).name, QStringLiteral("Dora"));
-    QCOMPARE(bench->lines().filter(QStringLiteral("AT+CPBW=")).size(), 1);
     QVERIFY(phone.receivedLines().contains(restore));
-    QCOMPARE(Phonebooks[MemoryPhone][3].Nome, QStringLiteral("Dora"));
-    QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
-    QVERIFY(Connected && Link::PortaAperta());
+    addedOnce();
 }
 
 QTEST_MAIN(tst_late_status_poll)

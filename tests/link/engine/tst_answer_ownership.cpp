@@ -65,7 +65,7 @@ QString entryOf(int k)
 // The number of the command a line carries; -1 for the engine's own lines.
 int commandNumberOf(const QByteArray &line)
 {
-    for (const QByteArray start : {QByteArray("AT+CPBR="), QByteArray("AT+CPBW=")}) {
+    for (const QByteArray &start : {QByteArray("AT+CPBR="), QByteArray("AT+CPBW=")}) {
         if (line.startsWith(start)) {
             const QByteArray rest = line.mid(start.size());
             const qsizetype comma = rest.indexOf(',');

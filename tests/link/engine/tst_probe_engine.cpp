@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 using namespace LinkFixture;
 using PhoneSim::Phone;
@@ -68,6 +69,17 @@ bool openConnected(PhoneOnLink &link)
     Connected = true;
     TimeoutHits = 0;
     return true;
+}
+
+// A test's data: a column "kind" and a bool column `name`, one row for
+// each label and value on each link.
+void addKindRowsBy(const char *name, const QList<std::pair<const char *, bool>> &rows)
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>(name);
+    for (Kind k : {Kind::Serial, Kind::Socket})
+        for (const auto &[label, value] : rows)
+            QTest::addRow("%s: %s", nameOf(k), label) << k << value;
 }
 
 // The line is in step: the next commands get their own replies, and
@@ -112,8 +124,6 @@ private slots:
     void bareNumberIsNeverTheProbesAnswer();
     void valueLineInsideALateReplyIsThatReplys_data();
     void valueLineInsideALateReplyIsThatReplys();
-    void valueLineOfAnUnansweredProbeInsideALateReply_data();
-    void valueLineOfAnUnansweredProbeInsideALateReply();
     void phoneRefusingBothWaysGetsNothingOnAGuess_data();
     void phoneRefusingBothWaysGetsNothingOnAGuess();
 };
@@ -215,12 +225,7 @@ void tst_probe_engine::refusalMovesOnAtOnce()
 
 void tst_probe_engine::connectMovesOnAsTheRefusalComes_data()
 {
-    QTest::addColumn<Kind>("kind");
-    QTest::addColumn<bool>("escAnswered");
-    for (Kind k : {Kind::Serial, Kind::Socket}) {
-        QTest::addRow("%s: the Esc refused", nameOf(k)) << k << true;
-        QTest::addRow("%s: the Esc taken as nothing", nameOf(k)) << k << false;
-    }
+    addKindRowsBy("escAnswered", {{"the Esc refused", true}, {"the Esc taken as nothing", false}});
 }
 
 void tst_probe_engine::connectMovesOnAsTheRefusalComes()
@@ -294,12 +299,7 @@ void tst_probe_engine::lateRefusalsOfCancelledCommandsAreTheirOwn()
 
 void tst_probe_engine::phoneAtACancelledSearchIsBusyNotSilent_data()
 {
-    QTest::addColumn<Kind>("kind");
-    QTest::addColumn<bool>("silent");
-    for (Kind k : {Kind::Serial, Kind::Socket}) {
-        QTest::addRow("%s: the search answers", nameOf(k)) << k << false;
-        QTest::addRow("%s: the phone falls silent", nameOf(k)) << k << true;
-    }
+    addKindRowsBy("silent", {{"the search answers", false}, {"the phone falls silent", true}});
 }
 
 void tst_probe_engine::phoneAtACancelledSearchIsBusyNotSilent()
@@ -589,59 +589,27 @@ void tst_probe_engine::bareNumberIsNeverTheProbesAnswer()
 
 void tst_probe_engine::valueLineInsideALateReplyIsThatReplys_data()
 {
-    addKindRows();
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("probeAnswered");
+    QTest::addColumn<bool>("valueLast");
+    for (Kind k : {Kind::Serial, Kind::Socket}) {
+        QTest::addRow("%s: the probe answered behind it", nameOf(k)) << k << true << true;
+        QTest::addRow("%s: the probe never answered", nameOf(k)) << k << false << true;
+        QTest::addRow("%s: the probe never answered, an entry after the value line", nameOf(k)) << k << false << false;
+    }
 }
 
 void tst_probe_engine::valueLineInsideALateReplyIsThatReplys()
 {
     // A read meets silence; its answer comes late, while the line is out of
-    // step, its last entry line equal to the value of the probe owed, right
-    // before OK. The line is the read's text: the read gets its entries, the
-    // probe its own answer, and the next command its own reply.
+    // step, with a line equal to the value of the probe owed: its last
+    // entry line, right before OK, or its first, an entry after it. The
+    // line is the read's text, never the probe's answer: the read gets its
+    // entries, and goes out once when the phone never answers that probe
+    // (the line then stays out of step until the next command's probe is
+    // answered); the next command gets its own reply.
     QFETCH(Kind, kind);
-    Prompts::ScriptedPrompts prompts;
-    PhoneOnLink link(kind);
-    QVERIFY(openConnected(link));
-    const QByteArray read("AT+CPBR=1,2");
-    const QByteArray entry("+CPBR: 1,\"0611\",129,\"Anna\"");
-    link.phone.script(read, QByteArray());
-    QByteArray value;
-    QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&](const QByteArray &line) {
-        if (line.startsWith(ProbeStart) && value.isEmpty()) {
-            value = valueOf(line);
-            const QByteArray reply = "\r\n" + entry + "\r\n" + value + "\r\n\r\nOK\r\n";
-            // The late answer, before the probe's; a second send gets it too.
-            link.phone.sendRaw(reply);
-            link.phone.script(read, reply);
-        }
-    });
-    const AtReply got = Modulo1::SendATReply(QString::fromLatin1(read), 6, true);
-    QVERIFY(!value.isEmpty());
-    QCOMPARE(got.outcome, AtOutcome::Ok);
-    QCOMPARE(got.lines, (QStringList{QString::fromLatin1(entry), QString::fromLatin1(value)}));
-    nextRepliesAreTheirOwn();
-    QVERIFY(prompts.shown.isEmpty());
-}
-
-void tst_probe_engine::valueLineOfAnUnansweredProbeInsideALateReply_data()
-{
-    QTest::addColumn<Kind>("kind");
-    QTest::addColumn<bool>("valueLast");
-    for (Kind k : {Kind::Serial, Kind::Socket}) {
-        QTest::addRow("%s: the value line last", nameOf(k)) << k << true;
-        QTest::addRow("%s: the value line first, an entry after it", nameOf(k)) << k << false;
-    }
-}
-
-void tst_probe_engine::valueLineOfAnUnansweredProbeInsideALateReply()
-{
-    // A read meets silence; its answer comes late, during the probe's wait,
-    // with a line equal to the value of the probe owed: right before its OK,
-    // or first with an entry line after it. The phone never answers that
-    // probe. The line is the read's text, never the probe's answer: the read
-    // gets its own reply and goes out once, and the line stays out of step
-    // until the next command's probe is answered.
-    QFETCH(Kind, kind);
+    QFETCH(bool, probeAnswered);
     QFETCH(bool, valueLast);
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);
@@ -649,15 +617,19 @@ void tst_probe_engine::valueLineOfAnUnansweredProbeInsideALateReply()
     const QByteArray read("AT+CPBR=1,2");
     const QByteArray entry("+CPBR: 1,\"0611\",129,\"Anna\"");
     link.phone.script(read, QByteArray());
-    link.phone.script(Esc, QByteArray());
+    if (!probeAnswered)
+        link.phone.script(Esc, QByteArray());
     QByteArray value;
-    QObject context;
-    QObject::connect(&link.phone, &Phone::lineReceived, &context, [&](const QByteArray &line) {
+    QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&](const QByteArray &line) {
         if (line.startsWith(ProbeStart) && value.isEmpty()) {
             value = valueOf(line);
             const QByteArray lines = valueLast ? entry + "\r\n" + value : value + "\r\n" + entry;
-            link.phone.sendRaw("\r\n" + lines + "\r\n\r\nOK\r\n");
-            link.phone.script(line, QByteArray());
+            const QByteArray reply = "\r\n" + lines + "\r\n\r\nOK\r\n";
+            // The late answer, before the probe's; a second send gets it too.
+            link.phone.sendRaw(reply);
+            link.phone.script(read, reply);
+            if (!probeAnswered)
+                link.phone.script(line, QByteArray());
         }
     });
     const AtReply got = Modulo1::SendATReply(QString::fromLatin1(read), 6, true);
@@ -666,10 +638,11 @@ void tst_probe_engine::valueLineOfAnUnansweredProbeInsideALateReply()
     const QStringList expected = valueLast ? QStringList{QString::fromLatin1(entry), QString::fromLatin1(value)}
                                            : QStringList{QString::fromLatin1(value), QString::fromLatin1(entry)};
     QCOMPARE(got.lines, expected);
-    QCOMPARE(link.phone.receivedLines().count(read), 1);
-    QVERIFY(AtEngine::LateReplies() > 0);
+    if (!probeAnswered) {
+        QCOMPARE(link.phone.receivedLines().count(read), 1);
+        QVERIFY(AtEngine::LateReplies() > 0);
+    }
     nextRepliesAreTheirOwn();
-    QCOMPARE(link.phone.receivedLines().count(read), 1);
     QVERIFY(prompts.shown.isEmpty());
 }
 
