@@ -394,10 +394,13 @@ bool answerOfLiveCommand()
 
 // Every line owed has been answered (each line is answered once at most,
 // in order), the last of them the probe now awaited: the last final result
-// heard was its answer.
+// heard was its answer. Not while answers to lines written before the link
+// was opened again may still come (probes of that link are reserved on the
+// port): they would be counted as this link's.
 bool probeAnsweredLast()
 {
-    return probe.awaited && !owed.isEmpty() && owed.constLast().token == probe.token && finalsHeard >= owed.size();
+    return probe.awaited && !owed.isEmpty() && owed.constLast().token == probe.token && finalsHeard >= owed.size()
+        && !probeValues.anyReserved(portKey(), nowMs(), Watchdog::TickMs());
 }
 
 bool Probe::refusedForSure() const

@@ -86,6 +86,13 @@ bool Values::reserved(const QString &port, int value, qint64 nowMs, int tickMs) 
                        [=](const Reservation &r) { return r.value == value && nowMs - r.sentMs < lapseMs; });
 }
 
+bool Values::anyReserved(const QString &port, qint64 nowMs, int tickMs) const
+{
+    const qint64 lapseMs = qint64(ReservationSeconds) * tickMs;
+    const QList<Reservation> list = byPort_.value(port);
+    return std::any_of(list.cbegin(), list.cend(), [=](const Reservation &r) { return nowMs - r.sentMs < lapseMs; });
+}
+
 bool Values::settle(const QString &port, int value)
 {
     QList<Reservation> &list = byPort_[port];

@@ -73,6 +73,9 @@ public:
     // `sentMs`, owed: the phone there may still give its answer.
     void reserve(const QString &port, int value, qint64 sentMs);
     bool reserved(const QString &port, int value, qint64 nowMs, int tickMs) const;
+    // Any value is reserved on `port`: answers given before the link was
+    // opened again may still come there.
+    bool anyReserved(const QString &port, qint64 nowMs, int tickMs) const;
     // The answer of a probe reserved on `port` came: it and those before it
     // are settled (the phone answers in order). False when `value` was not
     // reserved there.
