@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 namespace LineProbe {
@@ -91,6 +92,9 @@ private:
         qint64 sentMs;
     };
     void lapse(const QString &port, qint64 nowMs, int tickMs);
+    // A reservation on `port` that has not lapsed and that `which` picks.
+    bool anyReservedWhere(const QString &port, qint64 nowMs, int tickMs,
+                          const std::function<bool(const Reservation &)> &which) const;
     QHash<QString, QList<Reservation>> byPort_;
     int next_ = 0;
 };
