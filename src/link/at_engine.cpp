@@ -93,6 +93,9 @@ struct Owed {
     bool prompt = false;  // the command awaits the data prompt
     bool escaped = false; // an Esc went out after it: its prompt is closed already
     int token = -1;       // a line probe: the value its answer carries
+    // A command still within its limit took a final result that came as
+    // its answer (answerOfLiveCommand): nothing more is awaited of it.
+    bool heard = false;
 };
 QList<Owed> owed;
 // The values the line probes carry, and those kept out of use on a port
@@ -109,8 +112,9 @@ int finalsHeard = 0;
 // answer, and from the late answer of an earlier probe, by its value, three
 // digits no other command of the program reads back. A value is never
 // handed out while a probe that carries it is owed, on this link or, before
-// it was opened again, on the same port. A refusal is taken for nobody's:
-// no refusal tells whose it is.
+// it was opened again, on the same port. A refusal carries no value: it is
+// the probe's only when nothing written before the probe can still be
+// answered (the phone answers in order).
 //   A phone that refuses to set S7 is probed on S10 as its refusal comes;
 // one that refuses both is probed with a plain "AT" at connect alone
 // (CheckLineProbe), where nothing but the wake-up is owed: once connected,
@@ -147,13 +151,19 @@ struct Probe {
     int finals = 0;
     // Where the answer now arriving begins in RxBuffer.
     qsizetype answerFrom = 0;
-    // The last answers heard since the probe went out, as many as the lines
-    // it and the Esc before it make, are refusals (or a value read back in a
-    // form of its own): the phone answers, maybe not as this probe expects
-    // (CheckLineProbe). A phone at commands refuses an Esc line too.
-    bool refused = false;
+    // Refusals (or a value read back in a form of its own) heard in a row
+    // since the probe went out, none of them the answer of a command owed
+    // that may still answer by its own limit. The Esc before the probe may
+    // be answered or not (a phone at commands refuses it, or takes it as
+    // nothing), and a command given up may still answer, late, or never: a
+    // refusal may be the probe's or another line's. The next way goes out
+    // at once, the earlier probe staying owed (its answer, should it come,
+    // still puts the line in step). The phone is taken to refuse the probe
+    // only once every line written has been answered, the last, the probe
+    // now awaited, with a refusal (refusedForSure): the phone answers in
+    // order. Until then a value still to come is never given up on.
     int refusalsInRow = 0;
-    int refusalsNeeded = 1;
+    bool refusedForSure() const;
     // The way each probe of this wait went out on, by its value, and the
     // way of the first of them the phone answered.
     QHash<int, LineProbe::Way> ways;
@@ -362,6 +372,65 @@ void finalHeard()
         ++probe.finals;
 }
 
+// A command owed that may still answer by its own limit (cancelled before
+// a line of its answer, a status poll that stepped aside); an Esc, which
+// may be answered or not, never.
+bool mayStillAnswer(const Owed &o, qint64 now)
+{
+    return o.token < 0 && !o.heard && o.timeoutMs > 0 && o.sentMs + o.timeoutMs > now;
+}
+
+// A final result that is no probe's answer: the phone answers in order, so
+// it is the answer of the oldest command owed that may still answer, when
+// there is one; that command is awaited no more. False when there is none.
+bool answerOfLiveCommand()
+{
+    const qint64 now = nowMs();
+    const auto it = std::find_if(owed.begin(), owed.end(), [now](const Owed &o) { return mayStillAnswer(o, now); });
+    if (it == owed.end())
+        return false;
+    it->heard = true;
+    return true;
+}
+
+// Every line owed has been answered (each line is answered once at most,
+// in order), the last of them the probe now awaited: the last final result
+// heard was its answer. Not while answers to lines written before the link
+// was opened again may still come (probes of that link are reserved on the
+// port): they would be counted as this link's.
+bool probeAnsweredLast()
+{
+    return probe.awaited && !owed.isEmpty() && owed.constLast().token == probe.token && finalsHeard >= owed.size()
+        && !probeValues.anyReserved(portKey(), nowMs(), Watchdog::TickMs());
+}
+
+bool Probe::refusedForSure() const
+{
+    return refusalsInRow > 0 && !answeredWay && probeAnsweredLast();
+}
+
+// A final result that is no probe's answer came while a probe is awaited:
+// a refusal that no command owed takes may be the probe's (or the Esc's
+// before it).
+void refusalHeard(bool refusal)
+{
+    if (!refusal) {
+        probe.refusalsInRow = 0;
+        return;
+    }
+    ++probe.refusalsInRow;
+    // A probe of this wait was answered with its value (the way works),
+    // and this refusal is the answer of the last line written, the probe
+    // now awaited (a phone that sets S7 and refuses S10, probed on S10 too
+    // as the Esc's refusal came): everything written is answered, and the
+    // line is in step.
+    if (probe.answeredWay && probeAnsweredLast()) {
+        owed.clear();
+        finalsHeard = 0;
+        probe.answered = true;
+    }
+}
+
 // The first answer since the probe went out, after a command that met
 // silence: when it shows lines of that command's own and ends in OK, it is
 // that command's reply, come late. Anything else (a bare OK, a refusal)
@@ -483,6 +552,9 @@ struct LineSync {
     std::optional<AtReply> reply;
     // The phone refused the probe on the last way tried.
     bool refused = false;
+    // Refusals came that may be the probe's, none known to be: the phone
+    // answers.
+    bool heard = false;
 };
 
 // Until when the commands owed may still answer, each by its own limit
@@ -493,11 +565,45 @@ qint64 owedUntilMs(bool probes)
 {
     qint64 until = 0;
     for (const Owed &o : std::as_const(owed)) {
-        if ((o.token >= 0) == probes && !(probes && probe.awaited && o.token == probe.token))
+        if (!o.heard && (o.token >= 0) == probes && !(probes && probe.awaited && o.token == probe.token))
             until = qMax(until, o.sentMs + o.timeoutMs);
     }
     return until;
 }
+
+// "The phone is still busy with the earlier command..."
+constexpr int StillBusyText = 1610;
+
+// While the line probe waits behind a command owed that may still answer by
+// its own limit (one the user cancelled while the phone was at it, a
+// network search), the wait window says that the phone is still busy with
+// it, and Cancel ends the wait as ever; the window's own text comes back
+// after.
+class BusyNotice
+{
+public:
+    BusyNotice() = default;
+    BusyNotice(const BusyNotice &) = delete;
+    BusyNotice &operator=(const BusyNotice &) = delete;
+    ~BusyNotice() { behind(false); }
+
+    void behind(bool busy)
+    {
+        if (busy == shown_ || (busy && !WaitWindow::IsShown()))
+            return;
+        if (busy) {
+            saved_ = WaitWindow::Message();
+            Modulo1::SetWaitMessage(Txt(StillBusyText));
+        } else {
+            Modulo1::SetWaitMessage(saved_);
+        }
+        shown_ = busy;
+    }
+
+private:
+    bool shown_ = false;
+    QString saved_;
+};
 
 // Puts the line back in step while answers are owed: a prompt that may be
 // open is closed with Esc, on a line of its own (a phone at commands takes
@@ -511,16 +617,19 @@ qint64 owedUntilMs(bool probes)
 // it, and the next command probes again with a value of its own. Its
 // silence counts as the watchdog's, with no box of its own: the command it
 // went before returns unanswered, and its caller tells the user.
-//   A refusal is an answer: once as many refusals have come in a row as
-// lines were written before it (the Esc's and the probe's; the probe's
-// alone on the next way), the probe goes out at once on the next way: S10
-// after S7, whose answer is as unmistakable. A value read back in a form
-// of its own ("45", "+S7: 045") counts as a refusal: a phone that answers,
-// not as the probe asks. Whether a refusal was the probe's or the late
-// answer of a command owed nothing tells, but nothing is taken on it
-// either: the probe on S7 stays owed, and its answer, should it come,
-// settles what came before it. The line is probed from then on on the
-// first way the phone answered, and the log says so. The plain "AT" after
+//   A refusal is an answer, and belongs to the oldest thing owed: a
+// command that may still answer by its own limit takes it first. One that
+// none takes may be the probe's, or the Esc's, or the late answer of a
+// command given up: the probe goes out at once on S10, whose answer is as
+// unmistakable, the one on S7 staying owed (its answer, should it come,
+// settles what came before it). A value read back in a form of its own
+// ("45", "+S7: 045") counts as a refusal: a phone that answers, not as the
+// probe asks. The probe is known refused only once every line written has
+// been answered, the last of them the probe (Probe::refusedForSure), so
+// whether the phone answers the Esc, or a command given up answers late,
+// never makes a phone that answers the probe pass for one that refuses it.
+// The line is probed from then on on the first way the phone answered, and
+// the log says so. The plain "AT" after
 // S10, whose answer a late bare OK could be taken for, only at connect
 // (CheckLineProbe), where nothing but the wake-up is owed; once connected,
 // a phone that refuses both leaves the line out of step (ProbeRefused),
@@ -565,6 +674,9 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     }
     for (Owed &o : owed)
         o.escaped = true;
+    // The Esc line is owed too: it may be answered, or taken as nothing.
+    if (escaped)
+        oweAnswer(0);
     silenceUnprobed = false;
     Debug::LogDebug(QStringLiteral("%1 answer(s) still owed: the line is probed").arg(owed.size()));
     const int tick = Watchdog::TickMs();
@@ -583,11 +695,8 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     const auto deadline = [&] { return LineProbe::deadlineMs(writeMs, owedUntilMs(false), probesUntilMs, probe.earlierLateMs, tick); };
     // Each write of the probe carries a value of its own: one taken in as
     // data and written again is never answered twice with the same value.
-    const auto writeProbe = [&](int value, int refusalsNeeded) {
+    const auto writeProbe = [&](int value) {
         probe.eaten = false;
-        probe.refused = false;
-        probe.refusalsInRow = 0;
-        probe.refusalsNeeded = refusalsNeeded;
         probe.token = value;
         probe.ways.insert(value, probeWay);
         writeMs = nowMs();
@@ -600,7 +709,7 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     if (waitAgain)
         probe.token = token;
     else
-        writeProbe(token, escaped ? 2 : 1);
+        writeProbe(token);
     int retakes = waitAgain ? MaxRetakes : 0;
     const Watchdog::CallerTells callerTells;
     QElapsedTimer total;
@@ -635,7 +744,7 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
         Debug::LogDebug(QStringLiteral("the phone refuses the line probe on %1: probed on %2").arg(LineProbe::nameOf(probeWay), LineProbe::nameOf(way)));
         probeWay = way;
         stopWatching();
-        writeProbe(value, 1);
+        writeProbe(value);
         return true;
     };
     // Refusals heard: the next way, at once.
@@ -653,6 +762,7 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
         }
         return !waitAgain && probeNextWay(*next);
     };
+    BusyNotice notice;
     QTimer limit;
     limit.setSingleShot(true);
     limit.setTimerType(Qt::PreciseTimer);
@@ -668,14 +778,18 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
             token = freeProbeValue();
             if (token < 0)
                 break;
-            writeProbe(token, 1);
+            writeProbe(token);
             continue;
         }
-        if (probe.refused) {
+        if (probe.refusedForSure()) {
             if (!moveOn())
                 break;
             continue;
         }
+        // A refusal that may be the probe's on S7: S10 at once.
+        if (probe.refusalsInRow > 0 && probeWay == Way::S7 && !waitAgain && probeNextWay(Way::S10))
+            continue;
+        notice.behind(owedUntilMs(false) > nowMs());
         const qint64 leftMs = deadline() - nowMs();
         if (probe.silentAnswerBegun && !probe.reply) {
             // A slow phone sending that command's answer: each chunk reloads
@@ -693,6 +807,10 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
             // The phone answers: no silence, no strike.
             stopWatching();
             if (leftMs <= 0) {
+                // At connect, a phone that refused every probe of this wait
+                // (and took the Esc as nothing) is checked with the plain AT.
+                if (checkingProbe && probeWay == Way::S10 && probe.refusalsInRow >= probe.ways.size() && probeNextWay(Way::Plain))
+                    continue;
                 Debug::LogDebug(QStringLiteral("the line probe's answer is still to come"));
                 break;
             }
@@ -708,10 +826,18 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     }
     Watchdog::Disarm();
     limit.stop();
+    if (silenceInAnswer && !probe.reply) {
+        // The silent command's answer began late and stopped inside: what
+        // arrived of it is its reply, cut short by the silence, as an
+        // answer begun in time and stopped keeps its lines.
+        const qsizetype from = qMin(probe.answerFrom, RxBuffer.size());
+        const AtResults::CleanReply clean = AtResults::cleanReply(RxBuffer.mid(from) + ReceivePath::Splitter().held(), std::nullopt);
+        probe.reply = AtReply{AtResults::shapeReply(clean.text), AtOutcome::Timeout, -1, clean.lines};
+    }
     ReceivePath::Splitter().endReply();
     Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
     RxBuffer.clear();
-    const LineSync sync{probe.answered, probe.reply, probe.refused || probeRefused};
+    const LineSync sync{probe.answered, probe.reply, probe.refusedForSure() || probeRefused, probe.refusalsInRow > 0};
     // Probed from now on the first way the phone answered in this wait.
     // A phone that refuses both ways is probed no more on this link: no
     // answer of it can put the line in step.
@@ -763,7 +889,7 @@ bool resync(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds)
     const bool inStep = sync.inStep;
     // Answered, even with refusals: the phone is heard, and the command's
     // silence is its own strike.
-    if (oneSilence && (inStep || sync.refused))
+    if (oneSilence && (inStep || sync.refused || sync.heard))
         ++TimeoutHits;
     if (cancelStops && AbortRequested) {
         // Cancel while the line settles: the command does not go out.
@@ -944,9 +1070,13 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
 
     // Sent while the line was out of step (the phone being woken): the
     // final result it took may be an earlier command's, so its own answer
-    // is owed as well.
-    if (wait.final && wait.final->outcome != AtOutcome::NoWait && !wait.steppedAside && !owed.isEmpty())
+    // is owed as well; the one it took is counted as heard, and taken for
+    // its answer (no later one is awaited as its own).
+    if (wait.final && wait.final->outcome != AtOutcome::NoWait && !wait.steppedAside && !owed.isEmpty()) {
         oweAnswer(timeoutSeconds, wait.awaitsPrompt, wait.sentMs);
+        owed.last().heard = true;
+        finalHeard();
+    }
     if (!shaped) {
         if (wait.final) {
             cutAtFinal();
@@ -961,14 +1091,13 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
             if (ended == AtOutcome::Timeout) {
                 oweAnswer(Watchdog::Tag(), wait.awaitsPrompt, qMin(wait.sentMs, nowMs() - limitMs));
                 silenceUnprobed = Connected && !beyondCeiling;
-            } else if (ended == AtOutcome::Cancelled && RxBuffer.isEmpty() && ReceivePath::Splitter().held().isEmpty()) {
-                // Cancelled before a line of its answer: what must go out
-                // next waits its own limit, not the rest of this one's (its
-                // answer, should it come later, leaves that probe owed and
-                // is dropped with it).
-                oweAnswer(0, wait.awaitsPrompt, wait.sentMs);
-            } else if (ended == AtOutcome::WatchdogStopped || ended == AtOutcome::Cancelled)
+            } else if (ended == AtOutcome::WatchdogStopped || ended == AtOutcome::Cancelled) {
+                // Cancelled, before a line of its answer or inside it: the
+                // phone may be at it still (a network search goes on for
+                // its minute), and is busy, not silent, until its limit has
+                // passed from its write.
                 oweAnswer(Watchdog::Tag(), wait.awaitsPrompt, wait.sentMs);
+            }
             RxBuffer += ReceivePath::Splitter().held();
         }
         if (beyondCeiling) {
@@ -1113,7 +1242,7 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
                 --TimeoutHits;
             const LineSync sync = syncLine(socket, loop, cancelStops, timeoutSeconds, begun ? QString() : command);
             if (sync.reply) {
-                Debug::LogDebug(QStringLiteral("its answer came late, before the probe's: ") + command);
+                Debug::LogDebug(QStringLiteral("its answer began late, before the probe's: ") + command);
                 RxBuffer = sync.reply->text;
                 return finish(*sync.reply, socket);
             }
@@ -1339,16 +1468,15 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
             const int token = probeAnsweredBy(*final);
             if (token >= 0) {
                 probeAnswered(token);
+                probe.refusalsInRow = 0;
             } else if (!owed.isEmpty()) {
                 takeSilentCommandReply(*final, end);
                 finalHeard();
-            }
-            // The last answers heard, refusals or a value in a form of its
-            // own, may be the probe's: the phone answers, but not the probe.
-            if (probe.awaited) {
-                const bool refusal = token < 0 && (AtResults::isRefusal(final->outcome) || (final->outcome == AtOutcome::Ok && strayValue));
-                probe.refusalsInRow = refusal ? probe.refusalsInRow + 1 : 0;
-                probe.refused = probe.refusalsInRow >= probe.refusalsNeeded;
+                // A refusal, or a value in a form of its own, that no command
+                // owed takes may be the probe's: the phone answers, but not
+                // the probe.
+                if (!answerOfLiveCommand() && probe.awaited)
+                    refusalHeard(AtResults::isRefusal(final->outcome) || (final->outcome == AtOutcome::Ok && strayValue));
             }
             probe.answerFrom = end;
         }

@@ -64,22 +64,37 @@
 // there before the link was opened again may still be answered with it,
 // which lapses after minutes (a phone holds no answer that long): no
 // number of failed connects uses the values up.
-//   A refusal answers nobody for sure and settles nothing; but it is an
-// answer: once the refusals come in a row for the lines the probe wait
-// wrote (the Esc's and the probe's), the probe goes out at once on S10,
-// and a refusal there, at connect, moves on to a plain "AT" at once
-// (CheckLineProbe); the first way the phone answers is the way from then
-// on, and the log says so. A value read back in a form of its own ("45",
+//   A refusal settles nothing, but it is an answer, and the phone answers
+// in order: it belongs to the oldest thing owed, a command that may still
+// answer by its own limit first. One that no such command takes may be the
+// probe's, or the Esc's before it (a phone at commands refuses the Esc
+// line, or takes it as nothing), or the late answer of a command given up:
+// the probe goes out at once on S10 as it comes, the one on S7 staying
+// owed, and its answer, should it come, still puts the line in step. The
+// phone is taken to refuse the probe on S10 only once every line written
+// (the Esc's too) has been answered, the probe last: then, at connect, a
+// plain "AT" goes out at once (CheckLineProbe), as it does when the probe's
+// limit passes with a refusal for every probe of the wait (a phone that
+// takes the Esc as nothing). Once connected, while a line may still be
+// answered (a command whose answer was lost), no refusal is taken for the
+// probe's: the command is not sent, and the phone is not told it refuses
+// the line check. The first way the phone answers is the way from then on,
+// and the log says so. A value read back in a form of its own ("45",
 // "+S10: 045") is a phone that answers too. Once connected, a phone that
 // refuses S7 and S10 is not probed at all (a late bare OK would pass for
 // a plain probe's answer): the line stays out of step after a lost answer
 // and no command goes out (ProbeRefused) until it connects again.
 //   The probe is waited for its own limit (6 s) from its write, or from
-// when every command owed may still answer by its own limit (a Cancel
-// before a line of an answer leaves none), and, when an earlier probe is
-// answered during its wait only so long after its own write, as long after
-// this one's (a phone behind on every line). The slowness of one command
-// (a network search) is never carried to a later probe.
+// when every command owed may still answer by its own limit, and, when an
+// earlier probe is answered during its wait only so long after its own
+// write, as long after
+// this one's (a phone behind on every line). A command cancelled before
+// its answer is owed for its own limit from its write: a phone still at a
+// cancelled network search is busy, not silent, and a wait behind it is no
+// strike (the wait window says the phone is still busy with the earlier
+// command, and Cancel ends the wait); its answer, once come, is awaited no
+// more. A phone silent through it all is told at the end of that limit and
+// one probe wait, one strike.
 // Unanswered, the line stays out of step, the probe's answer owed with the
 // rest, and the command is not sent: it returns as unanswered (Timeout);
 // the next command probes again with a new value. The probe's silence

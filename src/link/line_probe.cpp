@@ -80,10 +80,20 @@ void Values::reserve(const QString &port, int value, qint64 sentMs)
 
 bool Values::reserved(const QString &port, int value, qint64 nowMs, int tickMs) const
 {
+    return anyReservedWhere(port, nowMs, tickMs, [value](const Reservation &r) { return r.value == value; });
+}
+
+bool Values::anyReserved(const QString &port, qint64 nowMs, int tickMs) const
+{
+    return anyReservedWhere(port, nowMs, tickMs, [](const Reservation &) { return true; });
+}
+
+bool Values::anyReservedWhere(const QString &port, qint64 nowMs, int tickMs,
+                              const std::function<bool(const Reservation &)> &which) const
+{
     const qint64 lapseMs = qint64(ReservationSeconds) * tickMs;
     const QList<Reservation> list = byPort_.value(port);
-    return std::any_of(list.cbegin(), list.cend(),
-                       [=](const Reservation &r) { return r.value == value && nowMs - r.sentMs < lapseMs; });
+    return std::any_of(list.cbegin(), list.cend(), [&](const Reservation &r) { return nowMs - r.sentMs < lapseMs && which(r); });
 }
 
 bool Values::settle(const QString &port, int value)

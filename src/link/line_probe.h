@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 namespace LineProbe {
@@ -73,6 +74,9 @@ public:
     // `sentMs`, owed: the phone there may still give its answer.
     void reserve(const QString &port, int value, qint64 sentMs);
     bool reserved(const QString &port, int value, qint64 nowMs, int tickMs) const;
+    // Any value is reserved on `port`: answers given before the link was
+    // opened again may still come there.
+    bool anyReserved(const QString &port, qint64 nowMs, int tickMs) const;
     // The answer of a probe reserved on `port` came: it and those before it
     // are settled (the phone answers in order). False when `value` was not
     // reserved there.
@@ -88,6 +92,9 @@ private:
         qint64 sentMs;
     };
     void lapse(const QString &port, qint64 nowMs, int tickMs);
+    // A reservation on `port` that has not lapsed and that `which` picks.
+    bool anyReservedWhere(const QString &port, qint64 nowMs, int tickMs,
+                          const std::function<bool(const Reservation &)> &which) const;
     QHash<QString, QList<Reservation>> byPort_;
     int next_ = 0;
 };

@@ -4,7 +4,10 @@
 // past its six-second limit, and the user adds an entry with the New
 // entry window (clicks and keys sent through the window system) while the
 // poll waits, once the poll's limit has passed, or as its late answer
-// comes. The entry is written, once, and the page shows it.
+// comes. The entry is written, once, and the page shows it. The same when
+// the status timer puts back a character set that a cancelled read left
+// switched, the phone answering that late: the way back steps aside as a
+// poll does, and the user's add goes at once.
 
 #include "link/at_engine.h"
 #include "link/at_link.h"
@@ -14,6 +17,8 @@
 #include "main_window_events.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/ui/frm_input_voce_rub.h"
+#include "phonebook/phone_charset.h"
+#include "phonebook/phonebook_reader.h"
 #include "phonesim/phonebook_commands.h"
 #include "platform/serial_port.h"
 #include "platform/user_prompts.h"
@@ -58,12 +63,49 @@ private slots:
     void cleanup();
     void usersAddBesideALatePoll_data();
     void usersAddBesideALatePoll();
+    void usersAddBesideALateCharsetRestore();
+
+private:
+    // The user's add through the New entry window, once.
+    void addAsTheUser(bool &added);
+    // The add was written at the first free location, once, and shown;
+    // nothing to tell.
+    void addedOnce();
 
 private:
     std::unique_ptr<SmsBench::Bench> bench;
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
     frmMain *w = nullptr;
 };
+
+void tst_late_status_poll::addedOnce()
+{
+    QTest::qWait(3 * TickMs);
+    QCOMPARE(PhoneSim::phonebooksOf(bench->link.phone).memory("ME").entries.value(3).name, QStringLiteral("Dora"));
+    QCOMPARE(bench->lines().filter(QStringLiteral("AT+CPBW=")).size(), 1);
+    QCOMPARE(Phonebooks[MemoryPhone][3].Nome, QStringLiteral("Dora"));
+    QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+    QVERIFY(Connected && Link::PortaAperta());
+}
+
+void tst_late_status_poll::addAsTheUser(bool &added)
+{
+    if (added)
+        return;
+    added = true;
+    TestSupport::whenModal<frmInputVoceRub>(w, [](frmInputVoceRub *e) {
+        e->txtNome->selectAll();
+        QTest::keyClicks(e->txtNome, QStringLiteral("Dora"));
+        e->txtNumero->selectAll();
+        QTest::keyClicks(e->txtNumero, QStringLiteral("+39024444"));
+        const QPointer<frmInputVoceRub> editor(e);
+        TestSupport::clickThroughWindow(e->pOK);
+        // A write that failed leaves the editor open: the user closes it.
+        if (editor && editor->isVisible())
+            TestSupport::clickThroughWindow(editor->pAnnulla);
+    });
+    TestSupport::clickToolbar(w, QStringLiteral("pNuovo"));
+}
 
 void tst_late_status_poll::init()
 {
@@ -128,23 +170,7 @@ void tst_late_status_poll::usersAddBesideALatePoll()
 
     // The user's add: the New entry button, name and number typed, OK.
     bool added = false;
-    const auto addAsTheUser = [this, &added] {
-        if (added)
-            return;
-        added = true;
-        TestSupport::whenModal<frmInputVoceRub>(w, [](frmInputVoceRub *e) {
-            e->txtNome->selectAll();
-            QTest::keyClicks(e->txtNome, QStringLiteral("Dora"));
-            e->txtNumero->selectAll();
-            QTest::keyClicks(e->txtNumero, QStringLiteral("+39024444"));
-            const QPointer<frmInputVoceRub> editor(e);
-            TestSupport::clickThroughWindow(e->pOK);
-            // A write that failed leaves the editor open: the user closes it.
-            if (editor && editor->isVisible())
-                TestSupport::clickThroughWindow(editor->pAnnulla);
-        });
-        TestSupport::clickToolbar(w, QStringLiteral("pNuovo"));
-    };
+    const auto addAsTheUser = [this, &added] { this->addAsTheUser(added); };
     QObject context;
     phone.script(poll, QList<PhoneSim::Phone::Timed>{{answer, LateMs}});
     QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &context, [&, poll](const QByteArray &line) {
@@ -166,14 +192,44 @@ void tst_late_status_poll::usersAddBesideALatePoll()
     w->Timer1->start(); // as after the connect
     QTRY_VERIFY_WITH_TIMEOUT(added, 30 * PollSeconds * TickMs);
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !AtEngine::InFlight(), 60 * PollSeconds * TickMs);
-    QTest::qWait(3 * TickMs);
+    addedOnce();
+}
 
-    // Written at the first free location, once, and shown; nothing to tell.
-    QCOMPARE(PhoneSim::phonebooksOf(phone).memory("ME").entries.value(3).name, QStringLiteral("Dora"));
-    QCOMPARE(bench->lines().filter(QStringLiteral("AT+CPBW=")).size(), 1);
-    QCOMPARE(Phonebooks[MemoryPhone][3].Nome, QStringLiteral("Dora"));
-    QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
-    QVERIFY(Connected && Link::PortaAperta());
+void tst_late_status_poll::usersAddBesideALateCharsetRestore()
+{
+    // On the phonebook page, a read of the SIM phonebook under UCS2,
+    // cancelled by the user in the wait window: the way back to GSM is
+    // owed. The status timer puts it back once the link is quiet; the phone
+    // answers that half a second past its limit, and the user adds an entry
+    // as the phone takes it.
+    PhoneSim::Phone &phone = bench->link.phone;
+    const int tick = TickMs;
+    TestSupport::clickNode(w, QStringLiteral("RUB_TEL"));
+    QTRY_VERIFY_WITH_TIMEOUT(PbLoaded[MemoryPhone] && !AtEngine::InFlight(), 30000);
+    phone.script("AT+CPBR=1,", QList<PhoneSim::Phone::Timed>{{"\r\nOK\r\n", 3 * tick}}, 1, PhoneSim::Phone::Match::Prefix);
+    QObject context;
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &context, [&context](const QByteArray &line) {
+        if (line.startsWith("AT+CPBR=1,"))
+            TestSupport::giveCancelWhenOffered(&context);
+    });
+    QVERIFY(!Modulo1::ReadPhonebookMemory(MemorySim));
+    QVERIFY(PhoneCharset::RestorePending());
+    prompts->shown.clear();
+    QTest::qWait(4 * tick); // the cancelled read's answer has come
+
+    const QByteArray restore("AT+CSCS=\"GSM\"");
+    phone.script(restore, QList<PhoneSim::Phone::Timed>{{"\r\nOK\r\n", LateMs}});
+    bool added = false;
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &context, [&, restore](const QByteArray &line) {
+        if (line == restore)
+            QTimer::singleShot(0, &context, [this, &added] { addAsTheUser(added); });
+    });
+    phone.clearReceived();
+    w->Timer1->start(); // as after the connect
+    QTRY_VERIFY_WITH_TIMEOUT(added, 30 * PollSeconds * TickMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !AtEngine::InFlight(), 60 * PollSeconds * TickMs);
+    QVERIFY(phone.receivedLines().contains(restore));
+    addedOnce();
 }
 
 QTEST_MAIN(tst_late_status_poll)

@@ -202,12 +202,14 @@ void tst_line_recovery::lineRecovers_data()
     constexpr int Quick = 500;
     for (Kind k : {Kind::Serial, Kind::Socket}) {
         const char *link = k == Kind::Serial ? "" : " / tcp";
-        // The write waits its 6 s and the probe its 6: one message, that the
-        // outcome is unknown. Then every operation at its own speed, after a
-        // new probe answered at once.
+        // The write waits its 6 s; the Esc's refusal comes right after the
+        // write's late answer, 5 s on, and may be the probe's: the probe on
+        // S10 goes out then, and is waited for its own 6 s. One message, that
+        // the outcome is unknown. Then every operation at its own speed,
+        // after a new probe answered at once.
         QTest::addRow("write answered 11 s late, the probe's answer lost%s", link)
             << Condition::LateWriteLostProbe << k
-            << QList<Step>{{Op::PhonebookWrite, 6000 + ProbeLimitMs, 963, false}, {Op::PhonebookRead, Quick}, {Op::SmsRead, Quick},
+            << QList<Step>{{Op::PhonebookWrite, 11000 + ProbeLimitMs, 963, false}, {Op::PhonebookRead, Quick}, {Op::SmsRead, Quick},
                            {Op::PhonebookRead, Quick}, {Op::SmsRead, Quick}, {Op::PhonebookRead, Quick}};
         // Every answer 4 s late, the write refused 0.5 s after its 6 s: the
         // refusal comes once the probe has gone out, and is nobody's; the
@@ -315,10 +317,12 @@ void tst_line_recovery::lineRecovers()
     switch (condition) {
     case Condition::LateWriteLostProbe:
         phone.script("AT+CPBW=2,", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\nOK\r\n"), 11000}}, 1, Match::Prefix);
-        // The first probe's answer lost, whatever leads its line.
-        QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone, lost = false](const QByteArray &line) mutable {
-            if (!lost && AtEngine::IsLineProbe(QString::fromLatin1(line)) && line != Esc) {
-                lost = true;
+        // The answers of the first probe wait lost, whatever leads their
+        // lines: the probe on S7, and the one on S10 that the Esc's refusal
+        // sends after it (it may be the probe's).
+        QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone, lost = 0](const QByteArray &line) mutable {
+            if (lost < 2 && AtEngine::IsLineProbe(QString::fromLatin1(line)) && line != Esc) {
+                ++lost;
                 phone.script(line, QByteArray(), 1);
             }
         });
@@ -466,10 +470,16 @@ void tst_line_recovery::lineRecovers()
             QCOMPARE(lines.at(write + 1), Esc);
             QVERIFY(lines.at(write + 2).startsWith("ATS7="));
             // The read-back selects its memory again first: after the
-            // silence the phone may have restarted.
+            // silence the phone may have restarted. (A refusal that may be
+            // the probe's sends it on S10 too.)
             if (condition == Condition::SlowPhoneLateRefusal) {
-                QCOMPARE(lines.at(write + 3), QByteArray("AT+CPBS=ME"));
-                QCOMPARE(lines.at(write + 4), QByteArray("AT+CPBR=2"));
+                QList<QByteArray> after;
+                for (const QByteArray &l : lines.mid(write + 3))
+                    if (!AtEngine::IsLineProbe(QString::fromLatin1(l)))
+                        after << l;
+                QVERIFY(after.size() >= 2);
+                QCOMPARE(after.at(0), QByteArray("AT+CPBS=ME"));
+                QCOMPARE(after.at(1), QByteArray("AT+CPBR=2"));
             }
         }
         QVERIFY(PbLoaded[MemoryPhone]);
@@ -596,9 +606,15 @@ void tst_line_recovery::phoneRefusingTheProbe()
         const qsizetype sentBefore = phone.receivedLines().size();
         QVERIFY(!run(Op::PhonebookRead));
         QCOMPARE(prompts->messages().size(), 1);
-        QVERIFY2(prompts->messages().first().contains(Txt(1200)), qPrintable(prompts->messages().first()));
-        // Nothing went out on a guess.
-        QCOMPARE(phone.receivedLines().size(), sentBefore);
+        // Found at connect, the phone is told to refuse the line check. One
+        // that starts refusing it only once connected is not known to: the
+        // write whose answer was lost may still answer, and a refusal is the
+        // probe's only once everything written before it is answered.
+        QVERIFY2(prompts->messages().first().contains(Txt(1200)) != connectedFirst, qPrintable(prompts->messages().first()));
+        QVERIFY2(!prompts->messages().first().contains(Txt(100)), qPrintable(prompts->messages().first()));
+        // Nothing went out on a guess (the line checked again at most).
+        for (const QByteArray &line : phone.receivedLines().mid(sentBefore))
+            QVERIFY2(!connectedFirst ? false : AtEngine::IsLineProbe(QString::fromLatin1(line)), line.constData());
         QVERIFY(Connected && Link::PortaAperta());
         prompts->shown.clear();
         PollAllowed = false;

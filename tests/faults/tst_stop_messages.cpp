@@ -1,10 +1,18 @@
 // One stop, one true message, against the simulated S45 through the main
-// window: a phone that answers but refuses the line check once connected
-// (S7 and S10 refused), a change whose answer was lost there, the change
-// after it that is not sent, and the user's next click on a page; and the
-// engine's bare "Timeout" box, never beside an operation that tells what
-// stopped it.
+// window: a phone that answers but refuses the line check (S7 and S10
+// refused, which the connect finds, checking it with a plain AT), a change
+// whose answer was lost there, the change after it that is not sent, and
+// the user's next click on a page; and the engine's bare "Timeout" box,
+// never beside an operation that tells what stopped it; and the pages
+// opened while the phone is still at a network search the user cancelled,
+// each told that the phone is still busy, never that it stopped answering.
+// (A phone that
+// starts refusing the check only after the connect found it answering is
+// never taken to refuse it after a lost answer: a refusal is no probe's
+// while a line written before it may still be answered.)
 
+#include "addressbook/address_book.h"
+#include "calls/operator_tables.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
@@ -21,6 +29,7 @@
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/phonebook_writer.h"
+#include "phonesim/network_commands.h"
 #include "phonesim/phonebook_commands.h"
 #include "phonesim/sms_commands.h"
 #include "s45_window.h"
@@ -30,6 +39,7 @@
 #include "sms/sms_table.h"
 #include "sms_bench.h"
 #include "test_support.h"
+#include "user_clicks.h"
 
 #include <QTest>
 
@@ -95,12 +105,14 @@ private slots:
     void oneClickOneMessageOnAPhoneRefusingTheLineCheck();
     void noTimeoutBoxBesideAnOperation_data();
     void noTimeoutBoxBesideAnOperation();
+    void pagesBehindACancelledSearchAreBusy_data() { LinkFixture::addKindRows(); }
+    void pagesBehindACancelledSearchAreBusy();
 
 private:
     // The main window connected, as the user does, to the simulated S45
-    // over `kind`, its phone memory read; then the phone refuses the line
-    // check on S7 and S10.
-    PhoneSim::Phone &connectThenRefuse(Kind kind);
+    // over `kind`, a phone that refuses the line check on S7 and S10, its
+    // phone memory read.
+    PhoneSim::Phone &connectToARefusingPhone(Kind kind);
 
     frmMain *w = nullptr;
     std::unique_ptr<SmsBench::Bench> bench;
@@ -117,25 +129,25 @@ void tst_stop_messages::cleanup()
     S45Window::tearDown(bench, prompts);
 }
 
-PhoneSim::Phone &tst_stop_messages::connectThenRefuse(Kind kind)
+PhoneSim::Phone &tst_stop_messages::connectToARefusingPhone(Kind kind)
 {
     PhoneSim::Phone &phone = S45Window::setUp(w, bench, prompts, kind, TickMs);
     fillPhone(phone);
     phone.setCmee(1);
+    phone.setSParameters(PhoneSim::Phone::SParameters::Refused, {7, 10});
     [&] {
         QVERIFY(bench->link.open());
         QVERIFY(S45Window::connectAsTheUser(w, *bench, kind, TickMs));
         QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
         QVERIFY(Modulo1::ReadPhonebookMemory(MemoryPhone));
     }();
-    phone.setSParameters(PhoneSim::Phone::SParameters::Refused, {7, 10});
     return phone;
 }
 
 void tst_stop_messages::lostChangeOnAPhoneRefusingTheLineCheck()
 {
     QFETCH(Kind, kind);
-    PhoneSim::Phone &phone = connectThenRefuse(kind);
+    PhoneSim::Phone &phone = connectToARefusingPhone(kind);
     if (QTest::currentTestFailed())
         return;
 
@@ -169,7 +181,7 @@ void tst_stop_messages::lostChangeOnAPhoneRefusingTheLineCheck()
 void tst_stop_messages::lostReadOnAPhoneRefusingTheLineCheck()
 {
     QFETCH(Kind, kind);
-    PhoneSim::Phone &phone = connectThenRefuse(kind);
+    PhoneSim::Phone &phone = connectToARefusingPhone(kind);
     if (QTest::currentTestFailed())
         return;
 
@@ -198,7 +210,7 @@ void tst_stop_messages::lostReadOnAPhoneRefusingTheLineCheck()
 void tst_stop_messages::oneClickOneMessageOnAPhoneRefusingTheLineCheck()
 {
     QFETCH(Kind, kind);
-    PhoneSim::Phone &phone = connectThenRefuse(kind);
+    PhoneSim::Phone &phone = connectToARefusingPhone(kind);
     if (QTest::currentTestFailed())
         return;
     // An answer is owed (a command sent without waiting for it, as the
@@ -257,6 +269,79 @@ void tst_stop_messages::noTimeoutBoxBesideAnOperation()
         Modulo1::HideWait();
     QCOMPARE(prompts->messages(), operation ? QStringList{} : QStringList{QStringLiteral("Timeout")});
     QVERIFY(Link::PortaAperta());
+}
+
+void tst_stop_messages::pagesBehindACancelledSearchAreBusy()
+{
+    // The user cancels a network search a second in, while the phone goes
+    // on searching for 30 s (the search's limit is 60 s), then opens the
+    // phonebook, SMS and address-book pages one after another, each waiting
+    // behind the search until the user cancels it: each wait window says
+    // the phone is still busy with the earlier command, nothing says that
+    // it stopped answering or to unplug the cable, no wait is a strike and
+    // the link stays open. Once the search's answer has come, the next page
+    // reads what it lacks.
+    QFETCH(Kind, kind);
+    PhoneSim::Phone &phone = S45Window::setUp(w, bench, prompts, kind, TickMs);
+    fillPhone(phone);
+    [&] {
+        QVERIFY(bench->link.open());
+        QVERIFY(S45Window::connectAsTheUser(w, *bench, kind, TickMs));
+        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+    }();
+    if (QTest::currentTestFailed())
+        return;
+    TimeoutHits = 0;
+    PhoneSim::networksOf(phone).searchMs = 30 * TickMs;
+    QElapsedTimer sinceSearch;
+    QObject context;
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &context, [&](const QByteArray &line) {
+        if (line == "AT+COPS=?") {
+            sinceSearch.start();
+            QTimer::singleShot(TickMs, &context, [&context] { TestSupport::giveCancelWhenOffered(&context); });
+        }
+    });
+    QList<quint8> statuses;
+    QVERIFY(!Modulo1::ScanOperators(statuses));
+    QVERIFY(sinceSearch.isValid());
+    prompts->shown.clear();
+
+    for (const char *page : {"RUB_TEL", "SMS_IN", "RUB_MMC"}) {
+        PbLoaded.fill(false);
+        SmsTableLoaded = false;
+        AddressBookLoaded = false;
+        // Cancel, once the wait window says why it waits.
+        QString said;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &context, [&] {
+            frmWait *wait = CurrentWaitWindow();
+            if (!said.isEmpty() || !WaitWindow::CancelOffered() || !wait || !wait->isVisible() || WaitWindow::Message() != Txt(1610))
+                return;
+            said = WaitWindow::Message();
+            TestSupport::giveCancel(wait);
+        });
+        poll.start(5);
+        TestSupport::clickNode(w, QString::fromLatin1(page));
+        QTRY_VERIFY_WITH_TIMEOUT(!AtEngine::InFlight() && !WaitWindow::IsShown(), 60 * TickMs);
+        poll.stop();
+        QVERIFY2(said == Txt(1610), page);
+        for (const QString &message : prompts->messages())
+            QVERIFY2(!message.contains(Txt(895)) && !message.contains(Txt(100)), qPrintable(message));
+        QCOMPARE(TimeoutHits, qint16(0));
+        QVERIFY(Connected && Link::PortaAperta());
+        prompts->shown.clear();
+    }
+    QVERIFY2(sinceSearch.elapsed() < 30 * TickMs, qPrintable(QStringLiteral("%1 ms").arg(sinceSearch.elapsed())));
+
+    // The search's answer has come: the next page reads what it lacks.
+    QTest::qWait(int(31 * TickMs - sinceSearch.elapsed()));
+    PbLoaded.fill(false);
+    TestSupport::clickNode(w, QStringLiteral("RUB_TEL"));
+    QTRY_VERIFY_WITH_TIMEOUT(PbLoaded[MemoryPhone] && !AtEngine::InFlight(), 60 * TickMs);
+    QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+    QCOMPARE(Phonebooks[MemoryPhone][2].Nome, QStringLiteral("Bruno"));
+    QCOMPARE(TimeoutHits, qint16(0));
+    QCOMPARE(phone.receivedLines().count("AT+COPS=?"), 1);
 }
 
 QTEST_MAIN(tst_stop_messages)

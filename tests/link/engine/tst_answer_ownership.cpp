@@ -9,8 +9,10 @@
 // are probe values), then lets them all come. Each
 // command's result is checked against what the phone did: its own data,
 // its own refusal, a bare OK the phone gave it, or "unknown" (no answer
-// taken, and none of another's text). A failing run prints its seed;
-// ANSWER_OWNERSHIP_SEED runs that seed alone.
+// taken, and none of another's text). These phones never refuse a line
+// probe (they answer it, or not at all), so none is ever taken to refuse
+// the line check, whatever refusals of other lines come around it. A
+// failing run prints its seed; ANSWER_OWNERSHIP_SEED runs that seed alone.
 
 #include "link_fixture.h"
 
@@ -63,7 +65,7 @@ QString entryOf(int k)
 // The number of the command a line carries; -1 for the engine's own lines.
 int commandNumberOf(const QByteArray &line)
 {
-    for (const QByteArray start : {QByteArray("AT+CPBR="), QByteArray("AT+CPBW=")}) {
+    for (const QByteArray &start : {QByteArray("AT+CPBR="), QByteArray("AT+CPBW=")}) {
         if (line.startsWith(start)) {
             const QByteArray rest = line.mid(start.size());
             const qsizetype comma = rest.indexOf(',');
@@ -135,6 +137,7 @@ void sendForItsOwnAnswer(int k, bool &own)
     const QString command = commandOf(k);
     const AtReply reply = Modulo1::SendATReply(command, read ? ReadSeconds : WriteSeconds, true);
     const QString where = QStringLiteral("%1: outcome %2, code %3, text \"%4\"").arg(command).arg(int(reply.outcome)).arg(reply.errorCode).arg(reply.text);
+    QVERIFY2(!AtEngine::ProbeRefused(), qPrintable(QStringLiteral("taken to refuse the line check: ") + where));
     switch (reply.outcome) {
     case AtOutcome::Ok:
         QVERIFY2(read && reply.lines == QStringList{entryOf(k)}, qPrintable(QStringLiteral("not its own: ") + where));
@@ -286,6 +289,7 @@ void tst_answer_ownership::everyCommandGetsItsOwnAnswerOrUnknown()
                                       .arg(command)
                                       .arg(int(reply.outcome))
                                       .arg(reply.text);
+            QVERIFY2(!AtEngine::ProbeRefused(), qPrintable(QStringLiteral("taken to refuse the line check: ") + where));
             switch (reply.outcome) {
             case AtOutcome::Ok:
                 if (reply.lines.isEmpty()) {

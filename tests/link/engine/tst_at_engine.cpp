@@ -45,12 +45,14 @@ const QByteArray ProbeStart("ATS7=");
 
 // A command goes unanswered (a delete: it never goes again on a guess), and
 // so does the line probe before the next command, which is not sent: the
-// line stays out of step, that probe owed its answer. Returns the probe's
-// line as the phone took it.
+// line stays out of step, that probe owed its answer. (The phone refuses
+// the Esc line before the probe, which may be the probe's refusal: the
+// probe on S10 goes out too, and goes unanswered as well.) Returns the
+// probe's line as the phone took it.
 QByteArray leaveProbeUnanswered(PhoneOnLink &link)
 {
     link.phone.script("AT+CMGD=1", QByteArray());
-    link.phone.script(ProbeStart, QByteArray(), 1, Phone::Match::Prefix);
+    link.phone.script("ATS", QByteArray(), 2, Phone::Match::Prefix);
     [&link] {
         QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGD=1"), 2, true).outcome, AtOutcome::Timeout);
         QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true).outcome, AtOutcome::Timeout);
@@ -311,9 +313,9 @@ void tst_at_engine::silenceStandsUntilThePhoneIsHeard()
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 2, true).outcome, AtOutcome::Ok);
     QVERIFY(!AtEngine::PhoneSilent());
 
-    // The same slow answer, and the probe after it never answered: the
+    // The same slow answer, and the probes after it never answered: the
     // phone was heard after the probe went out, so it is not silent.
-    link.phone.script(ProbeStart, QByteArray(), -1, Phone::Match::Prefix);
+    link.phone.script("ATS", QByteArray(), -1, Phone::Match::Prefix);
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 2, true).outcome, AtOutcome::Ok);
     QVERIFY(logText().contains(QStringLiteral("the line probe's answer is still to come")));
     QVERIFY(!AtEngine::PhoneSilent());

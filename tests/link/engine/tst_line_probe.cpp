@@ -108,8 +108,11 @@ void tst_line_probe::reservationsSettleInOrder()
     QVERIFY(!values.reserved(port, 111, 0, 10));
     QVERIFY(values.reserved(port, 112, 0, 10));
     QVERIFY(!values.settle(port, 140));
+    QVERIFY(values.anyReserved(port, 0, 10));
+    QVERIFY(!values.anyReserved(QStringLiteral("q"), 0, 10));
     values.settleAll(port);
     QVERIFY(!values.reserved(port, 112, 0, 10));
+    QVERIFY(!values.anyReserved(port, 0, 10));
 }
 
 void tst_line_probe::reservationsLapse()
@@ -122,6 +125,8 @@ void tst_line_probe::reservationsLapse()
     values.reserve(QStringLiteral("p"), 100, 1000);
     QVERIFY(values.reserved(QStringLiteral("p"), 100, 1000 + lapseMs - 1, Tick));
     QVERIFY(!values.reserved(QStringLiteral("p"), 100, 1000 + lapseMs, Tick));
+    QVERIFY(values.anyReserved(QStringLiteral("p"), 1000 + lapseMs - 1, Tick));
+    QVERIFY(!values.anyReserved(QStringLiteral("p"), 1000 + lapseMs, Tick));
     QCOMPARE(values.take(QStringLiteral("p"), {}, 1000 + lapseMs, Tick), 100);
 }
 

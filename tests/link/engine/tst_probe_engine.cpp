@@ -1,9 +1,12 @@
 // The engine's line probe against the simulated phone, over a
 // pseudo-terminal and over TCP: a refusal moves on at once, the wait a probe
 // owes is its own, a silence inside an answer that began late is told in
-// seconds, no bare number and no line inside a reply is taken for a probe's
-// answer, and a phone that answers the probe on no way gets nothing sent on
-// a guess.
+// seconds and keeps what arrived, no bare number and no line inside a reply
+// is taken for a probe's answer, a phone still at a cancelled command is
+// busy and not silent, a refusal is the probe's only when nothing written
+// before it can still be answered (whether or not the phone answers the
+// Esc), and a phone that answers the probe on no way gets nothing sent on a
+// guess.
 
 #include "link_fixture.h"
 
@@ -11,13 +14,21 @@
 #include "link/at_engine.h"
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
+#include "link/line_probe.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
+#include "phonebook/phone_selection.h"
+#include "phonebook/phonebook_reader.h"
+#include "phonebook/phonebook_store.h"
+#include "phonesim/phonebook_commands.h"
 #include "platform/user_prompts.h"
 #include "test_support.h"
 
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 using namespace LinkFixture;
 using PhoneSim::Phone;
@@ -60,6 +71,17 @@ bool openConnected(PhoneOnLink &link)
     return true;
 }
 
+// A test's data: a column "kind" and a bool column `name`, one row for
+// each label and value on each link.
+void addKindRowsBy(const char *name, const QList<std::pair<const char *, bool>> &rows)
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>(name);
+    for (Kind k : {Kind::Serial, Kind::Socket})
+        for (const auto &[label, value] : rows)
+            QTest::addRow("%s: %s", nameOf(k), label) << k << value;
+}
+
 // The line is in step: the next commands get their own replies, and
 // nothing is owed.
 void nextRepliesAreTheirOwn(int rounds = 1)
@@ -82,12 +104,22 @@ private slots:
 
     void refusalMovesOnAtOnce_data();
     void refusalMovesOnAtOnce();
+    void connectMovesOnAsTheRefusalComes_data();
+    void connectMovesOnAsTheRefusalComes();
+    void lateRefusalsOfCancelledCommandsAreTheirOwn_data();
+    void lateRefusalsOfCancelledCommandsAreTheirOwn();
+    void phoneAtACancelledSearchIsBusyNotSilent_data();
+    void phoneAtACancelledSearchIsBusyNotSilent();
+    void chunkInMidSecondKeepsTheWholeLimit_data();
+    void chunkInMidSecondKeepsTheWholeLimit();
     void silenceInsideALateBegunAnswerIsToldSoon_data();
     void silenceInsideALateBegunAnswerIsToldSoon();
+    void lateBegunReadThatStopsKeepsItsEntry_data();
+    void lateBegunReadThatStopsKeepsItsEntry();
     void phoneAnsweringEveryLineLateMeetsNoStrike_data();
     void phoneAnsweringEveryLineLateMeetsNoStrike();
-    void cancelLeavesNoWaitBehind_data();
-    void cancelLeavesNoWaitBehind();
+    void cancelledReadIsOwedItsOwnLimitOnly_data();
+    void cancelledReadIsOwedItsOwnLimitOnly();
     void bareNumberIsNeverTheProbesAnswer_data();
     void bareNumberIsNeverTheProbesAnswer();
     void valueLineInsideALateReplyIsThatReplys_data();
@@ -107,26 +139,49 @@ void tst_probe_engine::refusalMovesOnAtOnce_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QList<int>>("refused");
+    QTest::addColumn<bool>("escAnswered");
+    QTest::addColumn<bool>("deleteAnswered");
     for (Kind k : {Kind::Serial, Kind::Socket}) {
-        QTest::addRow("%s: S7 refused", nameOf(k)) << k << QList<int>{7};
-        QTest::addRow("%s: S7 and S10 refused", nameOf(k)) << k << QList<int>{7, 10};
+        QTest::addRow("%s: S7 refused", nameOf(k)) << k << QList<int>{7} << true << false;
+        QTest::addRow("%s: S7 refused, the Esc taken as nothing", nameOf(k)) << k << QList<int>{7} << false << false;
+        QTest::addRow("%s: S7 and S10 refused, the delete answered late", nameOf(k)) << k << QList<int>{7, 10} << true << true;
+        QTest::addRow("%s: S7 and S10 refused, the delete's answer lost", nameOf(k)) << k << QList<int>{7, 10} << true << false;
     }
 }
 
 void tst_probe_engine::refusalMovesOnAtOnce()
 {
-    // Connected on S7, the phone starts refusing it: after a lost answer the
-    // probe goes out on S10 as the refusal arrives, not at the probe's
-    // limit; refused there too, the command is told at once, not sent.
+    // Connected on S7, the phone starts refusing it: after a delete that
+    // met silence the probe goes out on S10 as the refusal arrives, not at
+    // the probe's limit, whether the phone refuses the Esc line before it
+    // or takes it as nothing. Refused there too once everything written has
+    // been answered (the delete's answer came late), the command is told at
+    // once, not sent; with the delete's answer lost for good, no refusal is
+    // known to be the probe's (it may be the delete's, late): the command is
+    // not sent, told at the probe's limit, and the phone is not taken to
+    // refuse the line check.
     QFETCH(Kind, kind);
     QFETCH(QList<int>, refused);
+    QFETCH(bool, escAnswered);
+    QFETCH(bool, deleteAnswered);
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);
     QVERIFY(openConnected(link));
     Watchdog::setTickMsForTests(100);
     link.phone.setSParameters(Phone::SParameters::Refused, refused);
-    link.phone.script("AT+CMGD=1", QByteArray());
+    if (!escAnswered)
+        link.phone.script(Esc, QByteArray(), -1);
+    if (deleteAnswered) {
+        link.phone.script("AT+CMGD=1", "\r\nOK\r\n");
+        QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link](const QByteArray &line) {
+            if (line == "AT+CMGD=1")
+                answerAfterTimeout(link.phone, 0);
+        });
+    } else {
+        link.phone.script("AT+CMGD=1", QByteArray());
+    }
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGD=1"), 2, true).outcome, AtOutcome::Timeout);
+    QTest::qWait(Watchdog::TickMs() / 2);
     ProgramWrites writes;
     QElapsedTimer took;
     took.start();
@@ -135,7 +190,14 @@ void tst_probe_engine::refusalMovesOnAtOnce()
     const int tick = Watchdog::TickMs();
     const qint64 gap = writes.gap("ATS7=", "ATS10=");
     QVERIFY2(gap >= 0 && gap < tick, qPrintable(QStringLiteral("S10 went out %1 ms after S7").arg(gap)));
-    if (refused.contains(10)) {
+    if (refused.contains(10) && !deleteAnswered) {
+        QCOMPARE(reply.outcome, AtOutcome::Timeout);
+        QVERIFY(reply.notSent);
+        QVERIFY(!AtEngine::ProbeRefused());
+        QVERIFY(!AtEngine::PhoneSilent());
+        QVERIFY(!link.phone.receivedLines().contains("AT+CGMI"));
+        QVERIFY2(ms < (LineProbe::OwnSeconds + 2) * tick, qPrintable(QStringLiteral("told after %1 ms").arg(ms)));
+    } else if (refused.contains(10)) {
         QCOMPARE(reply.outcome, AtOutcome::Timeout);
         QVERIFY(AtEngine::ProbeRefused());
         QVERIFY(!link.phone.receivedLines().contains("AT+CGMI"));
@@ -159,6 +221,190 @@ void tst_probe_engine::refusalMovesOnAtOnce()
     // The delete's silence is one strike; an answer in step forgives it.
     QCOMPARE(TimeoutHits, qint16(refused.contains(10) ? 1 : 0));
     QVERIFY(prompts.shown.isEmpty());
+}
+
+void tst_probe_engine::connectMovesOnAsTheRefusalComes_data()
+{
+    addKindRowsBy("escAnswered", {{"the Esc refused", true}, {"the Esc taken as nothing", false}});
+}
+
+void tst_probe_engine::connectMovesOnAsTheRefusalComes()
+{
+    // At connect, a phone that refuses S7: whether it refuses the Esc line
+    // before the probe or takes it as nothing, S10 goes out as the refusal
+    // comes, the line is in step at once, and commands go out.
+    QFETCH(Kind, kind);
+    QFETCH(bool, escAnswered);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(openConnected(link));
+    Watchdog::setTickMsForTests(100);
+    link.phone.setSParameters(Phone::SParameters::Refused, {7});
+    if (!escAnswered)
+        link.phone.script(Esc, QByteArray(), -1);
+    // The connect's echo step: "ATE0" written without waiting.
+    Link::Write("ATE0\r");
+    AtEngine::ExpectLateReply();
+    QElapsedTimer took;
+    took.start();
+    QCOMPARE(AtEngine::CheckLineProbe(), AtEngine::LineCheck::InStep);
+    QVERIFY2(took.elapsed() < 2 * Watchdog::TickMs(), qPrintable(QStringLiteral("checked in %1 ms").arg(took.elapsed())));
+    QVERIFY(std::any_of(link.phone.receivedLines().cbegin(), link.phone.receivedLines().cend(),
+                        [](const QByteArray &line) { return line.startsWith("ATS10="); }));
+    nextRepliesAreTheirOwn();
+    QCOMPARE(TimeoutHits, qint16(0));
+    QVERIFY(prompts.shown.isEmpty());
+}
+
+void tst_probe_engine::lateRefusalsOfCancelledCommandsAreTheirOwn_data()
+{
+    addKindRows();
+}
+
+void tst_probe_engine::lateRefusalsOfCancelledCommandsAreTheirOwn()
+{
+    // A phone answering every line three ticks late, over a 19 200 bit/s
+    // line (each answer a chunk of its own). The user cancels a write the
+    // phone refuses (the SIM is full), then the next page, each a tick in.
+    // The write's late refusal is the write's, the Esc lines' refusals are
+    // no probe's: the next read gets its own reply, and the phone is never
+    // taken to refuse the line check.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(openConnected(link));
+    Watchdog::setTickMsForTests(100);
+    const int tick = Watchdog::TickMs();
+    link.phone.setBaudRate(19200);
+    link.phone.setReplyDelay(3 * tick);
+    const QByteArray write("AT+CPBW=5,\"0615\",129,\"Elsa\"");
+    link.phone.script(write, "\r\nERROR\r\n");
+    int cancels = 0;
+    QObject context;
+    QObject::connect(&link.phone, &Phone::lineReceived, &context, [&](const QByteArray &line) {
+        if (cancels < 2 && (line == write || line.startsWith(ProbeStart))) {
+            ++cancels;
+            QTimer::singleShot(tick, [] { AbortRequested = true; AtEngine::wake(); });
+        }
+    });
+    QCOMPARE(Modulo1::SendATReply(QString::fromLatin1(write), 6, true).outcome, AtOutcome::Cancelled);
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CPBR=1"), 6, true).outcome, AtOutcome::Cancelled);
+    QVERIFY(!AtEngine::ProbeRefused());
+    nextRepliesAreTheirOwn(2);
+    QVERIFY(!AtEngine::ProbeRefused());
+    QCOMPARE(link.phone.receivedLines().count(write), 1);
+    QCOMPARE(TimeoutHits, qint16(0));
+    QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.messages().join(u'|')));
+}
+
+void tst_probe_engine::phoneAtACancelledSearchIsBusyNotSilent_data()
+{
+    addKindRowsBy("silent", {{"the search answers", false}, {"the phone falls silent", true}});
+}
+
+void tst_probe_engine::phoneAtACancelledSearchIsBusyNotSilent()
+{
+    // The user cancels a network search (its limit 60 ticks) a tick in,
+    // while the phone searches on for 30. Each page opened meanwhile waits
+    // behind it: its wait window says the phone is still busy with the
+    // earlier command, Cancel ends the wait, no wait is a strike, nothing
+    // tells the phone stopped answering, the link stays open; once the
+    // search's answer has come, the next commands get their own replies. A
+    // phone that fell silent instead is told at the end of the search's
+    // limit and one probe wait, with one strike.
+    QFETCH(Kind, kind);
+    QFETCH(bool, silent);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(openConnected(link));
+    Watchdog::setTickMsForTests(50);
+    const int tick = Watchdog::TickMs();
+    const QByteArray search("AT+COPS=?");
+    const QByteArray found("\r\n+COPS: (2,\"I TIM\",,\"22201\"),,(0-4),(0,2)\r\n\r\nOK\r\n");
+    link.phone.script(search, {{found, 30 * tick}});
+    QElapsedTimer sinceSearch;
+    QObject context;
+    QObject::connect(&link.phone, &Phone::lineReceived, &context, [&](const QByteArray &line) {
+        if (line != search)
+            return;
+        sinceSearch.start();
+        if (silent)
+            link.phone.setSilent(true);
+        QTimer::singleShot(tick, [] { AbortRequested = true; AtEngine::wake(); });
+    });
+    QCOMPARE(Modulo1::SendATReply(QString::fromLatin1(search), 60, true).outcome, AtOutcome::Cancelled);
+    QVERIFY(sinceSearch.isValid());
+
+    if (silent) {
+        const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 6, true);
+        const qint64 told = sinceSearch.elapsed();
+        QCOMPARE(reply.outcome, AtOutcome::Timeout);
+        QVERIFY(reply.notSent);
+        QVERIFY2(told >= 60 * tick && told <= (60 + LineProbe::OwnSeconds + 2) * tick,
+                 qPrintable(QStringLiteral("told after %1 ticks").arg(double(told) / tick)));
+        QCOMPARE(TimeoutHits, qint16(1));
+        QVERIFY(AtEngine::PhoneSilent());
+        QVERIFY(Link::PortaAperta());
+        return;
+    }
+
+    for (const char *page : {"AT+CPBR=1,250", "AT+CPMS=\"SM\"", "AT^SBNR=\"vcf\",1"}) {
+        Modulo1::ShowWait(Modulo1::DefaultWaitMessage, true);
+        QString said;
+        QTimer::singleShot(3 * tick, [&said] {
+            said = WaitWindow::Message();
+            WaitWindow::pAnnulla_Click();
+        });
+        const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(page), 20, true);
+        const QString after = WaitWindow::Message();
+        Modulo1::HideWait();
+        QCOMPARE(reply.outcome, AtOutcome::Cancelled);
+        QCOMPARE(said, Txt(1610));
+        QCOMPARE(after, Txt(363));
+        QCOMPARE(TimeoutHits, qint16(0));
+        QVERIFY(Connected && Link::PortaAperta());
+        QVERIFY(!AtEngine::PhoneSilent());
+    }
+    // The pages waited while the phone searched.
+    QVERIFY2(sinceSearch.elapsed() < 30 * tick, qPrintable(QStringLiteral("%1 ticks").arg(sinceSearch.elapsed() / tick)));
+    QTest::qWait(int(31 * tick - sinceSearch.elapsed()));
+    nextRepliesAreTheirOwn(2);
+    QCOMPARE(link.phone.receivedLines().count(search), 1);
+    QCOMPARE(TimeoutHits, qint16(0));
+    QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.messages().join(u'|')));
+}
+
+void tst_probe_engine::chunkInMidSecondKeepsTheWholeLimit_data()
+{
+    addKindRows();
+}
+
+void tst_probe_engine::chunkInMidSecondKeepsTheWholeLimit()
+{
+    // A chunk arrives half-way through a watchdog second, then nothing more:
+    // the silence limit runs its whole three seconds from that chunk, not
+    // from the second the watchdog was counting.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(openConnected(link));
+    Watchdog::setTickMsForTests(100);
+    const int tick = Watchdog::TickMs();
+    const QByteArray write("AT+CPBW=7,\"0617\",129,\"Gino\"");
+    link.phone.script(write, {{"\r\n+CPBW", 3 * tick / 2}});
+    QElapsedTimer clock;
+    qint64 chunkAt = -1;
+    QObject context;
+    QObject::connect(&link.phone, &Phone::output, &context, [&] {
+        if (chunkAt < 0)
+            chunkAt = clock.elapsed();
+    });
+    clock.start();
+    const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(write), 3, true);
+    const qint64 waited = clock.elapsed() - chunkAt;
+    QCOMPARE(reply.outcome, AtOutcome::Timeout);
+    QVERIFY(chunkAt >= 0);
+    QVERIFY2(waited >= 3 * tick, qPrintable(QStringLiteral("ended %1 ms after the chunk").arg(waited)));
 }
 
 void tst_probe_engine::silenceInsideALateBegunAnswerIsToldSoon_data()
@@ -192,6 +438,8 @@ void tst_probe_engine::silenceInsideALateBegunAnswerIsToldSoon()
     TickCount count;
     const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(read), 120, true);
     QCOMPARE(reply.outcome, AtOutcome::Timeout);
+    // What arrived is kept, as of an answer that began in time.
+    QCOMPARE(reply.lines, (QStringList{QStringLiteral("+CPBR: 1,\"0611\",129,\"Anna\""), QStringLiteral("+CPBR: 2,\"0612\",129,\"Bruno\"")}));
     // The first-answer wait, half a tick, and the first-answer wait inside
     // the answer: within one probe's wait of the first.
     QVERIFY2(count.ticks <= 2 * AtResults::FirstAnswerSeconds + 2, qPrintable(QStringLiteral("told after %1 ticks").arg(count.ticks)));
@@ -200,6 +448,45 @@ void tst_probe_engine::silenceInsideALateBegunAnswerIsToldSoon()
     // Silent for the next command too, until the phone is heard.
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 6, true).outcome, AtOutcome::Timeout);
     QVERIFY(AtEngine::PhoneSilent());
+}
+
+void tst_probe_engine::lateBegunReadThatStopsKeepsItsEntry_data()
+{
+    addKindRows();
+}
+
+void tst_probe_engine::lateBegunReadThatStopsKeepsItsEntry()
+{
+    // The phone memory's range read begins its answer half a tick after its
+    // first-answer wait and stops after one entry line: the entry is kept
+    // and shown, and the user is told the read is incomplete with the
+    // entries that arrived shown, never that none arrived.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(openConnected(link));
+    PhoneSelection::Ucs2Offered(false);
+    PhoneSim::SimPhonebookMemory &me = PhoneSim::phonebooksOf(link.phone).memory("ME");
+    me.offered = true;
+    me.capacity = 20;
+    me.entries = {{1, {"+39021111", 145, "Anna"}}, {2, {"+39022222", 145, "Bruno"}}};
+    const int tick = Watchdog::TickMs();
+    link.phone.script("AT+CPBR=1,", QByteArray(), 1, Phone::Match::Prefix);
+    bool begun = false;
+    QObject context;
+    QObject::connect(&link.phone, &Phone::lineReceived, &context, [&](const QByteArray &line) {
+        if (line.startsWith(Esc) && !begun) {
+            begun = true;
+            link.phone.sendRaw("\r\n+CPBR: 1,\"+39021111\",145,\"Anna\"\r\n", tick / 2);
+            link.phone.script("", QByteArray(), -1, Phone::Match::Prefix);
+        }
+    });
+    QVERIFY(!Modulo1::ReadPhonebookMemory(MemoryPhone));
+    QVERIFY(begun);
+    QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Anna"));
+    const QString told = prompts.messages().join(u'|');
+    QVERIFY2(told.contains(Txt(977)), qPrintable(told));
+    QVERIFY2(!told.contains(Txt(1421).arg(PbMemoryNames.value(MemoryPhone))), qPrintable(told));
 }
 
 void tst_probe_engine::phoneAnsweringEveryLineLateMeetsNoStrike_data()
@@ -232,17 +519,18 @@ void tst_probe_engine::phoneAnsweringEveryLineLateMeetsNoStrike()
     QVERIFY(!AtEngine::PhoneSilent());
 }
 
-void tst_probe_engine::cancelLeavesNoWaitBehind_data()
+void tst_probe_engine::cancelledReadIsOwedItsOwnLimitOnly_data()
 {
     addKindRows();
 }
 
-void tst_probe_engine::cancelLeavesNoWaitBehind()
+void tst_probe_engine::cancelledReadIsOwedItsOwnLimitOnly()
 {
-    // A long read cancelled in a silence, before a line of its answer: what
-    // goes out next (here, as after a call-list read, the character set
-    // restored) waits its probe's own limit at most, not the rest of the
-    // cancelled read's limit as well.
+    // A long read cancelled in a silence, before a line of its answer: the
+    // phone may still be at it until its own limit (its first-answer wait)
+    // has passed from its write, and what goes out next (here, as after a
+    // call-list read, the character set restored) waits for it that long
+    // and one probe wait more, no longer (not the read's 120 s).
     QFETCH(Kind, kind);
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);
@@ -258,7 +546,8 @@ void tst_probe_engine::cancelLeavesNoWaitBehind()
     TickCount count;
     const AtReply restore = Modulo1::SendATReply(QStringLiteral("AT+CSCS=\"GSM\""), 6, true);
     QCOMPARE(restore.outcome, AtOutcome::Timeout);
-    QVERIFY2(count.ticks <= 6 + 1, qPrintable(QStringLiteral("told after %1 ticks").arg(count.ticks)));
+    QVERIFY2(count.ticks <= AtResults::FirstAnswerSeconds + LineProbe::OwnSeconds, qPrintable(QStringLiteral("told after %1 ticks").arg(count.ticks)));
+    QCOMPARE(TimeoutHits, qint16(1));
 }
 
 void tst_probe_engine::bareNumberIsNeverTheProbesAnswer_data()
@@ -300,36 +589,59 @@ void tst_probe_engine::bareNumberIsNeverTheProbesAnswer()
 
 void tst_probe_engine::valueLineInsideALateReplyIsThatReplys_data()
 {
-    addKindRows();
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("probeAnswered");
+    QTest::addColumn<bool>("valueLast");
+    for (Kind k : {Kind::Serial, Kind::Socket}) {
+        QTest::addRow("%s: the probe answered behind it", nameOf(k)) << k << true << true;
+        QTest::addRow("%s: the probe never answered", nameOf(k)) << k << false << true;
+        QTest::addRow("%s: the probe never answered, an entry after the value line", nameOf(k)) << k << false << false;
+    }
 }
 
 void tst_probe_engine::valueLineInsideALateReplyIsThatReplys()
 {
     // A read meets silence; its answer comes late, while the line is out of
-    // step, its last entry line equal to the value of the probe owed, right
-    // before OK. The line is the read's text: the read gets its entries, the
-    // probe its own answer, and the next command its own reply.
+    // step, with a line equal to the value of the probe owed: its last
+    // entry line, right before OK, or its first, an entry after it. The
+    // line is the read's text, never the probe's answer: the read gets its
+    // entries, and goes out once when the phone never answers that probe
+    // (the line then stays out of step until the next command's probe is
+    // answered); the next command gets its own reply.
     QFETCH(Kind, kind);
+    QFETCH(bool, probeAnswered);
+    QFETCH(bool, valueLast);
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);
     QVERIFY(openConnected(link));
     const QByteArray read("AT+CPBR=1,2");
     const QByteArray entry("+CPBR: 1,\"0611\",129,\"Anna\"");
     link.phone.script(read, QByteArray());
+    if (!probeAnswered)
+        link.phone.script(Esc, QByteArray());
     QByteArray value;
     QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&](const QByteArray &line) {
         if (line.startsWith(ProbeStart) && value.isEmpty()) {
             value = valueOf(line);
-            const QByteArray reply = "\r\n" + entry + "\r\n" + value + "\r\n\r\nOK\r\n";
+            const QByteArray lines = valueLast ? entry + "\r\n" + value : value + "\r\n" + entry;
+            const QByteArray reply = "\r\n" + lines + "\r\n\r\nOK\r\n";
             // The late answer, before the probe's; a second send gets it too.
             link.phone.sendRaw(reply);
             link.phone.script(read, reply);
+            if (!probeAnswered)
+                link.phone.script(line, QByteArray());
         }
     });
     const AtReply got = Modulo1::SendATReply(QString::fromLatin1(read), 6, true);
     QVERIFY(!value.isEmpty());
     QCOMPARE(got.outcome, AtOutcome::Ok);
-    QCOMPARE(got.lines, (QStringList{QString::fromLatin1(entry), QString::fromLatin1(value)}));
+    const QStringList expected = valueLast ? QStringList{QString::fromLatin1(entry), QString::fromLatin1(value)}
+                                           : QStringList{QString::fromLatin1(value), QString::fromLatin1(entry)};
+    QCOMPARE(got.lines, expected);
+    if (!probeAnswered) {
+        QCOMPARE(link.phone.receivedLines().count(read), 1);
+        QVERIFY(AtEngine::LateReplies() > 0);
+    }
     nextRepliesAreTheirOwn();
     QVERIFY(prompts.shown.isEmpty());
 }
@@ -353,6 +665,8 @@ void tst_probe_engine::phoneRefusingBothWaysGetsNothingOnAGuess()
     QVERIFY(openConnected(link));
     Watchdog::setTickMsForTests(100);
     link.phone.setSParameters(Phone::SParameters::Refused, {7, 10});
+    // The connect's echo step: "ATE0" written without waiting.
+    Link::Write("ATE0\r");
     AtEngine::ExpectLateReply();
     QElapsedTimer took;
     took.start();
