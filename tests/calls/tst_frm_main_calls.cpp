@@ -532,9 +532,10 @@ private slots:
         QVERIFY2(polls >= 3 && polls <= 14, qPrintable(lines.join(' ')));
         // Over the socket the dial waits for the call's progress past its
         // time-out: the line is probed once (an Esc, for a prompt that may be
-        // open, and the probe) before the first poll.
+        // open, and the probe, with S10 beside it when the Esc's refusal may
+        // be the probe's) before the first poll.
         const qsizetype probeLines = std::count_if(lines.cbegin(), lines.cend(), [](const QString &l) { return AtEngine::IsLineProbe(l); });
-        QVERIFY(probeLines <= 2);
+        QVERIFY(probeLines <= 3);
         QCOMPARE(lines.size() - probeLines, 1 + polls);
         QVERIFY(waitShown && cancellable && minimised && pollHeld);
         QVERIFY(messages().isEmpty());

@@ -281,6 +281,7 @@ private slots:
         QObject watching;
         QElapsedTimer sinceCancel;
         QList<QByteArray> afterCancel;
+        int probeLines = 0; // the Esc and the probes written after the Cancel
         auto armed = std::make_shared<int>(0); // 1: at the next line; 2: clicked
         auto clickAgain = std::make_shared<bool>(again);
         // A write's line is known by its start ("AT+CPBW=1,"), a delete's
@@ -291,8 +292,10 @@ private slots:
                 // The transfer's own lines: those before its one message
                 // (the engine's line probe, which puts the line in step
                 // before the look back, is none of them).
-                if (AtEngine::IsLineProbe(QString::fromLatin1(line)))
+                if (AtEngine::IsLineProbe(QString::fromLatin1(line))) {
+                    ++probeLines;
                     return;
+                }
                 if (prompts->shown.isEmpty())
                     afterCancel << line;
                 if (*clickAgain) {
@@ -323,7 +326,10 @@ private slots:
         QCOMPARE(held(memory("ME")), phone);
         // The transfer ended within the answer that was in flight and the
         // answers to the look back, each 0.7 s late on the phone's clock.
-        const qint64 boundMs = (afterCancel.size() + 1) * LateMs + SlackMs;
+        // The Esc and the probe go out together and are answered within
+        // one late answer; a second probe (S10, written at once when a
+        // refusal may be the first one's) costs one more.
+        const qint64 boundMs = (afterCancel.size() + 1 + qMax(0, probeLines - 2)) * LateMs + SlackMs;
         QVERIFY2(wentOnMs <= boundMs, qPrintable(QStringLiteral("went on %1 ms after Cancel, %2 lines")
                                                      .arg(wentOnMs)
                                                      .arg(afterCancel.size())));
