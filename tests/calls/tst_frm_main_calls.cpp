@@ -1056,8 +1056,12 @@ private slots:
 
         QTest::keyClick(pref, Qt::Key_Delete);
         // After the unanswered one, the line is probed before the next (Esc
-        // first, for a prompt that may be open).
-        QCOMPARE(sent(), (QStringList{"AT^SPLW=5", "AT^SPLW=5", "\x1b", "ATS7=100S7?", "AT^SPLW=5"}));
+        // first, for a prompt that may be open; the S10 probe beside it when
+        // the Esc's refusal came after the probe's write, and so may be its
+        // refusal).
+        QStringList wire = sent();
+        QVERIFY(wire.removeIf([](const QString &line) { return line.startsWith(u"ATS10="); }) <= 1);
+        QCOMPARE(wire, (QStringList{"AT^SPLW=5", "AT^SPLW=5", "\x1b", "ATS7=100S7?", "AT^SPLW=5"}));
         QCOMPARE(pref->topLevelItem(4)->text(1), QStringLiteral("<vuoto>"));
         QVERIFY(pref->topLevelItem(4)->text(2).isEmpty());
         QVERIFY(hasImage(pref->topLevelItem(4), 78));

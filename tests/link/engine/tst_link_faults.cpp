@@ -171,8 +171,11 @@ void tst_link_faults::answerThatNeverComesIsGivenUp()
     link.phone.script("AT+LOST", QByteArray());
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+LOST"), 2, true).outcome, AtOutcome::Timeout);
     QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMM"), 6, true), QStringLiteral("S45"));
-    const QList<QByteArray> lines = link.phone.receivedLines();
-    // The Esc on a line of its own, then the probe, then the command.
+    QList<QByteArray> lines = link.phone.receivedLines();
+    // The Esc on a line of its own, then the probe, then the command (with
+    // the S10 probe beside the first when the Esc's refusal came after the
+    // probe's write, and so may be its refusal).
+    QVERIFY(lines.removeIf([](const QByteArray &line) { return line.startsWith("ATS10="); }) <= 1);
     QCOMPARE(lines, (QList<QByteArray>{"AT+LOST", QByteArray(1, char(27)), "ATS7=100S7?", "AT+CGMM"}));
     QCOMPARE(AtEngine::LateReplies(), 0);
 }
