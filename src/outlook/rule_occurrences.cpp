@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cstdlib>
 #include <initializer_list>
@@ -241,108 +242,187 @@ qint64 countOf(const short *values, int size)
     return std::max<qint64>(1, std::find(values, values + size, ICAL_RECURRENCE_ARRAY_MAX) - values);
 }
 
-// Whether every position (BYSETPOS) of a monthly or yearly `rule` counts
-// past the most times one step of it may hold, of `days` (of the month;
-// none: any) in the `months` it may give: none is ever taken
-// (BYMONTHDAY=19;BYSETPOS=2).
-bool positionNeverTaken(const icalrecurrencetype &rule, const QList<short> &days, const std::bitset<12> &months)
+// The values of a BY list of `size` values.
+QList<short> valuesOf(const short *values, int size)
 {
-    const bool yearly = rule.freq == ICAL_YEARLY_RECURRENCE;
-    if (!listed(rule.by_set_pos) || (!yearly && rule.freq != ICAL_MONTHLY_RECURRENCE) || listed(rule.by_year_day)
-        || listed(rule.by_week_no))
-        return false;
-    const qint64 monthsOfStep = yearly ? qint64(months.count()) : 1;
-    qint64 most = (days.isEmpty() ? 31 : days.size()) * monthsOfStep;
-    if (listed(rule.by_day)) {
-        // The n-th weekday of a yearly rule without months is of its year.
-        const bool ofYear = yearly && !listed(rule.by_month);
-        qint64 weekdays = 0;
-        for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
-            weekdays += icalrecurrencetype_day_position(rule.by_day[i]) != 0 ? 1 : (ofYear ? 53 : 5);
-        most = std::min(most, ofYear ? weekdays : weekdays * monthsOfStep);
-    }
-    most *= countOf(rule.by_hour, ICAL_BY_HOUR_SIZE) * countOf(rule.by_minute, ICAL_BY_MINUTE_SIZE)
-        * countOf(rule.by_second, ICAL_BY_SECOND_SIZE);
-    return std::all_of(rule.by_set_pos, rule.by_set_pos + countOf(rule.by_set_pos, ICAL_BY_SETPOS_SIZE),
-                       [most](short position) { return std::abs(position) > most; });
+    return QList<short>(values, std::find(values, values + size, ICAL_RECURRENCE_ARRAY_MAX));
 }
 
-// Whether no day `rule` can give from `first`, stepping `interval` as
-// written, lies in a month its steps reach within the phone's years: the
-// days of the month it names (or its start's, of a monthly or yearly rule
-// naming no day) in months too short for them (the 31st of April, 30
-// February, 29 February of years that are never leap years), or months
-// its steps never reach (every 12 months from January, in April), or
-// weekdays a daily one never reaches (every 7 days from a Monday, on
-// Tuesday); or whether its positions count past every day a step of it
-// holds.
-// libical looks for the next occurrence of such a rule to its last year
-// on every call, and finds none.
-bool neverOccurs(const icalrecurrencetype &rule, const icaltimetype &first, qint64 interval)
+constexpr int MonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// How many days of each month of a year a monthly or yearly rule gives,
+// for each kind of year: [leap][weekday of its 1 January, Sunday 0][month].
+using DaysOfMonths = std::array<std::array<std::array<int, 12>, 7>, 2>;
+
+// The days of a monthly or yearly `rule` started at `first`, as RFC 5545
+// reads its day parts, each a limit on the others: its months (BYMONTH; a
+// yearly rule naming no day, its start's month), days of the month
+// (BYMONTHDAY; a rule naming no day, its start's), days of the year
+// (BYYEARDAY, of a yearly rule) and weekdays (BYDAY: a numbered one of
+// its month, or of its year in a yearly rule without months). Week
+// numbers (BYWEEKNO), the weekdays' numbers beside them and days of the
+// year in a monthly rule, which RFC 5545 does not give one, limit
+// nothing here: the days counted are never fewer than the rule's.
+DaysOfMonths daysOfMonths(const icalrecurrencetype &rule, const icaltimetype &first)
 {
-    static constexpr int MonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool monthly = rule.freq == ICAL_MONTHLY_RECURRENCE;
     const bool yearly = rule.freq == ICAL_YEARLY_RECURRENCE;
-    const bool otherDays = listed(rule.by_day) || listed(rule.by_year_day) || listed(rule.by_week_no);
-    // The days of the month it may give; none listed: any.
-    QList<short> days;
-    for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && rule.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
-        days.append(rule.by_month_day[i]);
-    const bool startsDay = days.isEmpty() && (monthly || yearly) && !otherDays;
-    if (startsDay)
-        days.append(short(first.day));
-    // The months of the year it may give.
+    const bool weeks = listed(rule.by_week_no);
+    const bool namesDays = listed(rule.by_month_day) || listed(rule.by_year_day) || listed(rule.by_day) || weeks;
+    // Each value a mark: days of the month -31 to 31, of the year -366 to
+    // 366, and for each weekday its numbers -53 to 53 (0: every one).
+    std::bitset<63> monthDays;
+    const bool monthDayLimit = listed(rule.by_month_day) || !namesDays;
+    for (short d : namesDays ? valuesOf(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE) : QList<short>{short(first.day)})
+        if (d >= -31 && d <= 31)
+            monthDays.set(std::size_t(d + 31));
+    std::bitset<733> yearDays;
+    const bool yearDayLimit = yearly && listed(rule.by_year_day);
+    for (short d : valuesOf(rule.by_year_day, ICAL_BY_YEARDAY_SIZE))
+        if (d >= -366 && d <= 366)
+            yearDays.set(std::size_t(d + 366));
+    std::array<std::bitset<107>, 7> weekdays;
+    for (short day : valuesOf(rule.by_day, ICAL_BY_DAY_SIZE)) {
+        const int weekday = icalrecurrencetype_day_day_of_week(day) - 1;
+        const int position = weeks ? 0 : icalrecurrencetype_day_position(day);
+        if (weekday >= 0 && weekday < 7 && position >= -53 && position <= 53)
+            weekdays[std::size_t(weekday)].set(std::size_t(position + 53));
+    }
     std::bitset<12> months;
-    for (int i = 0; i < ICAL_BY_MONTH_SIZE && rule.by_month[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
-        if (rule.by_month[i] >= 1 && rule.by_month[i] <= 12)
-            months.set(std::size_t(rule.by_month[i] - 1));
+    for (short m : valuesOf(rule.by_month, ICAL_BY_MONTH_SIZE))
+        if (m >= 1 && m <= 12)
+            months.set(std::size_t(m - 1));
     if (!listed(rule.by_month)) {
-        if (yearly && startsDay)
+        if (yearly && !namesDays)
             months.set(std::size_t(first.month - 1));
         else
             months.set();
     }
-    if (positionNeverTaken(rule, days, months))
-        return true;
-    // The weekdays a daily rule's steps reach: every gcd(interval, 7)-th from its start's.
-    if (rule.freq == ICAL_DAILY_RECURRENCE && listed(rule.by_day)) {
-        const qint64 every = std::gcd(std::min(interval, LargestInterval), qint64(7));
-        bool reachedDay = false;
-        for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
-            reachedDay = reachedDay || (icalrecurrencetype_day_day_of_week(rule.by_day[i]) - weekdayOf(first) + 7) % every == 0;
-        if (!reachedDay)
-            return true;
-    }
-    // The months of the 400-year cycle its steps reach: a step of a year
-    // reaches each month of its year; a step shorter than a month, every
-    // month.
-    constexpr qint64 CycleMonths = CycleYears * 12;
-    std::bitset<CycleMonths> reached;
-    if (monthly || yearly) {
-        const qint64 stepMonths = std::min(interval, LargestInterval) * (yearly ? 12 : 1);
-        const qint64 last = qint64(LastYear) * 12 + 11;
-        qint64 month = qint64(first.year) * 12 + first.month - 1;
-        // The steps of a cycle, after which they fall on the same months again.
-        const qint64 steps = yearly ? CycleYears : CycleMonths;
-        for (qint64 k = 0; k < steps && month <= last; ++k, month += stepMonths) {
-            const qint64 inCycle = month % CycleMonths;
-            const qint64 from = yearly ? inCycle - inCycle % 12 : inCycle;
-            for (qint64 m = from; m <= (yearly ? from + 11 : from); ++m)
-                reached.set(std::size_t(m));
+    const bool ofYear = yearly && !listed(rule.by_month);
+    DaysOfMonths days{};
+    for (int leap = 0; leap < 2; ++leap) {
+        const int yearLength = 365 + leap;
+        for (int firstWeekday = 0; firstWeekday < 7; ++firstWeekday) {
+            int dayOfYear = 0;  // of the month's first day, from 0
+            for (int month = 0; month < 12; ++month) {
+                const int length = MonthLengths[month] + (month == 1 ? leap : 0);
+                int count = 0;
+                for (int d = 1; months.test(std::size_t(month)) && d <= length; ++d) {
+                    const int y = dayOfYear + d - 1;
+                    if (monthDayLimit && !monthDays.test(std::size_t(d + 31)) && !monthDays.test(std::size_t(d - length + 30)))
+                        continue;
+                    if (yearDayLimit && !yearDays.test(std::size_t(y + 367)) && !yearDays.test(std::size_t(y - yearLength + 366)))
+                        continue;
+                    if (listed(rule.by_day)) {
+                        const std::bitset<107> &numbers = weekdays[std::size_t((firstWeekday + y) % 7)];
+                        const int fromStart = ofYear ? y / 7 + 1 : (d - 1) / 7 + 1;
+                        const int fromEnd = ofYear ? -((yearLength - 1 - y) / 7 + 1) : -((length - d) / 7 + 1);
+                        if (!numbers.test(53) && !numbers.test(std::size_t(fromStart + 53)) && !numbers.test(std::size_t(fromEnd + 53)))
+                            continue;
+                    }
+                    ++count;
+                }
+                days[std::size_t(leap)][std::size_t(firstWeekday)][std::size_t(month)] = count;
+                dayOfYear += length;
+            }
         }
-    } else {
-        reached.set();
     }
-    for (qint64 m = 0; m < CycleMonths; ++m) {
-        if (!reached.test(std::size_t(m)) || !months.test(std::size_t(m % 12)))
-            continue;
-        // The year 2000 + m / 12 is a leap year as its year of the cycle is.
-        const int length = m % 12 == 1 ? (QDate::isLeapYear(2000 + int(m / 12)) ? 29 : 28) : MonthLengths[m % 12];
-        if (days.isEmpty()
-            || std::any_of(days.cbegin(), days.cend(), [length](short d) { return d > 0 ? d <= length : -d <= length; }))
+    return days;
+}
+
+// The kind of each year of a 400-year cycle (the year 2000 and as many
+// after it as its place): leap or not, and the weekday of its 1 January,
+// Sunday 0.
+struct YearKind
+{
+    int leap = 0;
+    int firstWeekday = 0;
+};
+const std::array<YearKind, CycleYears> &yearKinds()
+{
+    static const std::array<YearKind, CycleYears> kinds = [] {
+        std::array<YearKind, CycleYears> all{};
+        for (int y = 0; y < int(CycleYears); ++y)
+            all[std::size_t(y)] = {QDate::isLeapYear(2000 + y) ? 1 : 0, QDate(2000 + y, 1, 1).dayOfWeek() % 7};
+        return all;
+    }();
+    return kinds;
+}
+
+// Whether no step a monthly or yearly `rule` takes from `first`, stepping
+// `interval` as written, within the phone's years, holds a day it gives
+// (daysOfMonths), or, with positions (BYSETPOS), as many days (at each of
+// its times of a day) as one of them counts: the 31st of April, 29
+// February of years that are never leap years, months its steps never
+// reach, the 6th Monday, the 5th Monday of a February every four years
+// from a year not leap, the second Monday of the 8th to the 14th.
+bool noStepHoldsOne(const icalrecurrencetype &rule, const icaltimetype &first, qint64 interval)
+{
+    const bool yearly = rule.freq == ICAL_YEARLY_RECURRENCE;
+    const DaysOfMonths days = daysOfMonths(rule, first);
+    const qint64 times = countOf(rule.by_hour, ICAL_BY_HOUR_SIZE) * countOf(rule.by_minute, ICAL_BY_MINUTE_SIZE)
+        * countOf(rule.by_second, ICAL_BY_SECOND_SIZE);
+    const QList<short> positions = valuesOf(rule.by_set_pos, ICAL_BY_SETPOS_SIZE);
+    const auto holdsOne = [&](qint64 dayCount) {
+        return dayCount > 0
+            && (positions.isEmpty()
+                || std::any_of(positions.cbegin(), positions.cend(),
+                               [most = dayCount * times](short p) { return p != 0 && std::abs(p) <= most; }));
+    };
+    // The steps of a 400-year cycle, after which they fall on the same
+    // months again.
+    constexpr qint64 CycleMonths = CycleYears * 12;
+    const qint64 stepMonths = std::min(interval, LargestInterval) * (yearly ? 12 : 1);
+    const qint64 last = qint64(LastYear) * 12 + 11;
+    qint64 month = qint64(first.year) * 12 + first.month - 1;
+    for (qint64 k = 0; k < (yearly ? CycleYears : CycleMonths) && month <= last; ++k, month += stepMonths) {
+        const qint64 inCycle = month % CycleMonths;
+        const YearKind &year = yearKinds()[std::size_t(inCycle / 12)];
+        const auto &ofYear = days[std::size_t(year.leap)][std::size_t(year.firstWeekday)];
+        if (holdsOne(yearly ? std::accumulate(ofYear.cbegin(), ofYear.cend(), qint64(0)) : ofYear[std::size_t(inCycle % 12)]))
             return false;
     }
     return true;
+}
+
+// Whether a daily or shorter `rule` started at `first`, stepping `interval`
+// as written, gives no day: the days of the month it names in months too
+// short for them (the 31st of April, 30 February), or weekdays a daily one
+// never reaches (every 7 days from a Monday, on Tuesday).
+bool noDayReached(const icalrecurrencetype &rule, const icaltimetype &first, qint64 interval)
+{
+    // The weekdays a daily rule's steps reach: every gcd(interval, 7)-th from its start's.
+    if (rule.freq == ICAL_DAILY_RECURRENCE && listed(rule.by_day)) {
+        const qint64 every = std::gcd(std::min(interval, LargestInterval), qint64(7));
+        const QList<short> days = valuesOf(rule.by_day, ICAL_BY_DAY_SIZE);
+        if (std::none_of(days.cbegin(), days.cend(), [&](short day) {
+                return (icalrecurrencetype_day_day_of_week(day) - weekdayOf(first) + 7) % every == 0;
+            }))
+            return true;
+    }
+    const QList<short> monthDays = valuesOf(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+    if (monthDays.isEmpty())
+        return false;
+    const QList<short> months = valuesOf(rule.by_month, ICAL_BY_MONTH_SIZE);
+    for (int month = 1; month <= 12; ++month) {
+        if (!months.isEmpty() && !months.contains(short(month)))
+            continue;
+        // (29 February in the leap years, which a step of a day or less reaches.)
+        const int length = month == 2 ? 29 : MonthLengths[month - 1];
+        if (std::any_of(monthDays.cbegin(), monthDays.cend(), [length](short d) { return d > 0 ? d <= length : -d <= length; }))
+            return false;
+    }
+    return true;
+}
+
+// Whether `rule`, started at `first` and stepping `interval` as written,
+// has no occurrence within the phone's years. libical looks for the next
+// occurrence of such a rule to its last year on every call, and finds
+// none; a rule's work is thus its own, whatever its shape.
+bool neverOccurs(const icalrecurrencetype &rule, const icaltimetype &first, qint64 interval)
+{
+    if (rule.freq == ICAL_MONTHLY_RECURRENCE || rule.freq == ICAL_YEARLY_RECURRENCE)
+        return noStepHoldsOne(rule, first, interval);
+    return noDayReached(rule, first, interval);
 }
 
 // Whether libical gives the occurrences of `rule` alike in the Julian
@@ -387,10 +467,17 @@ Outcome forEach(const icalrecurrencetype &written, const icaltimetype &writtenFi
                 const std::function<bool(const icaltimetype &)> &take, qint64 writtenInterval)
 {
     const std::optional<Unit> unit = unitOf(written.freq);
+    const qint64 steppedBy = writtenInterval > 0 ? writtenInterval : std::max<short>(1, written.interval);
+    // The days of a monthly or yearly rule are known as RFC 5545 reads
+    // them, whatever libical would make of them; a shorter rule's where
+    // libical reads it right.
+    const bool byMonths = written.freq == ICAL_MONTHLY_RECURRENCE || written.freq == ICAL_YEARLY_RECURRENCE;
+    if (byMonths && neverOccurs(written, writtenFirst, steppedBy))
+        return Outcome::Complete;
     const std::optional<Readable> readable = libicalForm(written, writtenFirst);
     if (!readable || !unit)
         return Outcome::NotRead;
-    if (neverOccurs(written, writtenFirst, writtenInterval > 0 ? writtenInterval : std::max<short>(1, written.interval)))
+    if (!byMonths && neverOccurs(written, writtenFirst, steppedBy))
         return Outcome::Complete;
     if (searchedLong(written))
         return Outcome::TooManySteps;
