@@ -1,12 +1,14 @@
 #include "outlook/rule_occurrences.h"
 
 #include "outlook/calendar_zones.h"
+#include "outlook/rule_days.h"
 
 #include <QDate>
 #include <QList>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstdlib>
 #include <initializer_list>
@@ -242,12 +244,6 @@ qint64 countOf(const short *values, int size)
     return std::max<qint64>(1, std::find(values, values + size, ICAL_RECURRENCE_ARRAY_MAX) - values);
 }
 
-// The values of a BY list of `size` values.
-QList<short> valuesOf(const short *values, int size)
-{
-    return QList<short>(values, std::find(values, values + size, ICAL_RECURRENCE_ARRAY_MAX));
-}
-
 constexpr int MonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // How many days of each month of a year a monthly or yearly rule gives,
@@ -255,40 +251,28 @@ constexpr int MonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31
 using DaysOfMonths = std::array<std::array<std::array<int, 12>, 7>, 2>;
 
 // The days of a monthly or yearly `rule` started at `first`, as RFC 5545
-// reads its day parts, each a limit on the others: its months (BYMONTH; a
-// yearly rule naming no day, its start's month), days of the month
-// (BYMONTHDAY; a rule naming no day, its start's), days of the year
-// (BYYEARDAY, of a yearly rule) and weekdays (BYDAY: a numbered one of
-// its month, or of its year in a yearly rule without months). Week
-// numbers (BYWEEKNO), the weekdays' numbers beside them and days of the
-// year in a monthly rule, which RFC 5545 does not give one, limit
-// nothing here: the days counted are never fewer than the rule's.
+// reads its day parts (RuleDays): its months (BYMONTH; a yearly rule
+// naming no day, its start's month), days of the month (a rule naming no
+// day, its start's), days of the year (of a yearly rule) and weekdays (a
+// numbered one of its month, or of its year in a yearly rule without
+// months). Week numbers (BYWEEKNO), the weekdays' numbers beside them and
+// days of the year in a monthly rule, which RFC 5545 does not give one,
+// limit nothing here: the days counted are never fewer than the rule's.
 DaysOfMonths daysOfMonths(const icalrecurrencetype &rule, const icaltimetype &first)
 {
+    using RuleDays::valuesOf;
     const bool yearly = rule.freq == ICAL_YEARLY_RECURRENCE;
     const bool weeks = listed(rule.by_week_no);
     const bool namesDays = listed(rule.by_month_day) || listed(rule.by_year_day) || listed(rule.by_day) || weeks;
-    // Each value a mark: days of the month -31 to 31, of the year -366 to
-    // 366, and for each weekday its numbers -53 to 53 (0: every one).
-    std::bitset<63> monthDays;
-    const bool monthDayLimit = listed(rule.by_month_day) || !namesDays;
-    for (short d : namesDays ? valuesOf(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE) : QList<short>{short(first.day)})
-        if (d >= -31 && d <= 31)
-            monthDays.set(std::size_t(d + 31));
-    std::bitset<733> yearDays;
-    const bool yearDayLimit = yearly && listed(rule.by_year_day);
-    for (short d : valuesOf(rule.by_year_day, ICAL_BY_YEARDAY_SIZE))
-        if (d >= -366 && d <= 366)
-            yearDays.set(std::size_t(d + 366));
-    std::array<std::bitset<107>, 7> weekdays;
-    for (short day : valuesOf(rule.by_day, ICAL_BY_DAY_SIZE)) {
-        const int weekday = icalrecurrencetype_day_day_of_week(day) - 1;
-        const int position = weeks ? 0 : icalrecurrencetype_day_position(day);
-        if (weekday >= 0 && weekday < 7 && position >= -53 && position <= 53)
-            weekdays[std::size_t(weekday)].set(std::size_t(position + 53));
-    }
+    QList<short> weekdays = valuesOf(rule.by_day);
+    if (weeks)
+        for (short &day : weekdays)
+            day = short(icalrecurrencetype_day_day_of_week(day));
+    const RuleDays::Named named =
+        RuleDays::named(namesDays ? valuesOf(rule.by_month_day) : QList<short>{short(first.day)},
+                        yearly ? valuesOf(rule.by_year_day) : QList<short>(), weekdays, yearly && !listed(rule.by_month));
     std::bitset<12> months;
-    for (short m : valuesOf(rule.by_month, ICAL_BY_MONTH_SIZE))
+    for (short m : valuesOf(rule.by_month))
         if (m >= 1 && m <= 12)
             months.set(std::size_t(m - 1));
     if (!listed(rule.by_month)) {
@@ -297,35 +281,26 @@ DaysOfMonths daysOfMonths(const icalrecurrencetype &rule, const icaltimetype &fi
         else
             months.set();
     }
-    const bool ofYear = yearly && !listed(rule.by_month);
+    // Without days of the year, or weekdays counted in it, the days of a
+    // month are those of every month of its length and first weekday.
+    const bool ofMonthAlone = named.anyYearDay && !named.weekdaysOfYear;
+    std::array<std::array<int, 7>, 32> ofShape;
+    for (std::array<int, 7> &lengths : ofShape)
+        lengths.fill(-1);
     DaysOfMonths days{};
-    for (int leap = 0; leap < 2; ++leap) {
-        const int yearLength = 365 + leap;
-        for (int firstWeekday = 0; firstWeekday < 7; ++firstWeekday) {
-            int dayOfYear = 0;  // of the month's first day, from 0
-            for (int month = 0; month < 12; ++month) {
+    for (int leap = 0; leap < 2; ++leap)
+        for (int firstWeekday = 0; firstWeekday < 7; ++firstWeekday)
+            for (int month = 0, firstOfYear = 0; month < 12; ++month) {
                 const int length = MonthLengths[month] + (month == 1 ? leap : 0);
-                int count = 0;
-                for (int d = 1; months.test(std::size_t(month)) && d <= length; ++d) {
-                    const int y = dayOfYear + d - 1;
-                    if (monthDayLimit && !monthDays.test(std::size_t(d + 31)) && !monthDays.test(std::size_t(d - length + 30)))
-                        continue;
-                    if (yearDayLimit && !yearDays.test(std::size_t(y + 367)) && !yearDays.test(std::size_t(y - yearLength + 366)))
-                        continue;
-                    if (listed(rule.by_day)) {
-                        const std::bitset<107> &numbers = weekdays[std::size_t((firstWeekday + y) % 7)];
-                        const int fromStart = ofYear ? y / 7 + 1 : (d - 1) / 7 + 1;
-                        const int fromEnd = ofYear ? -((yearLength - 1 - y) / 7 + 1) : -((length - d) / 7 + 1);
-                        if (!numbers.test(53) && !numbers.test(std::size_t(fromStart + 53)) && !numbers.test(std::size_t(fromEnd + 53)))
-                            continue;
-                    }
-                    ++count;
+                const int weekday = (firstWeekday + firstOfYear) % 7;
+                int &count = ofShape[std::size_t(length)][std::size_t(weekday)];
+                if (months.test(std::size_t(month))) {
+                    if (count < 0 || !ofMonthAlone)
+                        count = std::popcount(RuleDays::ofMonth(named, length, weekday, firstOfYear, 365 + leap));
+                    days[std::size_t(leap)][std::size_t(firstWeekday)][std::size_t(month)] = count;
                 }
-                days[std::size_t(leap)][std::size_t(firstWeekday)][std::size_t(month)] = count;
-                dayOfYear += length;
+                firstOfYear += length;
             }
-        }
-    }
     return days;
 }
 
@@ -361,13 +336,28 @@ bool noStepHoldsOne(const icalrecurrencetype &rule, const icaltimetype &first, q
     const DaysOfMonths days = daysOfMonths(rule, first);
     const qint64 times = countOf(rule.by_hour, ICAL_BY_HOUR_SIZE) * countOf(rule.by_minute, ICAL_BY_MINUTE_SIZE)
         * countOf(rule.by_second, ICAL_BY_SECOND_SIZE);
-    const QList<short> positions = valuesOf(rule.by_set_pos, ICAL_BY_SETPOS_SIZE);
+    const QList<short> positions = RuleDays::valuesOf(rule.by_set_pos);
     const auto holdsOne = [&](qint64 dayCount) {
         return dayCount > 0
             && (positions.isEmpty()
                 || std::any_of(positions.cbegin(), positions.cend(),
                                [most = dayCount * times](short p) { return p != 0 && std::abs(p) <= most; }));
     };
+    // Which steps hold one, by the kind of their year and (of a monthly
+    // rule) their month; none of any kind: none ever.
+    std::array<std::array<std::array<bool, 12>, 7>, 2> holds{};
+    bool some = false;
+    for (std::size_t leap = 0; leap < 2; ++leap)
+        for (std::size_t firstWeekday = 0; firstWeekday < 7; ++firstWeekday) {
+            const std::array<int, 12> &ofYear = days[leap][firstWeekday];
+            for (std::size_t month = 0; month < 12; ++month)
+                holds[leap][firstWeekday][month] =
+                    holdsOne(yearly ? std::accumulate(ofYear.cbegin(), ofYear.cend(), qint64(0)) : ofYear[month]);
+            some = some || std::find(holds[leap][firstWeekday].cbegin(), holds[leap][firstWeekday].cend(), true)
+                != holds[leap][firstWeekday].cend();
+        }
+    if (!some)
+        return true;
     // The steps of a 400-year cycle, after which they fall on the same
     // months again.
     constexpr qint64 CycleMonths = CycleYears * 12;
@@ -377,8 +367,7 @@ bool noStepHoldsOne(const icalrecurrencetype &rule, const icaltimetype &first, q
     for (qint64 k = 0; k < (yearly ? CycleYears : CycleMonths) && month <= last; ++k, month += stepMonths) {
         const qint64 inCycle = month % CycleMonths;
         const YearKind &year = yearKinds()[std::size_t(inCycle / 12)];
-        const auto &ofYear = days[std::size_t(year.leap)][std::size_t(year.firstWeekday)];
-        if (holdsOne(yearly ? std::accumulate(ofYear.cbegin(), ofYear.cend(), qint64(0)) : ofYear[std::size_t(inCycle % 12)]))
+        if (holds[std::size_t(year.leap)][std::size_t(year.firstWeekday)][std::size_t(inCycle % 12)])
             return false;
     }
     return true;
@@ -393,16 +382,16 @@ bool noDayReached(const icalrecurrencetype &rule, const icaltimetype &first, qin
     // The weekdays a daily rule's steps reach: every gcd(interval, 7)-th from its start's.
     if (rule.freq == ICAL_DAILY_RECURRENCE && listed(rule.by_day)) {
         const qint64 every = std::gcd(std::min(interval, LargestInterval), qint64(7));
-        const QList<short> days = valuesOf(rule.by_day, ICAL_BY_DAY_SIZE);
+        const QList<short> days = RuleDays::valuesOf(rule.by_day);
         if (std::none_of(days.cbegin(), days.cend(), [&](short day) {
                 return (icalrecurrencetype_day_day_of_week(day) - weekdayOf(first) + 7) % every == 0;
             }))
             return true;
     }
-    const QList<short> monthDays = valuesOf(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+    const QList<short> monthDays = RuleDays::valuesOf(rule.by_month_day);
     if (monthDays.isEmpty())
         return false;
-    const QList<short> months = valuesOf(rule.by_month, ICAL_BY_MONTH_SIZE);
+    const QList<short> months = RuleDays::valuesOf(rule.by_month);
     for (int month = 1; month <= 12; ++month) {
         if (!months.isEmpty() && !months.contains(short(month)))
             continue;
