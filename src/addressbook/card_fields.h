@@ -86,11 +86,14 @@ bool namesVip(const QString &categories);
 bool isGroupKind(const QString &propertyName, const QString &value);
 
 // A birthday as a contact keeps it ("yyyy-mm-dd") from a BDAY value as
-// cards write it: "1970-01-15", "19700115", either with a time after it,
-// and a date only one order of day and month reads ("15.01.1970",
-// "01/15/1970": written_birthdays.h); empty for a date without a year
-// ("--0115", or the stand-in year that Apple's X-APPLE-OMIT-YEAR names,
-// `omittedYear`), one either order reads ("04/05/1980") or no date.
+// the cards of a file write it: "1970-01-15", "19700115", either with a
+// time after it, and a date only one order of day and month reads
+// ("15.01.1970", "01/15/1970": written_birthdays.h); empty for a date
+// without a year ("--0115", or the stand-in year that Apple's
+// X-APPLE-OMIT-YEAR names, `omittedYear`), one either order reads
+// ("04/05/1980"), one that is no day of a life, or no date. A birthday
+// the contact holds, and the phone's own card, are read as held
+// (readHeldBirthday), whatever their year.
 QString birthdayOf(const QString &value, const QString &omittedYear = QString());
 
 // The number fields of one contact; `homeFax` may be null where the

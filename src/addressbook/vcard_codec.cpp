@@ -1,7 +1,8 @@
 #include "addressbook/vcard_codec.h"
 
-#include "addressbook/card_fields.h"
 #include "addressbook/caller_groups.h"
+#include "addressbook/card_fields.h"
+#include "addressbook/written_birthdays.h"
 #include "codecs/content_lines.h"
 #include "codecs/conversions.h"
 #include "codecs/hex_codec.h"
@@ -201,10 +202,10 @@ void readLine(const QString &line, AddressBookEntry &e, CardReading &r)
     } else if (name == u"URL:") {
         e.URL = value;
     } else if (name == u"BDAY:") {
-        // As the record keeps it ("yyyy-mm-dd"); a value of no such date as
-        // it came.
-        const QString birthday = CardFields::birthdayOf(value);
-        e.Compleanno = birthday.isEmpty() ? vb::Trim(value) : birthday;
+        // As the record keeps it ("yyyy-mm-dd"), whatever its year: the
+        // phone holds it; a value of no such date as it came.
+        const CardFields::WrittenBirthday birthday = CardFields::readHeldBirthday(value);
+        e.Compleanno = birthday.kind == CardFields::WrittenBirthday::Kind::Date ? birthday.date : vb::Trim(value);
     }
 }
 

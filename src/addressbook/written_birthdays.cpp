@@ -273,4 +273,22 @@ QString birthdayNotTaken(const QString &contact, const QString &written, const Q
     return birthdayNotTaken(contact, written, read, file);
 }
 
+WrittenBirthday readHeldBirthday(const QString &held)
+{
+    const QString v = held.trimmed();
+    for (const QRegularExpression *re : {&yearFirst(), &basicDate()}) {
+        const QRegularExpressionMatch m = re->match(v);
+        if (!m.hasMatch())
+            continue;
+        const int month = m.captured(re == &yearFirst() ? 3 : 2).toInt();
+        const int day = m.captured(re == &yearFirst() ? 4 : 3).toInt();
+        // The program's own "0000-00-00": no birthday.
+        if (month == 0 && day == 0)
+            return {};
+        if (const QDate date(m.captured(1).toInt(), month, day); date.isValid())
+            return {Kind::Date, date.toString(QStringLiteral("yyyy-MM-dd"))};
+    }
+    return readBirthday(v);
+}
+
 } // namespace CardFields

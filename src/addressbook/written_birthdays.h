@@ -97,4 +97,14 @@ QString birthdayNotTaken(const QString &contact, const QString &written, const W
 // told as one without its year.
 QString birthdayNotTaken(const QString &contact, const QString &written, const QString &file = QString());
 
+// A birthday a contact holds (its Compleanno), to be written as it is held:
+// a Date for every day of the calendar written year first, as the program
+// and the phones keep it ("1890-03-03", "23450122", either with a time
+// after it), whatever its year, since which days are birthdays is decided
+// where a text is read from a file (readBirthday), never where a held one
+// is written or kept; None for none ("", "0000-00-00"); any other text as
+// readBirthday reads it, a kind other than Date and None telling that it
+// is no date ("1980-02-30", "soon").
+WrittenBirthday readHeldBirthday(const QString &held);
+
 } // namespace CardFields

@@ -2,6 +2,7 @@
 
 #include "addressbook/address_book.h"
 #include "addressbook/card_fields.h"
+#include "addressbook/written_birthdays.h"
 #include "core/interface_language.h"
 #include "core/string_table.h"
 #include "files/address_book_printout.h"
@@ -47,6 +48,11 @@ QString heldField(const AddressBookEntry &c, Field field, bool irmc)
     case Field::Group: return irmc && c.Gruppo != 0 ? named(Txt(GroupCaption), c.NomeGruppo) : QString();
     case Field::Birthday:
         return c.Compleanno == u"0000-00-00" ? QString() : named(Txt(BirthdayCaption), birthdayText(c.Compleanno));
+    case Field::UndatedBirthday: {
+        const CardFields::WrittenBirthday::Kind kind = CardFields::readHeldBirthday(c.Compleanno).kind;
+        const bool date = kind == CardFields::WrittenBirthday::Kind::Date || kind == CardFields::WrittenBirthday::Kind::None;
+        return date ? QString() : named(Txt(BirthdayCaption), c.Compleanno);
+    }
     case Field::Web: return named(Txt(WebCaption), c.URL);
     }
     return QString();

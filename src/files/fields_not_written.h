@@ -11,7 +11,10 @@
 // A contact holds the VIP mark only on the slot models and a caller group
 // (other than "no group") only on the IrMC models, as their contacts keep
 // them; a second fax, a second e-mail address, a birthday and a web
-// address wherever they are filled.
+// address wherever they are filled. A vCard, an LDIF record and a desktop
+// contact write the birthday as a date, whatever its year, and have no
+// place for one that is no date (a phone's card gave "soon"): such a
+// birthday is named as an UndatedBirthday.
 
 #include <QList>
 #include <QString>
@@ -19,7 +22,7 @@
 
 namespace FieldsNotWritten {
 
-enum class Field { SecondFax, SecondEmail, Vip, Group, Birthday, Web };
+enum class Field { SecondFax, SecondEmail, Vip, Group, Birthday, UndatedBirthday, Web };
 
 // One line for each of the contacts (indexes of AddressBook) that holds any
 // of `fields`: its name, then each such field by its caption with its

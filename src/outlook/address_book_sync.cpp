@@ -4,8 +4,10 @@
 #include "addressbook/contact_editing.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/vcard_codec.h"
+#include "addressbook/written_birthdays.h"
 #include "codecs/hex_codec.h"
 #include "core/model_tables.h"
+#include "files/fields_not_written.h"
 #include "files/import_export/address_book_import.h"
 #include "link/link_state.h"
 #include "outlook/contact_cards.h"
@@ -87,8 +89,11 @@ OutlookContact AddressBookSync::contactOf(const AddressBookEntry &e)
         c.HomeFaxNumber = e.NumFax2;
         c.Email2Address = e.Email2;
         c.User1 = e.NomeGruppo;
-        if (e.Compleanno != u"0000-00-00")
-            c.Birthday = CardFields::birthdayOf(e.Compleanno);
+        // As the contact holds it, whatever its year; one that is no date
+        // is named by the run (runToOutlook).
+        if (const CardFields::WrittenBirthday birthday = CardFields::readHeldBirthday(e.Compleanno);
+            birthday.kind == CardFields::WrittenBirthday::Kind::Date)
+            c.Birthday = birthday.date;
     }
     return c;
 }
@@ -192,9 +197,21 @@ bool AddressBookSync::RubIndToRubOl(int i, OutlookFolder &folder)
 
 SyncOutcome AddressBookSync::runToOutlook(const FolderReading::Progress &progress)
 {
-    return FolderReading::addTicked(
+    QList<int> written;
+    SyncOutcome outcome = FolderReading::addTicked(
         OutlookFolderKind::Contacts, 0, int(SelRI.size()) - 1, [this](int i) { return SelRI.at(i) && inUse(i); },
-        [this](int i, OutlookFolder &folder) { return RubIndToRubOl(i, folder); }, progress);
+        [this, &written](int i, OutlookFolder &folder) {
+            const bool added = RubIndToRubOl(i, folder);
+            if (added)
+                written << i;
+            return added;
+        },
+        progress);
+    // A birthday that is no date, which a desktop contact cannot hold, is named.
+    if (Modulo1::UsesIrMC())
+        outcome.notWritten = FieldsNotWritten::notice(
+            FieldsNotWritten::lines(written, {FieldsNotWritten::Field::UndatedBirthday}, true));
+    return outcome;
 }
 
 SyncOutcome AddressBookSync::runToAddressBook(const FolderReading::Progress &progress)

@@ -8,6 +8,7 @@
 #include "outlook/wall_clock.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimeZone>
 
@@ -54,16 +55,24 @@ char *nextLine(char *out, size_t size, void *data)
     return out;
 }
 
+// How a length (a DURATION, a period's length) is written, as libical
+// would not tell: as RFC 5545 writes one, or with a number longer than
+// libical reads (or one it would misread, in a line that could not be
+// given to it otherwise), or in no form a length has, of which libical
+// reads what numbers it finds ("PT1H30" as one hour, "P1" as none).
+enum class LengthWritten { Read, TooLong, Malformed };
+
 // What the reader learns of the lines of an event (its own, not those of
 // its alarms) that libical does not keep: the INTERVAL of each RRULE as
 // written where libical would keep another (0 where it keeps it; -1 where
-// the line could not be given to it in a form it reads right), and
-// whether each DURATION holds a number longer than libical reads (or one
-// it would misread, in a line that could not be given to it otherwise).
+// the line could not be given to it in a form it reads right), how each
+// DURATION is written, and whether a period of an RDATE has a length in
+// no form a length has.
 struct Learned
 {
     QList<qint64> intervals;
-    QList<bool> longDurations;
+    QList<LengthWritten> durations;
+    bool malformedPeriod = false;
 };
 
 // An event of a calendar, parsed on its own, and what was learned of it.
@@ -126,21 +135,56 @@ std::optional<qint64> numberOf(QStringView digits, qint64 most)
 // PT4294967295S as 294 967 295 seconds, PT0000000000000000001S as none).
 constexpr int MostDurationDigits = 9;
 
+// Whether `length`, its letters in upper case, is a length as RFC 5545
+// writes one: a sign, "P", then weeks, days and a time ("T") of hours,
+// minutes and seconds, each a number and its letter, in that order, at
+// least one of them, and a "T" only before a time. Weeks with days
+// ("P1W2D") and hours with seconds ("PT1H1S") are read too, as programs
+// write them and libical and python3-icalendar read them; "PT1H30",
+// "P1", "P1DT", "PT1M1H" and "P" are none.
+bool wellFormedLength(const QString &length)
+{
+    static const QRegularExpression form(QStringLiteral(
+        "^[+-]?P(?=[0-9]|T[0-9])(?:[0-9]+W)?(?:[0-9]+D)?(?:T(?=[0-9])(?:[0-9]+H)?(?:[0-9]+M)?(?:[0-9]+S)?)?$"));
+    return form.match(length).hasMatch();
+}
+
+// Whether a period of an RDATE value (its dates and periods, a comma
+// apart) has a length in no form a length has ("20240301T090000/PT1H30");
+// one that ends at a time has none.
+bool malformedPeriodLength(const QString &value)
+{
+    static const QRegularExpression length(QStringLiteral("^[+-]?P"), QRegularExpression::CaseInsensitiveOption);
+    for (const QString &item : value.split(u',')) {
+        const qsizetype slash = item.indexOf(u'/');
+        const QString after = slash < 0 ? QString() : item.mid(slash + 1).trimmed();
+        if (length.match(after).hasMatch() && !wellFormedLength(after.toUpper()))
+            return true;
+    }
+    return false;
+}
+
 // A content line of an event as libical is given it: a DURATION with the
 // leading zeros of its numbers dropped (P0000000001D is one day), and an
 // RRULE whose INTERVAL libical would keep in a short (146 097 days as
-// 14 945) with an INTERVAL of one; what each DURATION and RRULE holds is
-// learned in `learned`. Empty for a line given as it is.
+// 14 945) with an INTERVAL of one; what each DURATION and RRULE holds, and
+// whether an RDATE of periods ("/") holds a length in no form a length
+// has, is learned in `learned`. Empty for a line given as it is.
 QByteArray forLibical(const char *line, Learned &learned)
 {
     // A property's name ends at its first ";" or ":" (no quote comes before).
-    const QByteArrayView head(line, qsizetype(std::strcspn(line, ";:")));
-    if (head.trimmed().compare("DURATION", Qt::CaseInsensitive) != 0 && head.trimmed().compare("RRULE", Qt::CaseInsensitive) != 0)
+    const QByteArrayView head = QByteArrayView(line, qsizetype(std::strcspn(line, ";:"))).trimmed();
+    const bool periods = head.compare("RDATE", Qt::CaseInsensitive) == 0 && std::strchr(line, '/');
+    if (head.compare("DURATION", Qt::CaseInsensitive) != 0 && head.compare("RRULE", Qt::CaseInsensitive) != 0 && !periods)
         return {};
     const QString text = QString::fromUtf8(line);
     const std::optional<ContentLines::Line> parsed = ContentLines::parse(text);
-    if (!parsed || (parsed->name != u"DURATION" && parsed->name != u"RRULE"))
+    if (!parsed || (parsed->name != u"DURATION" && parsed->name != u"RRULE" && parsed->name != u"RDATE"))
         return {};
+    if (parsed->name == u"RDATE") {
+        learned.malformedPeriod = learned.malformedPeriod || malformedPeriodLength(parsed->value.trimmed());
+        return {};
+    }
     // The value as it stands at the end of the line (not encoded): the
     // line is given with another value in its place.
     const QString &value = parsed->value;
@@ -166,7 +210,9 @@ QByteArray forLibical(const char *line, Learned &learned)
             given += QStringView(value).sliced(i, end - i);
             i = end;
         }
-        learned.longDurations.append(longNumber || (!asWritten && given != value));
+        learned.durations.append(!wellFormedLength(given.trimmed()) ? LengthWritten::Malformed
+                                 : longNumber || (!asWritten && given != value) ? LengthWritten::TooLong
+                                                                                : LengthWritten::Read);
         return asWritten ? withValue(given) : QByteArray();
     }
     QStringList parts = value.split(u';');
@@ -709,15 +755,20 @@ std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Learned
     // A DURATION libical dropped is named too, never a length of none.
     if (!a.End.isValid() && (!durations.isEmpty() || unreadable(event, "DURATION"))) {
         // The lines learned are the properties read, in order, unless
-        // libical dropped one: then any long one counts.
-        const bool longDuration = !durations.isEmpty() && learned.longDurations.size() == durations.size()
-            ? learned.longDurations.first()
-            : learned.longDurations.contains(true);
-        if (longDuration) {
+        // libical dropped one: then any long one counts, else any in no
+        // form a length has.
+        const QList<LengthWritten> &lines = learned.durations;
+        const LengthWritten written = !durations.isEmpty() && lines.size() == durations.size() ? lines.first()
+            : lines.contains(LengthWritten::TooLong)                                           ? LengthWritten::TooLong
+            : lines.contains(LengthWritten::Malformed)                                         ? LengthWritten::Malformed
+                                                                                               : LengthWritten::Read;
+        if (written == LengthWritten::TooLong) {
             *why = PassedOverReasons::of(PassedOverReasons::Event::DurationTooLong);
             return std::nullopt;
         }
-        const icaldurationtype d = durations.isEmpty() ? icaldurationtype_bad_duration() : icalproperty_get_duration(durations.first());
+        const icaldurationtype d = durations.isEmpty() || written == LengthWritten::Malformed
+            ? icaldurationtype_bad_duration()
+            : icalproperty_get_duration(durations.first());
         if (icaldurationtype_is_bad_duration(d)) {
             *why = PassedOverReasons::of(PassedOverReasons::Event::DurationNotRead);
             return std::nullopt;
@@ -738,6 +789,13 @@ std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Learned
         a.End = endOf(a.Start, first, zoneOf(start, *reading.zones), length);
     if (a.End < a.Start) {
         *why = PassedOverReasons::of(PassedOverReasons::Event::EndBeforeStart);
+        return std::nullopt;
+    }
+
+    // A date of the series given as a period whose length is in no form a
+    // length has is named as a DURATION is.
+    if (learned.malformedPeriod) {
+        *why = PassedOverReasons::of(PassedOverReasons::Event::DurationNotRead);
         return std::nullopt;
     }
 

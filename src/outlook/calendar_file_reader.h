@@ -17,7 +17,9 @@
 // named. The end is DTEND, else the start plus DURATION (its days and
 // weeks nominal: the same wall-clock time that many days later, in the
 // start's zone; its hours and less exact; its letters in either case; one
-// libical cannot read is named), else the start (a whole-day start: the
+// in no form RFC 5545 gives a length, "PT1H30" or "P1", is named, as is
+// one libical cannot read, and a period of an RDATE of such a length),
+// else the start (a whole-day start: the
 // next day, unless that is the year 10000). Each other
 // occurrence of a series lasts as the event does, from its own start
 // (RFC 5545 3.8.5.3): the exact time

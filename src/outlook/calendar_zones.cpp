@@ -1,5 +1,7 @@
 #include "outlook/calendar_zones.h"
 
+#include "outlook/rule_days.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -74,78 +76,6 @@ bool writable(const icaltimetype &t)
         || t.day > daysInMonth(t.year, t.month))
         return false;
     return t.is_date || (t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60 && t.second >= 0 && t.second <= 60);
-}
-
-// The values of a BY list of a rule (ended by ICAL_RECURRENCE_ARRAY_MAX
-// unless full).
-template <std::size_t N>
-QList<short> valuesOf(const short (&list)[N])
-{
-    QList<short> values;
-    for (std::size_t i = 0; i < N && list[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
-        values.append(list[i]);
-    return values;
-}
-
-// The days of its month a rule names: BYMONTHDAY (from the month's start,
-// and from its end) and BYDAY (by weekday: any, and the n-th from the
-// month's start or end), as bits.
-struct NamedDays
-{
-    quint32 fromStart = 0;
-    quint32 fromEnd = 0;
-    bool anyMonthDay = true;
-    std::array<bool, 7> everyWeekday{};  // 0 Sunday
-    std::array<quint32, 7> nthWeekday{}; // bit n: the n-th
-    std::array<quint32, 7> nthLastWeekday{};
-    bool anyWeekday = true;
-};
-
-NamedDays namedDays(const QList<short> &monthDays, const QList<short> &weekdays)
-{
-    NamedDays named;
-    named.anyMonthDay = monthDays.isEmpty();
-    for (const short d : monthDays) {
-        if (d > 0 && d <= 31)
-            named.fromStart |= 1u << d;
-        else if (d < 0 && d >= -31)
-            named.fromEnd |= 1u << -d;
-    }
-    named.anyWeekday = weekdays.isEmpty();
-    for (const short w : weekdays) {
-        // libical: Sunday 1 ... Saturday 7.
-        const int weekday = int(icalrecurrencetype_day_day_of_week(w)) - 1;
-        if (weekday < 0 || weekday > 6)
-            continue;
-        const int position = icalrecurrencetype_day_position(w);
-        if (position == 0)
-            named.everyWeekday[weekday] = true;
-        else if (position > 0 && position <= 5)
-            named.nthWeekday[weekday] |= 1u << position;
-        else if (position < 0 && position >= -5)
-            named.nthLastWeekday[weekday] |= 1u << -position;
-    }
-    return named;
-}
-
-// The days of a month of `length` days, its first on `firstWeekday` (0
-// Sunday), that a rule takes: those it names, its start's own day
-// (`ownDay`) when it names none.
-quint32 daysTaken(const NamedDays &named, int ownDay, int firstWeekday, int length)
-{
-    quint32 taken = 0;
-    for (int day = 1; day <= length; ++day) {
-        const bool dayTaken = named.anyMonthDay
-            ? !named.anyWeekday || day == ownDay
-            : (named.fromStart >> day & 1u) || (named.fromEnd >> (length - day + 1) & 1u);
-        const int weekday = (firstWeekday + day - 1) % 7;
-        const bool weekdayTaken = named.anyWeekday || named.everyWeekday[weekday]
-            || (named.nthWeekday[weekday] >> ((day - 1) / 7 + 1) & 1u)
-            || (named.nthLastWeekday[weekday] >> ((length - day) / 7 + 1) & 1u);
-        if (dayTaken && weekdayTaken)
-            taken |= 1u << day;
-    }
-    return taken;
 }
 
 using Rule = ZoneRules::Rule;
@@ -235,6 +165,7 @@ std::optional<Rule> ruleOf(const icalrecurrencetype &r, qint64 start, int from, 
 {
     if (r.freq != ICAL_YEARLY_RECURRENCE || (r.rscale && *r.rscale) || r.interval < 1)
         return std::nullopt;
+    using RuleDays::valuesOf;
     if (!valuesOf(r.by_second).isEmpty() || !valuesOf(r.by_minute).isEmpty() || !valuesOf(r.by_hour).isEmpty()
         || !valuesOf(r.by_year_day).isEmpty() || !valuesOf(r.by_week_no).isEmpty() || !valuesOf(r.by_set_pos).isEmpty())
         return std::nullopt;
@@ -256,14 +187,16 @@ std::optional<Rule> ruleOf(const icalrecurrencetype &r, qint64 start, int from, 
     rule.month = months.isEmpty() ? startDate.month : icalrecurrencetype_month_month(months.first());
     if (rule.month < 1 || rule.month > 12 || (!months.isEmpty() && icalrecurrencetype_month_is_leap(months.first())))
         return std::nullopt;
-    const NamedDays named = namedDays(monthDays, weekdays);
+    // A rule that names no day takes its start's.
+    const RuleDays::Named named = RuleDays::named(
+        monthDays.isEmpty() && weekdays.isEmpty() ? QList<short>{short(startDate.day)} : monthDays, {}, weekdays);
     bool everyYear = true;
     for (int weekday = 0; weekday < 7; ++weekday)
         for (int leap = 0; leap < 2; ++leap) {
             quint32 &days = rule.days[weekday][leap];
             days = leap && rule.month != 2 ? rule.days[weekday][0]
-                                           : daysTaken(named, startDate.day, weekday,
-                                                       rule.month == 2 ? 28 + leap : daysInMonth(1, rule.month));
+                                           : RuleDays::ofMonth(named, rule.month == 2 ? 28 + leap : daysInMonth(1, rule.month),
+                                                               weekday);
             if (std::popcount(days) > MostChangesPerYear)
                 return std::nullopt;
             everyYear = everyYear && days;

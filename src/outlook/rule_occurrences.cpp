@@ -1,11 +1,14 @@
 #include "outlook/rule_occurrences.h"
 
 #include "outlook/calendar_zones.h"
+#include "outlook/rule_days.h"
 
 #include <QDate>
 #include <QList>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <bitset>
 #include <cstdlib>
 #include <initializer_list>
@@ -241,108 +244,174 @@ qint64 countOf(const short *values, int size)
     return std::max<qint64>(1, std::find(values, values + size, ICAL_RECURRENCE_ARRAY_MAX) - values);
 }
 
-// Whether every position (BYSETPOS) of a monthly or yearly `rule` counts
-// past the most times one step of it may hold, of `days` (of the month;
-// none: any) in the `months` it may give: none is ever taken
-// (BYMONTHDAY=19;BYSETPOS=2).
-bool positionNeverTaken(const icalrecurrencetype &rule, const QList<short> &days, const std::bitset<12> &months)
-{
-    const bool yearly = rule.freq == ICAL_YEARLY_RECURRENCE;
-    if (!listed(rule.by_set_pos) || (!yearly && rule.freq != ICAL_MONTHLY_RECURRENCE) || listed(rule.by_year_day)
-        || listed(rule.by_week_no))
-        return false;
-    const qint64 monthsOfStep = yearly ? qint64(months.count()) : 1;
-    qint64 most = (days.isEmpty() ? 31 : days.size()) * monthsOfStep;
-    if (listed(rule.by_day)) {
-        // The n-th weekday of a yearly rule without months is of its year.
-        const bool ofYear = yearly && !listed(rule.by_month);
-        qint64 weekdays = 0;
-        for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
-            weekdays += icalrecurrencetype_day_position(rule.by_day[i]) != 0 ? 1 : (ofYear ? 53 : 5);
-        most = std::min(most, ofYear ? weekdays : weekdays * monthsOfStep);
-    }
-    most *= countOf(rule.by_hour, ICAL_BY_HOUR_SIZE) * countOf(rule.by_minute, ICAL_BY_MINUTE_SIZE)
-        * countOf(rule.by_second, ICAL_BY_SECOND_SIZE);
-    return std::all_of(rule.by_set_pos, rule.by_set_pos + countOf(rule.by_set_pos, ICAL_BY_SETPOS_SIZE),
-                       [most](short position) { return std::abs(position) > most; });
-}
+constexpr int MonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-// Whether no day `rule` can give from `first`, stepping `interval` as
-// written, lies in a month its steps reach within the phone's years: the
-// days of the month it names (or its start's, of a monthly or yearly rule
-// naming no day) in months too short for them (the 31st of April, 30
-// February, 29 February of years that are never leap years), or months
-// its steps never reach (every 12 months from January, in April), or
-// weekdays a daily one never reaches (every 7 days from a Monday, on
-// Tuesday); or whether its positions count past every day a step of it
-// holds.
-// libical looks for the next occurrence of such a rule to its last year
-// on every call, and finds none.
-bool neverOccurs(const icalrecurrencetype &rule, const icaltimetype &first, qint64 interval)
+// How many days of each month of a year a monthly or yearly rule gives,
+// for each kind of year: [leap][weekday of its 1 January, Sunday 0][month].
+using DaysOfMonths = std::array<std::array<std::array<int, 12>, 7>, 2>;
+
+// The days of a monthly or yearly `rule` started at `first`, as RFC 5545
+// reads its day parts (RuleDays): its months (BYMONTH; a yearly rule
+// naming no day, its start's month), days of the month (a rule naming no
+// day, its start's), days of the year (of a yearly rule) and weekdays (a
+// numbered one of its month, or of its year in a yearly rule without
+// months). Week numbers (BYWEEKNO), the weekdays' numbers beside them and
+// days of the year in a monthly rule, which RFC 5545 does not give one,
+// limit nothing here: the days counted are never fewer than the rule's.
+DaysOfMonths daysOfMonths(const icalrecurrencetype &rule, const icaltimetype &first)
 {
-    static constexpr int MonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool monthly = rule.freq == ICAL_MONTHLY_RECURRENCE;
+    using RuleDays::valuesOf;
     const bool yearly = rule.freq == ICAL_YEARLY_RECURRENCE;
-    const bool otherDays = listed(rule.by_day) || listed(rule.by_year_day) || listed(rule.by_week_no);
-    // The days of the month it may give; none listed: any.
-    QList<short> days;
-    for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && rule.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
-        days.append(rule.by_month_day[i]);
-    const bool startsDay = days.isEmpty() && (monthly || yearly) && !otherDays;
-    if (startsDay)
-        days.append(short(first.day));
-    // The months of the year it may give.
+    const bool weeks = listed(rule.by_week_no);
+    const bool namesDays = listed(rule.by_month_day) || listed(rule.by_year_day) || listed(rule.by_day) || weeks;
+    QList<short> weekdays = valuesOf(rule.by_day);
+    if (weeks)
+        for (short &day : weekdays)
+            day = short(icalrecurrencetype_day_day_of_week(day));
+    const RuleDays::Named named =
+        RuleDays::named(namesDays ? valuesOf(rule.by_month_day) : QList<short>{short(first.day)},
+                        yearly ? valuesOf(rule.by_year_day) : QList<short>(), weekdays, yearly && !listed(rule.by_month));
     std::bitset<12> months;
-    for (int i = 0; i < ICAL_BY_MONTH_SIZE && rule.by_month[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
-        if (rule.by_month[i] >= 1 && rule.by_month[i] <= 12)
-            months.set(std::size_t(rule.by_month[i] - 1));
+    for (short m : valuesOf(rule.by_month))
+        if (m >= 1 && m <= 12)
+            months.set(std::size_t(m - 1));
     if (!listed(rule.by_month)) {
-        if (yearly && startsDay)
+        if (yearly && !namesDays)
             months.set(std::size_t(first.month - 1));
         else
             months.set();
     }
-    if (positionNeverTaken(rule, days, months))
-        return true;
-    // The weekdays a daily rule's steps reach: every gcd(interval, 7)-th from its start's.
-    if (rule.freq == ICAL_DAILY_RECURRENCE && listed(rule.by_day)) {
-        const qint64 every = std::gcd(std::min(interval, LargestInterval), qint64(7));
-        bool reachedDay = false;
-        for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
-            reachedDay = reachedDay || (icalrecurrencetype_day_day_of_week(rule.by_day[i]) - weekdayOf(first) + 7) % every == 0;
-        if (!reachedDay)
-            return true;
-    }
-    // The months of the 400-year cycle its steps reach: a step of a year
-    // reaches each month of its year; a step shorter than a month, every
-    // month.
-    constexpr qint64 CycleMonths = CycleYears * 12;
-    std::bitset<CycleMonths> reached;
-    if (monthly || yearly) {
-        const qint64 stepMonths = std::min(interval, LargestInterval) * (yearly ? 12 : 1);
-        const qint64 last = qint64(LastYear) * 12 + 11;
-        qint64 month = qint64(first.year) * 12 + first.month - 1;
-        // The steps of a cycle, after which they fall on the same months again.
-        const qint64 steps = yearly ? CycleYears : CycleMonths;
-        for (qint64 k = 0; k < steps && month <= last; ++k, month += stepMonths) {
-            const qint64 inCycle = month % CycleMonths;
-            const qint64 from = yearly ? inCycle - inCycle % 12 : inCycle;
-            for (qint64 m = from; m <= (yearly ? from + 11 : from); ++m)
-                reached.set(std::size_t(m));
+    // Without days of the year, or weekdays counted in it, the days of a
+    // month are those of every month of its length and first weekday.
+    const bool ofMonthAlone = named.anyYearDay && !named.weekdaysOfYear;
+    std::array<std::array<int, 7>, 32> ofShape;
+    for (std::array<int, 7> &lengths : ofShape)
+        lengths.fill(-1);
+    DaysOfMonths days{};
+    for (int leap = 0; leap < 2; ++leap)
+        for (int firstWeekday = 0; firstWeekday < 7; ++firstWeekday)
+            for (int month = 0, firstOfYear = 0; month < 12; ++month) {
+                const int length = MonthLengths[month] + (month == 1 ? leap : 0);
+                const int weekday = (firstWeekday + firstOfYear) % 7;
+                int &count = ofShape[std::size_t(length)][std::size_t(weekday)];
+                if (months.test(std::size_t(month))) {
+                    if (count < 0 || !ofMonthAlone)
+                        count = std::popcount(RuleDays::ofMonth(named, length, weekday, firstOfYear, 365 + leap));
+                    days[std::size_t(leap)][std::size_t(firstWeekday)][std::size_t(month)] = count;
+                }
+                firstOfYear += length;
+            }
+    return days;
+}
+
+// The kind of each year of a 400-year cycle (the year 2000 and as many
+// after it as its place): leap or not, and the weekday of its 1 January,
+// Sunday 0.
+struct YearKind
+{
+    int leap = 0;
+    int firstWeekday = 0;
+};
+const std::array<YearKind, CycleYears> &yearKinds()
+{
+    static const std::array<YearKind, CycleYears> kinds = [] {
+        std::array<YearKind, CycleYears> all{};
+        for (int y = 0; y < int(CycleYears); ++y)
+            all[std::size_t(y)] = {QDate::isLeapYear(2000 + y) ? 1 : 0, QDate(2000 + y, 1, 1).dayOfWeek() % 7};
+        return all;
+    }();
+    return kinds;
+}
+
+// Whether no step a monthly or yearly `rule` takes from `first`, stepping
+// `interval` as written, within the phone's years, holds a day it gives
+// (daysOfMonths), or, with positions (BYSETPOS), as many days (at each of
+// its times of a day) as one of them counts: the 31st of April, 29
+// February of years that are never leap years, months its steps never
+// reach, the 6th Monday, the 5th Monday of a February every four years
+// from a year not leap, the second Monday of the 8th to the 14th.
+bool noStepHoldsOne(const icalrecurrencetype &rule, const icaltimetype &first, qint64 interval)
+{
+    const bool yearly = rule.freq == ICAL_YEARLY_RECURRENCE;
+    const DaysOfMonths days = daysOfMonths(rule, first);
+    const qint64 times = countOf(rule.by_hour, ICAL_BY_HOUR_SIZE) * countOf(rule.by_minute, ICAL_BY_MINUTE_SIZE)
+        * countOf(rule.by_second, ICAL_BY_SECOND_SIZE);
+    const QList<short> positions = RuleDays::valuesOf(rule.by_set_pos);
+    const auto holdsOne = [&](qint64 dayCount) {
+        return dayCount > 0
+            && (positions.isEmpty()
+                || std::any_of(positions.cbegin(), positions.cend(),
+                               [most = dayCount * times](short p) { return p != 0 && std::abs(p) <= most; }));
+    };
+    // Which steps hold one, by the kind of their year and (of a monthly
+    // rule) their month; none of any kind: none ever.
+    std::array<std::array<std::array<bool, 12>, 7>, 2> holds{};
+    bool some = false;
+    for (std::size_t leap = 0; leap < 2; ++leap)
+        for (std::size_t firstWeekday = 0; firstWeekday < 7; ++firstWeekday) {
+            const std::array<int, 12> &ofYear = days[leap][firstWeekday];
+            for (std::size_t month = 0; month < 12; ++month)
+                holds[leap][firstWeekday][month] =
+                    holdsOne(yearly ? std::accumulate(ofYear.cbegin(), ofYear.cend(), qint64(0)) : ofYear[month]);
+            some = some || std::find(holds[leap][firstWeekday].cbegin(), holds[leap][firstWeekday].cend(), true)
+                != holds[leap][firstWeekday].cend();
         }
-    } else {
-        reached.set();
-    }
-    for (qint64 m = 0; m < CycleMonths; ++m) {
-        if (!reached.test(std::size_t(m)) || !months.test(std::size_t(m % 12)))
-            continue;
-        // The year 2000 + m / 12 is a leap year as its year of the cycle is.
-        const int length = m % 12 == 1 ? (QDate::isLeapYear(2000 + int(m / 12)) ? 29 : 28) : MonthLengths[m % 12];
-        if (days.isEmpty()
-            || std::any_of(days.cbegin(), days.cend(), [length](short d) { return d > 0 ? d <= length : -d <= length; }))
+    if (!some)
+        return true;
+    // The steps of a 400-year cycle, after which they fall on the same
+    // months again.
+    constexpr qint64 CycleMonths = CycleYears * 12;
+    const qint64 stepMonths = std::min(interval, LargestInterval) * (yearly ? 12 : 1);
+    const qint64 last = qint64(LastYear) * 12 + 11;
+    qint64 month = qint64(first.year) * 12 + first.month - 1;
+    for (qint64 k = 0; k < (yearly ? CycleYears : CycleMonths) && month <= last; ++k, month += stepMonths) {
+        const qint64 inCycle = month % CycleMonths;
+        const YearKind &year = yearKinds()[std::size_t(inCycle / 12)];
+        if (holds[std::size_t(year.leap)][std::size_t(year.firstWeekday)][std::size_t(inCycle % 12)])
             return false;
     }
     return true;
+}
+
+// Whether a daily or shorter `rule` started at `first`, stepping `interval`
+// as written, gives no day: the days of the month it names in months too
+// short for them (the 31st of April, 30 February), or weekdays a daily one
+// never reaches (every 7 days from a Monday, on Tuesday).
+bool noDayReached(const icalrecurrencetype &rule, const icaltimetype &first, qint64 interval)
+{
+    // The weekdays a daily rule's steps reach: every gcd(interval, 7)-th from its start's.
+    if (rule.freq == ICAL_DAILY_RECURRENCE && listed(rule.by_day)) {
+        const qint64 every = std::gcd(std::min(interval, LargestInterval), qint64(7));
+        const QList<short> days = RuleDays::valuesOf(rule.by_day);
+        if (std::none_of(days.cbegin(), days.cend(), [&](short day) {
+                return (icalrecurrencetype_day_day_of_week(day) - weekdayOf(first) + 7) % every == 0;
+            }))
+            return true;
+    }
+    const QList<short> monthDays = RuleDays::valuesOf(rule.by_month_day);
+    if (monthDays.isEmpty())
+        return false;
+    const QList<short> months = RuleDays::valuesOf(rule.by_month);
+    for (int month = 1; month <= 12; ++month) {
+        if (!months.isEmpty() && !months.contains(short(month)))
+            continue;
+        // (29 February in the leap years, which a step of a day or less reaches.)
+        const int length = month == 2 ? 29 : MonthLengths[month - 1];
+        if (std::any_of(monthDays.cbegin(), monthDays.cend(), [length](short d) { return d > 0 ? d <= length : -d <= length; }))
+            return false;
+    }
+    return true;
+}
+
+// Whether `rule`, started at `first` and stepping `interval` as written,
+// has no occurrence within the phone's years. libical looks for the next
+// occurrence of such a rule to its last year on every call, and finds
+// none; a rule's work is thus its own, whatever its shape.
+bool neverOccurs(const icalrecurrencetype &rule, const icaltimetype &first, qint64 interval)
+{
+    if (rule.freq == ICAL_MONTHLY_RECURRENCE || rule.freq == ICAL_YEARLY_RECURRENCE)
+        return noStepHoldsOne(rule, first, interval);
+    return noDayReached(rule, first, interval);
 }
 
 // Whether libical gives the occurrences of `rule` alike in the Julian
@@ -387,10 +456,17 @@ Outcome forEach(const icalrecurrencetype &written, const icaltimetype &writtenFi
                 const std::function<bool(const icaltimetype &)> &take, qint64 writtenInterval)
 {
     const std::optional<Unit> unit = unitOf(written.freq);
+    const qint64 steppedBy = writtenInterval > 0 ? writtenInterval : std::max<short>(1, written.interval);
+    // The days of a monthly or yearly rule are known as RFC 5545 reads
+    // them, whatever libical would make of them; a shorter rule's where
+    // libical reads it right.
+    const bool byMonths = written.freq == ICAL_MONTHLY_RECURRENCE || written.freq == ICAL_YEARLY_RECURRENCE;
+    if (byMonths && neverOccurs(written, writtenFirst, steppedBy))
+        return Outcome::Complete;
     const std::optional<Readable> readable = libicalForm(written, writtenFirst);
     if (!readable || !unit)
         return Outcome::NotRead;
-    if (neverOccurs(written, writtenFirst, writtenInterval > 0 ? writtenInterval : std::max<short>(1, written.interval)))
+    if (!byMonths && neverOccurs(written, writtenFirst, steppedBy))
         return Outcome::Complete;
     if (searchedLong(written))
         return Outcome::TooManySteps;

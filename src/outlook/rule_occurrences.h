@@ -10,11 +10,15 @@
 // read from a step moved back to where libical reaches. A rule libical
 // reads otherwise than RFC 5545 says is given in a form it reads right, or
 // told not read; one whose occurrences go on past the year 9999 is given
-// to the end of that year and told cut there, never ended. A rule whose
-// days its months never have (the 31st of April; 29 February of years
-// never leap), or whose steps never reach its months, has none, known
-// without asking libical, which would look for one to its last year on
-// every call.
+// to the end of that year and told cut there, never ended. A rule none of
+// whose steps holds a day it gives has none, known without asking
+// libical, which would look for one to its last year on every call: the
+// days of a monthly or yearly rule are counted as RFC 5545 reads its day
+// parts for each kind of year its steps reach (the 31st of April; 29
+// February, or the 5th Monday of February, of years never leap; the 6th
+// Monday; the second of the Mondays from the 8th to the 14th; months its
+// steps never reach), whatever libical would make of them, and so is
+// such a rule told to have none rather than not read.
 //
 // The work of a reading is counted, never timed: each iterator libical
 // makes, each occurrence it is asked for and each step of the rule moved

@@ -20,9 +20,13 @@ void showNoRoom(int headKey, int excess, int tailKey)
                     Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppNameOf(PhoneModel));
 }
 
-void showDone()
+void showDone(const QString &notWritten)
 {
-    Prompts::MsgBox(Txt(658), Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppNameOf(PhoneModel));
+    if (notWritten.isEmpty())
+        Prompts::MsgBox(Txt(658), Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppNameOf(PhoneModel));
+    else
+        Prompts::MsgBox(Txt(658) + QStringLiteral("\r\n\r\n") + notWritten, Prompts::Buttons::Ok, Prompts::Icon::Warning,
+                        Modulo1::AppNameOf(PhoneModel));
 }
 
 bool showFailures(const SyncOutcome &outcome)
@@ -35,6 +39,8 @@ bool showFailures(const SyncOutcome &outcome)
         text = Txt(ItemsNotWritten).arg(outcome.failed).arg(folder);
     else
         return false;
+    if (!outcome.notWritten.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + outcome.notWritten;
     Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppNameOf(PhoneModel));
     return true;
 }

@@ -72,6 +72,13 @@ private slots:
         QTest::newRow("home fax, other order") << "TEL;HOME;FAX:0615" << "NumFax2" << "0615";
         QTest::newRow("preferred e-mail kept") << "EMAIL;PREF:a@b.it" << "Email" << "a@b.it";
         QTest::newRow("birthday without dashes") << "BDAY:19700102" << "Compleanno" << "1970-01-02";
+        // The phone holds its birthdays, whatever their year.
+        QTest::newRow("birthday longer ago than a life") << "BDAY:18900303" << "Compleanno" << "1890-03-03";
+        QTest::newRow("birthday after today") << "BDAY:20270601" << "Compleanno" << "2027-06-01";
+        QTest::newRow("birthday of the year 2345") << "BDAY:2345-01-22" << "Compleanno" << "2345-01-22";
+        QTest::newRow("birthday of a day month first") << "BDAY:04/15/1980" << "Compleanno" << "1980-04-15";
+        QTest::newRow("birthday of no such day, as it came") << "BDAY:19800230" << "Compleanno" << "19800230";
+        QTest::newRow("birthday that is no date, as it came") << "BDAY: soon" << "Compleanno" << "soon";
         QTest::newRow("tool's home fax") << "TEL;TYPE=HOME;TYPE=FAX:0616" << "NumFax2" << "0616";
         QTest::newRow("lower case skipped") << "org:Acme" << "Ditta" << "";
         QTest::newRow("value with colon") << "URL:http://x:8080/" << "URL" << "http://x:8080/";

@@ -528,32 +528,67 @@ private slots:
         qInfo("%s", qPrintable(costs.figures()));
     }
 
-    // A rule that never matches (a day its months do not have, months its
-    // steps never reach, 29 February of years that are never leap years, a
-    // position past the days of its month, weekdays every 14 days from a
-    // Monday never reach)
-    // costs no more than one that does: libical would look for its next
-    // occurrence through the centuries on every call (20 such rules took
-    // half a minute). A file of 50 of them, with and without a huge
-    // interval and an UNTIL, reads in a few times what a file of 50
-    // ordinary series takes, each named as having no occurrence, and the
-    // ordinary series after them is split as it is alone.
-    void rulesThatNeverMatchCostNoMoreThanOrdinaryOnes()
+    // A rule of no occurrence costs no more than one that has some: libical
+    // would look for its next occurrence through the centuries on every
+    // call, a second or more each (20 such rules took half a minute). Its
+    // days are counted as its day parts allow them together: a day its
+    // months do not have, months its steps never reach, 29 February of
+    // years that are never leap years, weekdays every 14 days from a Monday
+    // never reach (these in turn, with and without a huge interval and an
+    // UNTIL); a numbered weekday past the 5th from either end, or past what
+    // its months or years have; weekdays within days of the month, and a
+    // position past as many of them as a month holds; the 366th day, or the
+    // 5th Monday of February, in years its steps reach that are never leap
+    // years; a last day that is a first Monday. A file of 50 of them reads
+    // in a few times what a file of 50 ordinary series takes, by thread
+    // time in this one process, each told to have no occurrence (never that
+    // its rule cannot be read), and the series after them is split as it
+    // is alone.
+    void rulesOfNoOccurrenceCostNoMoreThanOrdinaryOnes_data()
     {
-        static const char *const Never[] = {
-            "DTSTART:20240131T090000\r\nRRULE:FREQ=MONTHLY;BYMONTH=4;COUNT=3",
-            "DTSTART:20240131T090000\r\nRRULE:FREQ=MONTHLY;INTERVAL=4799;BYMONTH=4;COUNT=3",
-            "DTSTART:20240131T090000\r\nRRULE:FREQ=MONTHLY;BYMONTH=4;UNTIL=20240531T000000",
-            "DTSTART:20240131T090000\r\nRRULE:FREQ=MONTHLY;INTERVAL=4799;BYMONTH=4;UNTIL=20240531T000000",
-            "DTSTART:20240101T090000\r\nRRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=31;COUNT=3",
-            "DTSTART:20240101T090000\r\nRRULE:FREQ=MONTHLY;BYMONTH=4,6,9,11;BYMONTHDAY=31;COUNT=3",
-            "DTSTART:20240115T090000\r\nRRULE:FREQ=MONTHLY;INTERVAL=12;BYMONTH=4;COUNT=3",
-            "DTSTART:20230301T090000\r\nRRULE:FREQ=YEARLY;INTERVAL=4;BYMONTH=2;BYMONTHDAY=29;COUNT=2",
-            "DTSTART:20240101T090000\r\nRRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-30;COUNT=2",
-            "DTSTART:20240101T090000\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=19;BYSETPOS=-2;COUNT=2",
-            "DTSTART:20240101T090000\r\nRRULE:FREQ=DAILY;INTERVAL=14;BYDAY=TU,WE;COUNT=3",
-            "DTSTART:20240101T090000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU;BYSETPOS=2;UNTIL=20300101T000000",
-        };
+        QTest::addColumn<QList<QByteArray>>("shapes");
+        QTest::newRow("months without the day, months never reached, days never reached")
+            << QList<QByteArray>{
+                   "DTSTART:20240131T090000\r\nRRULE:FREQ=MONTHLY;BYMONTH=4;COUNT=3",
+                   "DTSTART:20240131T090000\r\nRRULE:FREQ=MONTHLY;INTERVAL=4799;BYMONTH=4;COUNT=3",
+                   "DTSTART:20240131T090000\r\nRRULE:FREQ=MONTHLY;BYMONTH=4;UNTIL=20240531T000000",
+                   "DTSTART:20240131T090000\r\nRRULE:FREQ=MONTHLY;INTERVAL=4799;BYMONTH=4;UNTIL=20240531T000000",
+                   "DTSTART:20240101T090000\r\nRRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=31;COUNT=3",
+                   "DTSTART:20240101T090000\r\nRRULE:FREQ=MONTHLY;BYMONTH=4,6,9,11;BYMONTHDAY=31;COUNT=3",
+                   "DTSTART:20240115T090000\r\nRRULE:FREQ=MONTHLY;INTERVAL=12;BYMONTH=4;COUNT=3",
+                   "DTSTART:20230301T090000\r\nRRULE:FREQ=YEARLY;INTERVAL=4;BYMONTH=2;BYMONTHDAY=29;COUNT=2",
+                   "DTSTART:20240101T090000\r\nRRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-30;COUNT=2",
+                   "DTSTART:20240101T090000\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=19;BYSETPOS=-2;COUNT=2",
+                   "DTSTART:20240101T090000\r\nRRULE:FREQ=DAILY;INTERVAL=14;BYDAY=TU,WE;COUNT=3",
+                   "DTSTART:20240101T090000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU;BYSETPOS=2;UNTIL=20300101T000000"};
+        const auto shape = [](const char *name, const QByteArray &lines) { QTest::newRow(name) << QList<QByteArray>{lines}; };
+        shape("the 6th Monday", "DTSTART:20240101T090000\r\nRRULE:FREQ=MONTHLY;BYDAY=6MO;COUNT=3");
+        shape("the 6th Friday from the end", "DTSTART:20240101T090000\r\nRRULE:FREQ=MONTHLY;BYDAY=-6FR;UNTIL=20300101T000000");
+        shape("the 6th Sunday of March", "DTSTART:20240101T090000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=6SU;COUNT=2");
+        // (2025 has 52 Mondays, as has every year 400 years on.)
+        shape("the 53rd Monday of the year every 400 years", "DTSTART:20250101T090000\r\nRRULE:FREQ=YEARLY;INTERVAL=400;BYDAY=53MO;COUNT=2");
+        shape("the second Monday from the 8th to the 14th",
+              "DTSTART:20240101T090000\r\nRRULE:FREQ=MONTHLY;BYDAY=MO;BYMONTHDAY=8,9,10,11,12,13,14;BYSETPOS=2;COUNT=3");
+        shape("the second Monday of the 1st and the 2nd",
+              "DTSTART:20240101T090000\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=1,2;BYDAY=MO;BYSETPOS=2;COUNT=3");
+        shape("the third Monday or Tuesday of the 1st to the 3rd",
+              "DTSTART:20240101T090000\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=1,2,3;BYDAY=MO,TU;BYSETPOS=3;UNTIL=20300101T000000");
+        shape("the third of the Mondays from the 8th to the 14th, twice a day",
+              "DTSTART:20240101T090000\r\nRRULE:FREQ=MONTHLY;BYDAY=MO;BYMONTHDAY=8,9,10,11,12,13,14;BYHOUR=9,18;BYSETPOS=3;COUNT=3");
+        shape("the 6th Monday of January, by position", "DTSTART:20240101T090000\r\nRRULE:FREQ=YEARLY;BYMONTH=1;BYDAY=MO;BYSETPOS=6;COUNT=2");
+        shape("the last day that is a first Monday", "DTSTART:20240101T090000\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=-1;BYDAY=1MO;COUNT=3");
+        shape("the 366th day every 4 years from a year not leap",
+              "DTSTART:20210101T090000\r\nRRULE:FREQ=YEARLY;INTERVAL=4;BYYEARDAY=366;COUNT=2");
+        shape("the 5th Monday of February every 4 years from a year not leap",
+              "DTSTART:20210101T090000\r\nRRULE:FREQ=YEARLY;INTERVAL=4;BYMONTH=2;BYDAY=5MO;COUNT=2");
+        shape("the 5th Monday of February every 48 months from a year not leap",
+              "DTSTART:20210201T090000\r\nRRULE:FREQ=MONTHLY;INTERVAL=48;BYDAY=5MO;UNTIL=20990101T000000");
+        shape("a Monday 29 February every 4 years from a year not leap",
+              "DTSTART:20210101T090000\r\nRRULE:FREQ=YEARLY;INTERVAL=4;BYMONTH=2;BYMONTHDAY=29;BYDAY=MO;COUNT=2");
+    }
+    void rulesOfNoOccurrenceCostNoMoreThanOrdinaryOnes()
+    {
+        QFETCH(QList<QByteArray>, shapes);
         const auto event = [](int i, const QByteArray &lines) {
             return "BEGIN:VEVENT\r\nUID:e" + QByteArray::number(i) + "\r\nSUMMARY:Regola " + QByteArray::number(i) + "\r\n"
                 + lines + "\r\nEND:VEVENT\r\n";
@@ -564,7 +599,7 @@ private slots:
         QByteArray never = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
         QByteArray ordinaries = never;
         for (int i = 0; i < Rules; ++i) {
-            never += event(i, Never[i % std::size(Never)]);
+            never += event(i, shapes.at(i % shapes.size()));
             ordinaries += event(i, ordinary);
         }
         never += event(Rules, lessons) + "END:VCALENDAR\r\n";
@@ -587,7 +622,7 @@ private slots:
             QCOMPARE(leftOutText(read[0].at(i)), QStringLiteral("Regola %1 (left out: it has no occurrence)").arg(i));
             QCOMPARE(read[1].at(i).occurrences.size(), 3);
         }
-        qInfo("%d rules that never match: %.1f ms; %d ordinary ones: %.1f ms", Rules, neverCost / 1e6, Rules, ordinaryCost / 1e6);
+        qInfo("%d rules of no occurrence: %.1f ms; %d ordinary ones: %.1f ms", Rules, neverCost / 1e6, Rules, ordinaryCost / 1e6);
         QVERIFY2(neverCost < 4 * ordinaryCost,
                  qPrintable(QStringLiteral("%1 ms, ordinary %2 ms").arg(neverCost / 1e6).arg(ordinaryCost / 1e6)));
     }

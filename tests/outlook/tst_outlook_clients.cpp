@@ -179,6 +179,59 @@ private slots:
             QVERIFY2(phones->contains(line), qPrintable(line + QStringLiteral(" in\n") + *phones));
     }
 
+    // A birthday the contact holds goes to the desktop as held, whatever its
+    // year (one longer ago than a life lasts, one after today, one of the
+    // year 2345, as well as one of a life): khard and python3-vobject read
+    // each. One that is no date ("soon") is in no card, and the run names
+    // it; a contact without one is not named.
+    void heldBirthdaysGoToTheDesktopAsHeld()
+    {
+        DesktopFolders folders;
+        PhoneModel = 22; // S65
+        const QList<QPair<QString, QString>> held = {{u"Antica"_qs, u"1890-03-03"_qs}, {u"Futuro"_qs, u"2027-06-01"_qs},
+                                                      {u"Lontana"_qs, u"2345-01-22"_qs}, {u"Vita"_qs, u"1980-04-15"_qs},
+                                                      {u"Forse"_qs, u"soon"_qs},       {u"Nessuno"_qs, u"0000-00-00"_qs}};
+        AddressBook = {FreeAddressBookEntry()};
+        QStringList expected;
+        for (const auto &[family, birthday] : held) {
+            AddressBookEntry c = contact(qint16(AddressBook.size()), u"Anna"_qs, family);
+            c.Compleanno = birthday;
+            AddressBook << c;
+            if (birthday.front().isDigit() && birthday != u"0000-00-00")
+                expected << QString(birthday).replace(u'-', u'.') + QStringLiteral("\tAnna ") + family;
+        }
+        expected.sort();
+        AddressBookSync sync;
+        sync.reset();
+        sync.SelSyncOl();
+        const SyncOutcome outcome = sync.runToOutlook();
+        QCOMPARE(outcome.copied, held.size());
+        QCOMPARE(outcome.notWritten, u"The contacts were written, but this file has no place for these fields of 1 of them, "
+                                     "which were left out:\r\nForse Anna: Birthday: soon"_qs);
+
+        const QString khard = tool("khard");
+        if (khard.isEmpty())
+            QSKIP("khard is not installed");
+        const auto birthdays = run(khard, {QStringLiteral("-c"), khardConfig(folders), QStringLiteral("birthdays"),
+                                           QStringLiteral("--parsable")});
+        QVERIFY(birthdays);
+        QStringList listed = birthdays->split(u'\n', Qt::SkipEmptyParts);
+        listed.sort();
+        QCOMPARE(listed, expected);
+        PYTHON_WITH_OR_SKIP(python, QStringLiteral("vobject"));
+        const auto read = run(python, {QStringLiteral("-c"),
+                                       QStringLiteral("import vobject,sys,glob\n"
+                                                      "for f in sorted(glob.glob(sys.argv[1] + '/*.vcf')):\n"
+                                                      "    c = vobject.readOne(open(f, encoding='utf-8').read())\n"
+                                                      "    print(c.n.value.family + '|' + (c.bday.value if 'bday' in c.contents else ''))\n"),
+                                       folders.contacts});
+        QVERIFY(read);
+        QStringList cards = read->split(u'\n', Qt::SkipEmptyParts);
+        cards.sort();
+        QCOMPARE(cards, (QStringList{u"Antica|1890-03-03"_qs, u"Forse|"_qs, u"Futuro|2027-06-01"_qs,
+                                     u"Lontana|2345-01-22"_qs, u"Nessuno|"_qs, u"Vita|1980-04-15"_qs}));
+    }
+
     void weReadWhatKhardMade()
     {
         const QString khard = tool("khard");

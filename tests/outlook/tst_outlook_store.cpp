@@ -80,7 +80,10 @@ std::optional<ReadAppointment> firstOf(const QString &text, QString *why = nullp
 
 // What python3-dateutil gives of a series (its start and rule, as a file
 // writes them): more than `limit` starts, or its starts, and whether its
-// COUNT goes on past the year 9999, where dateutil stops.
+// COUNT goes on past the year 9999, where dateutil stops. (dateutil looks
+// for an occurrence of a rule that has none up to its last year, step by
+// step: of a rule that ends at its UNTIL it is told to look no further than
+// that year, which changes nothing of what it gives.)
 struct DateutilSeries
 {
     bool more = false;
@@ -90,11 +93,12 @@ struct DateutilSeries
 
 QList<DateutilSeries> dateutilSeries(const QString &python, const QStringList &starts, const QStringList &rules, int limit)
 {
-    const QString script = QStringLiteral("import sys\nfrom datetime import datetime\nfrom dateutil.rrule import rrulestr\n"
+    const QString script = QStringLiteral("import sys, datetime as years\nfrom datetime import datetime\nfrom dateutil.rrule import rrulestr\n"
                                           "limit = int(sys.argv[1])\n"
                                           "for line in sys.stdin:\n"
                                           "    start, rule = line.split()\n"
                                           "    r = rrulestr(rule, dtstart=datetime.strptime(start, '%Y%m%dT%H%M%S'))\n"
+                                          "    years.MAXYEAR = min(9999, r._until.year + 1) if r._until else 9999\n"
                                           "    dates = []\n"
                                           "    for t in r:\n"
                                           "        dates.append('%04d%02d%02dT%02d%02d%02d' % (t.year, t.month, t.day, t.hour, t.minute, t.second))\n"
@@ -889,6 +893,140 @@ private slots:
         QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
     }
 
+    // Monthly and yearly rules whose days lie near the bounds of what their
+    // day parts allow together (seeded): numbered weekdays to the 6th from
+    // either end (of the month, or to the 53rd of the year), weekdays within
+    // days of the month and positions to the 6th among them, days of the
+    // month to the 31st from either end with a numbered weekday, days of the
+    // year to the 366th from either end, months, and steps that reach some
+    // years only (every 4, 28 or 400 years, every 12 or 48 months), each to an
+    // UNTIL: each is read as python3-dateutil reads it, every start of a
+    // rule that has some, and a rule that has none told so (counted whole,
+    // none), never set aside as a rule not read.
+    void rulesNearTheBoundsOfTheirDaysAsDateutilReadsThem()
+    {
+        PYTHON_WITH_OR_SKIP(python, QStringLiteral("dateutil"));
+        constexpr int Rules = 240;
+        constexpr int Limit = 300;
+        QRandomGenerator random(122);
+        const auto pick = [&random](const QList<int> &from) { return from.at(random.bounded(int(from.size()))); };
+        static const QStringList Days{QStringLiteral("MO"), QStringLiteral("TU"), QStringLiteral("WE"), QStringLiteral("TH"),
+                                      QStringLiteral("FR"), QStringLiteral("SA"), QStringLiteral("SU")};
+        // Up to `most` values of `from`, each once, in order.
+        const auto someOf = [&](const QList<int> &from, int most) {
+            QList<int> values;
+            for (int n = random.bounded(1, most + 1); n > 0; --n)
+                if (const int v = pick(from); !values.contains(v))
+                    values.append(v);
+            std::sort(values.begin(), values.end());
+            QStringList text;
+            for (int v : values)
+                text << QString::number(v);
+            return text.join(u',');
+        };
+        const auto weekdays = [&](int most) {
+            QStringList days;
+            for (int n = random.bounded(1, most + 1); n > 0; --n)
+                if (const QString day = Days.at(random.bounded(7)); !days.contains(day))
+                    days << day;
+            return days.join(u',');
+        };
+        const auto numbered = [&](int furthest) {
+            QStringList days;
+            for (int n = random.bounded(1, 3); n > 0; --n) {
+                const int position = random.bounded(1, furthest + 1) * (random.bounded(2) ? 1 : -1);
+                days << QString::number(position) + Days.at(random.bounded(7));
+            }
+            days.removeDuplicates();
+            return days.join(u',');
+        };
+        // A week of days of the month, from its start or from its end, or a few.
+        const auto monthDays = [&] {
+            const int sign = random.bounded(2) ? 1 : -1;
+            if (random.bounded(2)) {
+                const int first = random.bounded(1, 26);
+                QStringList week;
+                for (int d = first; d < first + 7; ++d)
+                    week << QString::number(sign * d);
+                return week.join(u',');
+            }
+            QList<int> from;
+            for (int d = 1; d <= 31; ++d)
+                from << sign * d;
+            return someOf(from, 3);
+        };
+        QStringList starts;
+        QStringList rules;
+        for (int i = 0; i < Rules; ++i) {
+            const bool yearly = random.bounded(3) == 0;
+            QStringList parts{yearly ? QStringLiteral("FREQ=YEARLY") : QStringLiteral("FREQ=MONTHLY")};
+            if (const int interval = yearly ? pick({1, 1, 1, 2, 4, 28, 400}) : pick({1, 1, 1, 2, 3, 12, 48}); interval > 1)
+                parts << QStringLiteral("INTERVAL=%1").arg(interval);
+            const bool months = random.bounded(5) < 2 || (yearly && random.bounded(2));
+            if (months)
+                parts << QStringLiteral("BYMONTH=") + someOf({1, 2, 2, 2, 3, 4, 6, 9, 11, 12}, 3);
+            switch (random.bounded(yearly && !months ? 4 : 3)) {
+            case 0:
+                // Numbered weekdays, of the month or of the year.
+                parts << QStringLiteral("BYDAY=") + numbered(yearly && !months ? 53 : 6);
+                break;
+            case 1:
+                // Weekdays within days of the month, and a position among them
+                // (a yearly rule takes no position among days of the month).
+                parts << QStringLiteral("BYDAY=") + weekdays(2) << QStringLiteral("BYMONTHDAY=") + monthDays();
+                if (!yearly && random.bounded(3) > 0)
+                    parts << QStringLiteral("BYSETPOS=%1").arg(random.bounded(1, 4) * (random.bounded(2) ? 1 : -1));
+                break;
+            case 2:
+                if (!yearly || months) {
+                    // Weekdays and a position among them, or days of the
+                    // month with a numbered weekday.
+                    if (random.bounded(2))
+                        parts << QStringLiteral("BYDAY=") + weekdays(3)
+                              << QStringLiteral("BYSETPOS=%1").arg(random.bounded(1, 7) * (random.bounded(2) ? 1 : -1));
+                    else if (!yearly)
+                        parts << QStringLiteral("BYMONTHDAY=") + monthDays() << QStringLiteral("BYDAY=") + numbered(6);
+                    else
+                        parts << QStringLiteral("BYMONTHDAY=") + monthDays();
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                // Days of the year near its end, from either end.
+                parts << QStringLiteral("BYYEARDAY=")
+                        + someOf({366, 365, -366, -365, 60, -306, random.bounded(1, 367)}, 2);
+                break;
+            }
+            const QDate start(random.bounded(1990, 2060), random.bounded(1, 13), random.bounded(1, 29));
+            // (To an UNTIL: dateutil then looks for none of a rule of none past it.)
+            parts << QStringLiteral("UNTIL=%1T235959").arg(QDate(start.year() + pick({1, 3, 10, 30, 60, 100}), 12, 31).toString(u"yyyyMMdd"));
+            starts << start.toString(u"yyyyMMdd'T120000'");
+            rules << parts.join(u';');
+        }
+        const QList<DateutilSeries> expected = dateutilSeries(python, starts, rules, Limit);
+        QCOMPARE(expected.size(), Rules);
+        QStringList wrong;
+        int none = 0;
+        int some = 0;
+        for (int i = 0; i < Rules; ++i) {
+            const std::optional<ReadAppointment> read =
+                eventOf(QStringLiteral("DTSTART:%1\nRRULE:%2").arg(starts.at(i), rules.at(i)), Limit);
+            QVERIFY(read);
+            const DateutilSeries &want = expected.at(i);
+            const QStringList got = startTexts(*read);
+            const bool right = want.more ? read->counted == SeriesCount::MoreThanLimit && got.isEmpty()
+                                         : read->counted == SeriesCount::Whole && got == want.starts;
+            if (!right)
+                wrong << starts.at(i) + u' ' + rules.at(i) + QStringLiteral("\n  read:     %1 ").arg(int(read->counted))
+                        + got.join(u' ').left(160) + QStringLiteral("\n  dateutil: ")
+                        + (want.more ? QStringLiteral("more") : want.starts.join(u' ').left(160));
+            (want.starts.isEmpty() && !want.more ? none : some) += 1;
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QString::number(wrong.size()) + u'\n' + wrong.mid(0, 8).join(u'\n')));
+        // Both kinds are many.
+        QVERIFY2(none > Rules / 8 && some > Rules / 2, qPrintable(QStringLiteral("%1 of none, %2 of some").arg(none).arg(some)));
+    }
+
     // The rules calendar programs commonly write (Google: every few weeks
     // with WKST=SU or MO, the n-th weekday; Outlook: WKST=SU, a position
     // among weekdays; Apple: the days of a weekend every other week), from
@@ -1055,8 +1193,13 @@ private slots:
     }
 
     // A DURATION's letters in lower case (iCalendar takes them in either)
-    // give the length they say, for the event and each occurrence; one that
-    // cannot be read names its event, never a length of none.
+    // give the length they say, for the event and each occurrence, as do
+    // the forms programs write beside RFC 5545's (weeks with days, hours
+    // with seconds); one in no form a length has (a number without its
+    // unit, as "PT1H30", which libical reads as an hour, and "P1", which it
+    // reads as none; a "T" with no time; units out of order; no number at
+    // all), or that cannot be read, names its event, never a length of
+    // another.
     void aDurationInEitherCase_data()
     {
         QTest::addColumn<QString>("duration");
@@ -1065,8 +1208,26 @@ private slots:
         QTest::newRow("an hour and a half, mixed") << "Pt1H30m" << qint64(5400);
         QTest::newRow("a week and a day") << "p1w1d" << qint64(8 * 86400);
         QTest::newRow("an hour, upper case") << "PT1H" << qint64(3600);
+        QTest::newRow("an hour and a second") << "PT1H1S" << qint64(3601);
+        QTest::newRow("a day and a half") << "P1DT12H" << qint64(36 * 3600);
+        QTest::newRow("two weeks") << "P2W" << qint64(14 * 86400);
+        QTest::newRow("a quarter of an hour, signed") << "+PT15M" << qint64(900);
+        QTest::newRow("ninety minutes") << "PT90M" << qint64(5400);
+        QTest::newRow("none") << "pt0s" << qint64(0);
         QTest::newRow("no unit") << "PT1X" << qint64(-1);
         QTest::newRow("words") << "one hour" << qint64(-1);
+        QTest::newRow("minutes without their unit") << "PT1H30" << qint64(-1);
+        QTest::newRow("minutes without their unit, lower case") << "pt1h30" << qint64(-1);
+        QTest::newRow("a number without a unit") << "P1" << qint64(-1);
+        QTest::newRow("a time without a unit") << "PT1" << qint64(-1);
+        QTest::newRow("a day and a T with no time") << "P1DT" << qint64(-1);
+        QTest::newRow("minutes before hours") << "PT30M1H" << qint64(-1);
+        QTest::newRow("seconds before minutes") << "PT1S1M" << qint64(-1);
+        QTest::newRow("days before weeks") << "P1D1W" << qint64(-1);
+        QTest::newRow("hours without the T") << "P1H" << qint64(-1);
+        QTest::newRow("no number") << "P" << qint64(-1);
+        QTest::newRow("a T and no number") << "PT" << qint64(-1);
+        QTest::newRow("a fraction") << "PT1.5H" << qint64(-1);
     }
     void aDurationInEitherCase()
     {
@@ -1089,6 +1250,40 @@ private slots:
         QCOMPARE(read.first().occurrences.size(), 2);
         for (const Occurrence &o : read.first().occurrences)
             QCOMPARE(o.start.secsTo(o.end), seconds);
+    }
+
+    // A date of a series given as a period with its own length lasts that
+    // long; one whose length is in no form a length has ("PT1H30") names
+    // its event, as such a DURATION does, never a length of another.
+    void aPeriodsLengthInNoFormIsNamed_data()
+    {
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<qint64>("seconds");  // of the extra date; -1: named
+        QTest::newRow("an hour and a half") << "20240312T090000/PT1H30M" << qint64(5400);
+        QTest::newRow("to a time") << "20240312T090000/20240312T093000" << qint64(1800);
+        QTest::newRow("minutes without their unit") << "20240312T090000/PT1H30" << qint64(-1);
+        QTest::newRow("a number without a unit, after a date") << "20240313T090000,20240312T090000/P1" << qint64(-1);
+    }
+    void aPeriodsLengthInNoFormIsNamed()
+    {
+        QFETCH(QString, period);
+        QFETCH(qint64, seconds);
+        QList<CalendarFileReader::PassedOver> passedOver;
+        const QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(
+            QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:x\nSUMMARY:Caso\nDTSTART:20240311T090000\nDURATION:PT1H\n"
+                           "RDATE;VALUE=PERIOD:%1\nEND:VEVENT\nEND:VCALENDAR\n")
+                .arg(period),
+            50, nullptr, &passedOver);
+        if (seconds < 0) {
+            QVERIFY(read.isEmpty());
+            QCOMPARE(passedOver.size(), 1);
+            QCOMPARE(passedOver.first().why, QStringLiteral("its duration cannot be read"));
+            return;
+        }
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first().occurrences.size(), 2);
+        QCOMPARE(read.first().occurrences.at(1).start, QDateTime(QDate(2024, 3, 12), QTime(9, 0)));
+        QCOMPARE(read.first().occurrences.at(1).start.secsTo(read.first().occurrences.at(1).end), seconds);
     }
 
     // A yearly rule of days of the year within months, for which libical

@@ -30,6 +30,8 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -293,6 +295,39 @@ private slots:
         QVERIFY(w.isVisible());
         QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
         QVERIFY(w.Timer1->isActive());
+    }
+
+    // Towards the desktop on an IrMC model: a birthday that is no date,
+    // which no desktop contact holds, is named after "Done", with the
+    // warning icon; a birthday of any year goes as held.
+    void aBirthdayThatIsNoDateIsNamedAfterTheRun()
+    {
+        PhoneModel = S55;
+        Modulo1::InitGroupNames();
+        AddressBookEntry soon = contact(1, QStringLiteral("Mario"), QStringLiteral("Rossi"));
+        soon.Compleanno = QStringLiteral("soon");
+        AddressBookEntry old = contact(2, QStringLiteral("Anna"), QStringLiteral("Verdi"));
+        old.Compleanno = QStringLiteral("1890-03-03");
+        AddressBook = {FreeAddressBookEntry(), soon, old};
+        auto *w = new frmOlSyncRubInd;
+        QPointer<frmOlSyncRubInd> alive = w;
+        w->Form_Load();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->optSync[0]->setChecked(true);
+        w->Timer1_Timer();
+        QVERIFY(w->pSync->isEnabled());
+        QTest::mouseClick(w->pSync, Qt::LeftButton);
+        QTRY_VERIFY(!alive);
+        QCOMPARE(prompts->messages(), QStringList{u"Done\r\n\r\nThe contacts were written, but this file has no place for these "
+                                                  "fields of 1 of them, which were left out:\r\nRossi Mario: Birthday: soon"_qs});
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Warning);
+        QStringList cards;
+        for (const QFileInfo &file : QDir(folders->contacts).entryInfoList({QStringLiteral("*.vcf")}, QDir::Files))
+            cards << QString::fromUtf8(DesktopFolders::read(file.filePath()));
+        QCOMPARE(cards.size(), 2);
+        QCOMPARE(cards.join(QString()).count(QStringLiteral("BDAY")), 1);
+        QVERIFY(cards.join(QString()).contains(QStringLiteral("BDAY:1890-03-03\r\n")));
     }
 
     void percentageWhileReading()

@@ -4,6 +4,7 @@
 #include "codecs/control_blanks.h"
 #include "core/file_services.h"
 #include "core/string_table.h"
+#include "files/fields_not_written.h"
 #include "phonebook/phonebook_store.h"
 
 #include <QDir>
@@ -55,6 +56,14 @@ QList<int> contactIndexes(const ExportRequest &request)
         if (AddressBook[i].Pos != -1)
             indexes.append(i);
     return indexes;
+}
+
+QString undatedBirthdaysNotWritten(const ExportRequest &request)
+{
+    if (!request.addressBook)
+        return {};
+    return FieldsNotWritten::notice(
+        FieldsNotWritten::lines(contactIndexes(request), {FieldsNotWritten::Field::UndatedBirthday}, request.irmc));
 }
 
 bool WriteExportFile(const QString &path, const QByteArray &bytes, QString *error)

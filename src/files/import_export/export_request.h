@@ -51,6 +51,12 @@ QList<PhoneRecord> phonebookRecords(const ExportRequest &request);
 // is a contact (Pos other than -1), in table order.
 QList<int> contactIndexes(const ExportRequest &request);
 
+// What the user is told after a vCard or LDIF file of the contacts to
+// write was written: the birthdays among them that are no dates, which
+// neither file can hold (FieldsNotWritten); empty when there are none, and
+// for a phonebook export.
+QString undatedBirthdaysNotWritten(const ExportRequest &request);
+
 // Writes the bytes of a one-file export to `path` (replaced whole); false
 // on any error, the old file then whole, and `error`, when given, says
 // why: a path that names a folder in the language in use, else the

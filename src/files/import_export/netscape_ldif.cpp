@@ -2,6 +2,7 @@
 
 #include "addressbook/address_book.h"
 #include "addressbook/card_fields.h"
+#include "addressbook/written_birthdays.h"
 #include "core/file_services.h"
 #include "core/string_table.h"
 #include "files/file_io.h"
@@ -87,11 +88,14 @@ QByteArray contactRecord(const AddressBookEntry &c, bool irmc)
     out += attribute(QStringLiteral("facsimiletelephonenumber"), c.NumFax);
     out += attribute(QStringLiteral("homeurl"), c.URL);
     // The birthday as Thunderbird keeps it (its import reads it back):
-    // year, month and day, each on its own line.
-    if (const QString birthday = CardFields::birthdayOf(c.Compleanno); !birthday.isEmpty()) {
-        out += attribute(QStringLiteral("birthyear"), birthday.mid(0, 4));
-        out += attribute(QStringLiteral("birthmonth"), birthday.mid(5, 2));
-        out += attribute(QStringLiteral("birthday"), birthday.mid(8, 2));
+    // year, month and day, each on its own line; as the contact holds it,
+    // whatever its year; one that is no date is named
+    // (undatedBirthdaysNotWritten).
+    if (const CardFields::WrittenBirthday birthday = CardFields::readHeldBirthday(c.Compleanno);
+        birthday.kind == CardFields::WrittenBirthday::Kind::Date) {
+        out += attribute(QStringLiteral("birthyear"), birthday.date.mid(0, 4));
+        out += attribute(QStringLiteral("birthmonth"), birthday.date.mid(5, 2));
+        out += attribute(QStringLiteral("birthday"), birthday.date.mid(8, 2));
     }
     if (irmc) {
         // The home fax under its own kind, never as a pager.

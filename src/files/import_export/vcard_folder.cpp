@@ -4,6 +4,7 @@
 #include "addressbook/caller_groups.h"
 #include "addressbook/card_fields.h"
 #include "addressbook/vcard_codec.h"
+#include "addressbook/written_birthdays.h"
 #include "codecs/content_lines.h"
 #include "codecs/conversions.h"
 #include "core/file_name_bounds.h"
@@ -198,9 +199,11 @@ QByteArray contactVCard(const AddressBookEntry &contact, bool irmc, const QStrin
     // The second address is the home one, as the phones' cards have it.
     addText(QStringLiteral("EMAIL;TYPE=INTERNET,HOME"), c.Email2);
     addText(QStringLiteral("URL"), c.URL);
-    const QString birthday = CardFields::birthdayOf(c.Compleanno);
-    if (!birthday.isEmpty())
-        card += ContentLines::fold(QStringLiteral("BDAY:") + birthday);
+    // The birthday as the contact holds it, whatever its year; one that is
+    // no date is named (undatedBirthdaysNotWritten).
+    if (const CardFields::WrittenBirthday birthday = CardFields::readHeldBirthday(c.Compleanno);
+        birthday.kind == CardFields::WrittenBirthday::Kind::Date)
+        card += ContentLines::fold(QStringLiteral("BDAY:") + birthday.date);
     // The caller group (the IrMC models) and the VIP mark as categories;
     // the group also as the phones' own property, which the import reads.
     QStringList categories;

@@ -162,6 +162,6 @@ void frmOlSyncRubInd::pSync_Click()
     }
     setEnabled(true);
     if (direction() == 1 || !SyncMessages::showFailures(outcome))
-        SyncMessages::showDone();
+        SyncMessages::showDone(outcome.notWritten);
     close();
 }

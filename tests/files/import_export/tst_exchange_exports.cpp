@@ -10,6 +10,7 @@
 #include "addressbook/card_fields.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/vcard_codec.h"
+#include "addressbook/written_birthdays.h"
 #include "codecs/hex_codec.h"
 #include "core/model_tables.h"
 #include "../csv_reader.h"
@@ -405,6 +406,97 @@ private slots:
             {r.path});
         QVERIFY(out);
         QCOMPARE(*out, QByteArray("0622222 m2@example.org False 1982-09-03 False\n"));
+    }
+
+    // A birthday is written as the contact holds it, whatever its year:
+    // one longer ago than a life lasts (1890, the day before the first a
+    // file's text is taken for), one after today (2027; tomorrow), one of
+    // the year 2345 and one a phone's card kept as "18900303" go into the
+    // vCard folder, the one file of all cards and the LDIF file beside one
+    // of a life, and python3-vobject, khard and python3-ldap read each as
+    // held. A held text that is no date ("soon", 30 February), and none
+    // ("0000-00-00"), are written in none of them; the first two are named
+    // after the file is written.
+    void heldBirthdaysAreWrittenAsHeld()
+    {
+        PhoneModel = 22; // S65
+        const QDate today = QDate::currentDate();
+        const QString longAgo = today.addYears(-CardFields::LongestLife).addDays(-1).toString(u"yyyy-MM-dd");
+        const QString tomorrow = today.addDays(1).toString(u"yyyy-MM-dd");
+        const QList<QPair<QString, QString>> held = {
+            {u"Antica"_qs, u"1890-03-03"_qs}, {u"Futuro"_qs, u"2027-06-01"_qs}, {u"Lontana"_qs, u"2345-01-22"_qs},
+            {u"Vita"_qs, u"1980-04-15"_qs},   {u"Telefono"_qs, u"18900303"_qs}, {u"Domani"_qs, tomorrow},
+            {u"Remota"_qs, longAgo},          {u"Nessuno"_qs, u"0000-00-00"_qs}, {u"Forse"_qs, u"soon"_qs},
+            {u"Mai"_qs, u"1980-02-30"_qs}};
+        // What every reader finds, by the family name.
+        QStringList expected;
+        for (const auto &[family, birthday] : held) {
+            AddressBookEntry c = rossi(qint16(AddressBook.size()));
+            c.Cognome = family;
+            c.Compleanno = birthday;
+            AddressBook << c;
+            if (family == u"Telefono")
+                expected << family + QStringLiteral("|1890-03-03");
+            else if (QDate::fromString(birthday, u"yyyy-MM-dd").isValid())
+                expected << family + u'|' + birthday;
+        }
+        expected.sort();
+        ExportRequest r = contactsRequest();
+        r.irmc = true;
+        r.path = path("birthdays");
+        QVERIFY(ExportVCardFolder(r));
+        ExportRequest one = r;
+        one.path = path("birthdays.vcf");
+        QVERIFY(ExportVCardFolder(one));
+        ExportRequest ldif = r;
+        ldif.path = path("birthdays.ldif");
+        QVERIFY(ExportNetscapeLdif(ldif));
+        QCOMPARE(undatedBirthdaysNotWritten(r),
+                 u"The contacts were written, but this file has no place for these fields of 2 of them, which were left "
+                 "out:\r\nForse Mario: Birthday: soon\r\nMai Mario: Birthday: 1980-02-30"_qs);
+        QCOMPARE(undatedBirthdaysNotWritten(phonebookRequest(true, true, true)), QString());
+
+        const auto sorted = [](const QByteArray &lines) {
+            QStringList list = QString::fromUtf8(lines).split(u'\n', Qt::SkipEmptyParts);
+            list.sort();
+            return list;
+        };
+        PYTHON_WITH_OR_SKIP(python, "vobject");
+        const QString byVobject = QStringLiteral(
+            "import vobject,sys,glob\n"
+            "texts = [open(f, encoding='utf-8').read() for f in sorted(glob.glob(sys.argv[1]))]\n"
+            "for c in (c for t in texts for c in vobject.readComponents(t)):\n"
+            "    if 'bday' in c.contents: print(c.n.value.family + '|' + c.bday.value)\n");
+        for (const QString &files : {path("birthdays/*.vcf"), one.path}) {
+            const auto out = runPython(python, byVobject, {files});
+            QVERIFY(out && !out->startsWith("FAILED"));
+            QCOMPARE(sorted(*out), expected);
+        }
+        PYTHON_WITH_OR_SKIP(ldapPython, "ldif");
+        const auto byLdap = runPython(ldapPython,
+            QStringLiteral("import ldif,sys\n"
+                           "p = ldif.LDIFRecordList(open(sys.argv[1],'rb'))\n"
+                           "p.parse()\n"
+                           "for dn, e in p.all_records:\n"
+                           "    if 'birthyear' in e:\n"
+                           "        print(e['sn'][0].decode() + '|' + b'-'.join(e['birthyear'] + e['birthmonth'] + e['birthday']).decode())\n"),
+            {ldif.path});
+        QVERIFY(byLdap && !byLdap->startsWith("FAILED"));
+        QCOMPARE(sorted(*byLdap), expected);
+        const QString khard = QStandardPaths::findExecutable(QStringLiteral("khard"));
+        if (khard.isEmpty())
+            QSKIP("khard is not installed");
+        const QString config = path("khard.conf");
+        QDir().mkpath(path("birthdays-pb-none"));
+        QVERIFY(writeKhardConfig(config, path("birthdays-pb-none"), r.path));
+        const auto byKhard = runProgram(khard, {QStringLiteral("-c"), config, QStringLiteral("birthdays"), QStringLiteral("--parsable")});
+        QVERIFY(byKhard);
+        // "1890.03.03<TAB>Mario Antica", by the date.
+        QStringList listed;
+        for (const QString &line : sorted(*byKhard))
+            listed << line.section(u'\t', 1).section(u' ', 1) + u'|' + line.section(u'\t', 0, 0).replace(u'.', u'-');
+        listed.sort();
+        QCOMPARE(listed, expected);
     }
 
     // A company's contact (no first or last name) is named by its company,

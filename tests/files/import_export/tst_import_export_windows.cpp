@@ -37,6 +37,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QElapsedTimer>
@@ -531,6 +533,44 @@ private slots:
         const QString written = QString::fromLatin1(bytesOf(path(file)));
         for (const QString &gone : {u"0622222"_qs, u"m2@example.org"_qs, u"1980"_qs, u"VIP"_qs, u"True"_qs})
             QVERIFY2(!written.contains(gone), qPrintable(gone));
+    }
+
+    // The vCard folder and the LDIF file write a birthday as the contact
+    // holds it, whatever its year; one that is no date (a phone's card gave
+    // "soon") they cannot hold: the message after the export names it.
+    void exportsNameABirthdayThatIsNoDate_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("written");  // the held birthday as the file writes it
+        QTest::newRow("vCard folder") << 1 << "cards" << QByteArray("BDAY:1890-03-03\r\n");
+        QTest::newRow("Netscape LDIF") << 2 << "contacts.ldif" << QByteArray("birthyear: 1890\r\nbirthmonth: 03\r\nbirthday: 03\r\n");
+    }
+    void exportsNameABirthdayThatIsNoDate()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, written);
+        load(S65);
+        AddressBookEntry soon = rossi(1);
+        soon.Compleanno = QStringLiteral("soon");
+        AddressBookEntry old = rossi(2);
+        old.Cognome = QStringLiteral("Verdi");
+        old.Compleanno = QStringLiteral("1890-03-03");
+        AddressBook = {FreeAddressBookEntry(), soon, old};
+        AddressBookLoaded = true;
+        exportAddressBook(format, file);
+        QCOMPARE(prompts->messages().last(), Txt(128) + u"\r\n\r\nThe contacts were written, but this file has no place for these "
+                                                        "fields of 1 of them, which were left out:\r\nRossi Mario: Birthday: soon"_qs);
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Warning);
+        QByteArray bytes;
+        if (format == 1)
+            for (const QFileInfo &card : QDir(path(file)).entryInfoList(QDir::Files))
+                bytes += bytesOf(card.filePath());
+        else
+            bytes = bytesOf(path(file));
+        QVERIFY2(bytes.contains(written), bytes.constData());
+        QVERIFY(!bytes.contains("soon"));
     }
 
     // "Only selected" on the address-book page, Palm Desktop: the rows the

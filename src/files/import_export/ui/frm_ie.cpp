@@ -446,6 +446,8 @@ void frmIE::pGo_Click(int index)
         notWritten = ImportExport::outlookExpressFieldsNotWritten(exportRequest());
     else if (done && cmbEspRub->currentIndex() == 3)
         notWritten = ImportExport::palmDesktopFieldsNotWritten(exportRequest());
+    else if (done)
+        notWritten = ImportExport::undatedBirthdaysNotWritten(exportRequest());
     // A file not written says why, as an error.
     QString text = Txt(done ? 128 : 129);
     if (!done && !exportError_.isEmpty())
