@@ -841,6 +841,58 @@ private slots:
                  qPrintable(told.join(u'\n')));
     }
 
+    // Outlook's German export, its main and other phone beside the mobile
+    // one, through the windows as a user clicks them: both phone columns of
+    // no kind are preselected for "Tel.", saying that their numbers go to
+    // the first free number field else; each number goes where a number of
+    // no kind goes (Tel., then Tel. Office), none is left out while a field
+    // is free, and the box tells each by its column's title.
+    void addressBookImportOfKindlessNumbers()
+    {
+        load(S65);
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const QString file = path("outlook de.csv");
+        QVERIFY(pythonWritesCsv(python, file,
+                                u"[[\"Vorname\",\"Nachname\",\"Firma\",\"Haupttelefon\",\"Weiteres Telefon\",\"Mobiltelefon\"],"
+                                u"[\"\",\"\",\"B\u00e4ckerei Gro\u00df\",\"+49 30 1234567\",\"+49 30 7654321\",\"\"],"
+                                u"[\"Jana\",\"Weber\",\"\",\"+49 89 1111111\",\"+49 89 2222222\",\"+49 171 3333333\"]]"_qs,
+                                QStringLiteral("cp1252")));
+        frmIE *ie = open();
+        ie->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ie));
+        choose(ie->cmbImpRub, 0);
+        type(ie->txtFile[0], file);
+        click(ie, ie->opt1[4]);
+        QStringList fields, hints;
+        int listed = 0;
+        mapAndImport([&](frmPreImpRubInd *mapping) {
+            for (int i = 0; i < mapping->labCampo.size(); ++i) {
+                fields << (mapping->chkCampo[i]->isChecked() ? mapping->cmbCampo[i]->currentText() : QStringLiteral("-"));
+                const QLabel *hint = mapping->labLibero.value(i);
+                hints << (hint && hint->isVisible() ? hint->text() : QString());
+            }
+            saveShot(mapping, QStringLiteral("frmPreImpRubInd-kindless.png"));
+        }, listed);
+        QTRY_VERIFY(ie->pGo[0]->isEnabled());
+        click(ie, ie->pGo[0]);
+        QCOMPARE(fields, (QStringList{"First name", "Last name", "Company", "Tel.", "Tel.", "Tel. Mobile"}));
+        const QString free = QStringLiteral("or the first free number field");
+        QCOMPARE(hints, (QStringList{"", "", "", free, free, ""}));
+        QCOMPARE(listed, 2);
+        const QStringList book = addedContacts([](const AddressBookEntry &c) {
+            return c.Ditta + c.Cognome + u'=' + c.NumCasa + u'/' + c.NumLavoro + u'/' + c.NumCell;
+        });
+        QCOMPARE(book, (QStringList{u"B\u00e4ckerei Gro\u00df=+49301234567/+49307654321/"_qs,
+                                    "Weber=+49891111111/+49892222222/+491713333333"}));
+        const QStringList told = toldLines();
+        for (const QString &line : {u"B\u00e4ckerei Gro\u00df: the number +49 30 1234567 (Haupttelefon) was stored as \"Tel.\"."_qs,
+                                    u"B\u00e4ckerei Gro\u00df: the number +49 30 7654321 (Weiteres Telefon) was stored as \"Tel. Office\"."_qs,
+                                    u"Weber Jana: the number +49 89 1111111 (Haupttelefon) was stored as \"Tel.\"."_qs,
+                                    u"Weber Jana: the number +49 89 2222222 (Weiteres Telefon) was stored as \"Tel. Office\"."_qs})
+            QVERIFY2(told.contains(line), qPrintable(told.join(u'\n')));
+        QVERIFY2(!told.join(u'\n').contains(QStringLiteral("no field of their kind")), qPrintable(told.join(u'\n')));
+    }
+
     // A file without a title row into the S65's address book, chosen and
     // clicked as a user does: the column of dates is offered for the
     // birthday, which this phone's contacts keep, and read in the one order
