@@ -391,19 +391,23 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const CsvMapping &map
     return c;
 }
 
-ContactRows csvContacts(const CsvTable &table, const QList<int> &columnFields, bool irmc)
+ContactRows csvContacts(CsvTable table, const QList<int> &columnFields, bool irmc)
 {
     ContactRows out;
     out.ok = true;
-    out.skipped = table.notes;
+    out.skipped = std::move(table.notes);
     // The birthdays in the order of the columns the mapping gave them.
-    ContactCsvLayout layout = table.layout;
+    ContactCsvLayout layout = std::move(table.layout);
     decideDateOrder(layout, table.rows, columnFields);
     const CsvMapping mapping = csvMapping(columnFields, layout);
-    for (const QStringList &fields : table.rows) {
+    out.contacts.reserve(table.rows.size());
+    for (QStringList &fields : table.rows) {
         AddressBookEntry c = contactFromCsv(fields, mapping, &out.skipped, &out.details);
+        // (A row is let go once its contact is made: the file's rows and
+        // their contacts are not held whole side by side.)
+        fields = QStringList();
         keepWhatTheModelKeeps(c, irmc, Modulo1::DisplayNameOf(c), out.skipped);
-        out.contacts.append(c);
+        out.contacts.append(std::move(c));
     }
     return out;
 }

@@ -168,8 +168,9 @@ struct ContactRows {
 // and month the file settles (decideDateOrder), the mapping made once for
 // the file, each contact as the model family keeps it
 // (keepWhatTheModelKeeps); what was not taken in `skipped`, after what the
-// file's reading noted.
-ContactRows csvContacts(const CsvTable &table, const QList<int> &columnFields, bool irmc);
+// file's reading noted. Each row is let go once its contact is made, so a
+// table moved in is not held whole beside its contacts.
+ContactRows csvContacts(CsvTable table, const QList<int> &columnFields, bool irmc);
 
 // `c` as the contacts of the model family (`irmc`) keep it, and what they
 // do not keep of it told by `name` into `skipped`. On the slot models the
