@@ -97,15 +97,6 @@ PlacedNumbers placeContactNumbers(QList<FoundNumber> found, AddressBookEntry &c)
     return out;
 }
 
-bool holdsNothing(const AddressBookEntry &c)
-{
-    const QString *const texts[] = {&c.Cognome, &c.Nome,   &c.NumCasa, &c.NumLavoro, &c.NumCell, &c.NumFax,
-                                    &c.NumFax2, &c.Via,    &c.Citta,   &c.CAP,       &c.Stato,   &c.Ditta,
-                                    &c.Email,   &c.Email2, &c.URL};
-    return std::all_of(std::begin(texts), std::end(texts), [](const QString *t) { return Csv::isBlank(*t); })
-        && (c.Compleanno.isEmpty() || c.Compleanno == u"0000-00-00") && !c.VIP;
-}
-
 void NamesOnOneLine(AddressBookEntry &c)
 {
     c.Nome = ModuloConv::ControlsAsBlanks(c.Nome);
@@ -402,12 +393,13 @@ ContactRows csvContacts(CsvTable table, const QList<int> &columnFields, bool irm
     const CsvMapping mapping = csvMapping(columnFields, layout);
     out.contacts.reserve(table.rows.size());
     for (QStringList &fields : table.rows) {
+        const qsizetype told = out.skipped.size();
         AddressBookEntry c = contactFromCsv(fields, mapping, &out.skipped, &out.details);
         // (A row is let go once its contact is made: the file's rows and
         // their contacts are not held whole side by side.)
         fields = QStringList();
         keepWhatTheModelKeeps(c, irmc, Modulo1::DisplayNameOf(c), out.skipped);
-        out.contacts.append(std::move(c));
+        addContact(out, std::move(c), told);
     }
     return out;
 }
@@ -424,6 +416,21 @@ QStringList offeredFieldCaptions()
         captions << Txt(FirstFieldCaption + k);
     captions << Txt(BirthdayCaption);
     return captions;
+}
+
+bool holdsNothing(const AddressBookEntry &c)
+{
+    const QString *const texts[] = {&c.Cognome, &c.Nome,   &c.NumCasa, &c.NumLavoro, &c.NumCell, &c.NumFax,
+                                    &c.NumFax2, &c.Via,    &c.Citta,   &c.CAP,       &c.Stato,   &c.Ditta,
+                                    &c.Email,   &c.Email2, &c.URL};
+    return std::all_of(std::begin(texts), std::end(texts), [](const QString *t) { return Csv::isBlank(*t); })
+        && (c.Compleanno.isEmpty() || c.Compleanno == u"0000-00-00") && !c.VIP;
+}
+
+void addContact(ContactRows &rows, AddressBookEntry contact, qsizetype toldBefore)
+{
+    if (!holdsNothing(contact) || rows.skipped.size() != toldBefore)
+        rows.contacts.append(std::move(contact));
 }
 
 void keepWhatTheModelKeeps(AddressBookEntry &c, bool irmc, const QString &name, QStringList &skipped)
@@ -460,6 +467,7 @@ namespace {
 // read in `order`, the one its file's birthdays settle.
 void takeCard(ForeignCard card, CardFields::DayMonthOrder order, const QString &path, int ordinal, bool irmc, ContactRows &out)
 {
+    const qsizetype told = out.skipped.size();
     const VCard::Parsed parsed = VCard::parse(card.card, 0, VCard::CardBounds::whole());
     AddressBookEntry c = parsed.entry;
     if (!card.yearlessBirthday.isEmpty()
@@ -499,7 +507,7 @@ void takeCard(ForeignCard card, CardFields::DayMonthOrder order, const QString &
         out.skipped.append(CardFields::birthdayNotTaken(name, card.yearlessBirthday, QFileInfo(path).fileName()));
     for (const QString &charset : card.undecoded)
         out.skipped.append(CardFields::undecodedValue(name, charset));
-    out.contacts.append(c);
+    addContact(out, std::move(c), told);
 }
 
 } // namespace

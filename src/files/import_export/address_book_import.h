@@ -81,10 +81,6 @@ struct PlacedNumbers {
 };
 PlacedNumbers placeContactNumbers(QList<FoundNumber> found, AddressBookEntry &c);
 
-// Whether an imported contact holds nothing a contact holds: no name, no
-// number, no address, company, e-mail or web address, no birthday, no VIP
-// mark (its group, which every contact has, counts for nothing).
-bool holdsNothing(const AddressBookEntry &contact);
 
 // The names of an imported contact on one line: each control character
 // (a line break of a quoted CSV field or of a base64 LDIF value, a tab
@@ -171,6 +167,16 @@ struct ContactRows {
 // file's reading noted. Each row is let go once its contact is made, so a
 // table moved in is not held whole beside its contacts.
 ContactRows csvContacts(CsvTable table, const QList<int> &columnFields, bool irmc);
+
+// Whether an imported contact holds nothing a contact holds: no name, no
+// number, no address, company, e-mail or web address, no birthday, no VIP
+// mark (its group, which every contact has, counts for nothing).
+bool holdsNothing(const AddressBookEntry &contact);
+// Adds a contact a reader made to `rows`, unless it is no contact: it holds
+// nothing and nothing of it was told (no line was added to `rows.skipped`
+// since it held `toldBefore`): an empty card, an LDIF record of a dn and its
+// objectclass alone. Every reader of the address-book import adds so.
+void addContact(ContactRows &rows, AddressBookEntry contact, qsizetype toldBefore);
 
 // `c` as the contacts of the model family (`irmc`) keep it, and what they
 // do not keep of it told by `name` into `skipped`. On the slot models the

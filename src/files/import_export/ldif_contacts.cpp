@@ -390,12 +390,10 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
                 out.skipped << CardFields::birthdayNotTaken(name, birthDate, QFileInfo(path).fileName());
         }
         keepWhatTheModelKeeps(c, irmc, name, out.skipped);
-        // A record of nothing a contact holds, and of nothing to tell (an
+        // (A record of nothing a contact holds, and of nothing to tell, an
         // entry of the directory's own, "dn: ou=People" with its
-        // objectclass), is no contact.
-        if (holdsNothing(c) && out.skipped.size() == toldBefore)
-            continue;
-        out.contacts.append(c);
+        // objectclass, is no contact.)
+        addContact(out, std::move(c), toldBefore);
     }
     out.ok = true;
     return out;

@@ -392,10 +392,23 @@ private slots:
     }
 
     // An LDIF record of a dn and its objectclass alone (a directory's own
-    // entry, as an LDAP export begins with its "ou=People") is no contact,
-    // nor an entry of the phonebook import; a record of a name alone is.
-    void ldifRecordOfADnAloneIsNoContact()
+    // entry, as an LDAP export begins with its "ou=People"), and a card of
+    // nothing, are no contact, nor an entry of the phonebook import; a
+    // record or a card of a name alone is.
+    void recordsOfNothingAreNoContacts()
     {
+        const QString folder = path("cards of nothing");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        write(folder + QStringLiteral("/cards.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:\r\nEND:VCARD\r\n"
+                                                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Neri;Carla;;;\r\nFN:Carla Neri\r\nEND:VCARD\r\n"
+                                                     "BEGIN:VCARD\r\nVERSION:2.1\r\nEND:VCARD\r\n");
+        const ContactRows cards = readAddressBookVCardFolder(folder, true);
+        QVERIFY(cards.ok);
+        QCOMPARE(cards.contacts.size(), 1);
+        QCOMPARE(fieldsOf(cards.contacts[0]), (QStringList{"Cognome=Neri", "Nome=Carla"}));
+        QVERIFY2(cards.skipped.isEmpty(), qPrintable(cards.skipped.join(u'\n')));
+
         const QString p = written(QStringLiteral("dn alone.ldif"),
                                   "dn: ou=People,dc=example,dc=org\nobjectClass: top\nobjectClass: organizationalUnit\n\n"
                                   "dn: cn=Anna Rossi,ou=People,dc=example,dc=org\nobjectclass: top\nobjectclass: person\n"
