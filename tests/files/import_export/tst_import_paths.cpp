@@ -23,8 +23,10 @@
 #include "memory_limited.h"
 #include "outlook/contact_cards.h"
 #include "phonebook/phonebook_store.h"
+#include "python_phone_numbers.h"
 #include "test_support.h"
 
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -453,6 +455,51 @@ private slots:
         QVERIFY(listed.ok);
         QVERIFY(listed.rows.isEmpty());
         QFile::remove(p);
+    }
+
+    // --- A first row ---------------------------------------------------------------------
+
+    // Eight digits that end in four zeros are a number (a Norwegian fixed
+    // line, a Singapore mobile, as the library knows them in their
+    // country), with the user's home country there, elsewhere and with
+    // none: never the program's own "no date", so a first row holding one is
+    // a contact's. The program's own "00000000" stays no date (a row of a
+    // name and it is titles), and a birthday stays a date (a row of a name
+    // and it is a contact's).
+    void eightDigitsEndingInZeros_data()
+    {
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("number");
+        QTest::addColumn<bool>("titles");  // a first row of a name and the value is titles
+        QTest::addColumn<QString>("known"); // the region whose number the library knows it as, if any
+        QTest::newRow("22220000, home NO") << "+47" << "22220000" << true << false << "NO";
+        QTest::newRow("22220000, home none") << "" << "22220000" << true << false << "NO";
+        QTest::newRow("22220000, home IT") << "+39" << "22220000" << true << false << "NO";
+        QTest::newRow("86920000, home SG") << "+65" << "86920000" << true << false << "SG";
+        QTest::newRow("86920000, home none") << "" << "86920000" << true << false << "SG";
+        QTest::newRow("86920000, home DE") << "+49" << "86920000" << true << false << "SG";
+        QTest::newRow("00000000, home NO") << "+47" << "00000000" << false << true << "";
+        QTest::newRow("19800415, home NO") << "+47" << "19800415" << false << false << "";
+        QTest::newRow("15041980, home SG") << "+65" << "15041980" << false << false << "";
+    }
+    void eightDigitsEndingInZeros()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, value);
+        QFETCH(bool, number);
+        QFETCH(bool, titles);
+        QFETCH(QString, known);
+        HomePrefix = home;
+        const auto noHome = qScopeGuard([] { HomePrefix.clear(); });
+        QCOMPARE(readsAsPhoneNumber(value), number);
+        QCOMPARE(isTitleRow({QStringLiteral("Ola Nordmann"), value}), titles);
+        if (known.isEmpty())
+            return;
+        PYTHON_WITH_OR_SKIP(python, "phonenumbers");
+        const QJsonArray answers = TestSupport::phoneNumbersOfPython(python, QJsonArray{QJsonArray{known, value}});
+        QCOMPARE(answers.size(), 1);
+        QVERIFY(answers.at(0).toObject().value(u"known").toBool());
     }
 
     // --- What each path takes or names ------------------------------------------------
