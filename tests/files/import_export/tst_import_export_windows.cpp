@@ -858,18 +858,17 @@ private slots:
         QTest::addColumn<QStringList>("labels"); // of the main and the other number, as the box tells them
         QTest::addColumn<QStringList>("fields"); // preselected in the mapping ("-": none), with their hints
         const QString free = QStringLiteral("Tel. (or the first free number field)");
+        // Outlook's export of the two contacts under its titles in a language.
+        const auto outlook = [](const QString &titles) {
+            return u'[' + titles + uR"(,["","","Bäckerei Groß","+49 30 1234567","+49 30 7654321",""],)"
+                 uR"(["Jana","Weber","","+49 89 1111111","+49 89 2222222","+49 171 3333333"]])"_qs;
+        };
         QTest::newRow("Outlook in German")
-            << "csv"
-            << uR"([["Vorname","Nachname","Firma","Haupttelefon","Weiteres Telefon","Mobiltelefon"],)"
-               uR"(["","","Bäckerei Groß","+49 30 1234567","+49 30 7654321",""],)"
-               uR"(["Jana","Weber","","+49 89 1111111","+49 89 2222222","+49 171 3333333"]])"_qs
+            << "csv" << outlook(uR"(["Vorname","Nachname","Firma","Haupttelefon","Weiteres Telefon","Mobiltelefon"])"_qs)
             << QStringList{"Haupttelefon", "Weiteres Telefon"}
             << QStringList{"First name", "Last name", "Company", free, free, "Tel. Mobile"};
         QTest::newRow("Outlook in English")
-            << "csv"
-            << uR"([["First Name","Last Name","Company","Primary Phone","Other Phone","Mobile Phone"],)"
-               uR"(["","","Bäckerei Groß","+49 30 1234567","+49 30 7654321",""],)"
-               uR"(["Jana","Weber","","+49 89 1111111","+49 89 2222222","+49 171 3333333"]])"_qs
+            << "csv" << outlook(uR"(["First Name","Last Name","Company","Primary Phone","Other Phone","Mobile Phone"])"_qs)
             << QStringList{"Primary Phone", "Other Phone"}
             << QStringList{"First name", "Last name", "Company", free, free, "Tel. Mobile"};
         QTest::newRow("Google")

@@ -59,6 +59,15 @@ const QList<NumberedContact> &numberedContacts()
     return contacts;
 }
 
+// A new folder `name` of the program folder, empty, and its path.
+QString emptyFolder(const QString &name)
+{
+    const QString folder = path(name);
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    return folder;
+}
+
 // The contacts as `path` ("Google CSV", "Outlook CSV", "LDIF", "vCard",
 // "desktop") reads them, written with `labels` (`typed`: each label a TEL
 // type of its own, "TEL;TYPE=MAIN", where the cards have it, else an
@@ -158,9 +167,7 @@ ReadContacts readNumbered(const QString &kind, const QStringList &labels, bool t
         out.told = rows.skipped;
         out.listed = listedWithTips(readPhonebookLdif(p));
     } else if (kind == u"vCard") {
-        const QString folder = path("numbers of no field");
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
+        const QString folder = emptyFolder(QStringLiteral("numbers of no field"));
         write(folder + QStringLiteral("/contacts.vcf"), bytes);
         const ContactRows rows = readAddressBookVCardFolder(folder, true);
         for (const AddressBookEntry &c : rows.contacts)
@@ -399,9 +406,7 @@ private slots:
     // record or a card of a name alone is.
     void recordsOfNothingAreNoContacts()
     {
-        const QString folder = path("cards of nothing");
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
+        const QString folder = emptyFolder(QStringLiteral("cards of nothing"));
         write(folder + QStringLiteral("/cards.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:\r\nEND:VCARD\r\n"
                                                      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Neri;Carla;;;\r\nFN:Carla Neri\r\nEND:VCARD\r\n"
                                                      "BEGIN:VCARD\r\nVERSION:2.1\r\nEND:VCARD\r\n");
@@ -572,9 +577,7 @@ private slots:
     // own "04/05/1980".
     void vCardBirthdaysInTheFileOrder()
     {
-        const QString folder = path("file order");
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
+        const QString folder = emptyFolder(QStringLiteral("file order"));
         write(folder + QStringLiteral("/both.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Anna;;;\r\nBDAY:04/05/1980\r\nEND:VCARD\r\n"
                                                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Verdi;Bruno;;;\r\nBDAY:13/05/1981\r\nEND:VCARD\r\n");
         write(folder + QStringLiteral("/alone.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Neri;Carla;;;\r\nBDAY:04/05/1980\r\nEND:VCARD\r\n");
