@@ -39,8 +39,8 @@
 // unit does ("ACME;Ricerca").
 // A record that gives a contact nothing (only a dn and its objectclass)
 // is no contact. A mailing list (objectclass groupOfNames) is no contact:
-// it is passed over and named. So is every attribute no field takes: the title, the
-// nickname and the note ("description", unless it is the VIP mark the slot
+// it is passed over and named. So is every attribute no field takes: the
+// title, the nickname and the note ("description", unless it is the VIP mark the slot
 // models keep, or the line this program's phonebook export writes; "note"),
 // each by its field's caption, and any other attribute with a value by its
 // own name, save the entry's bookkeeping (dn, objectclass, stamps).
