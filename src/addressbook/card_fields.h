@@ -124,7 +124,7 @@ struct LostNumber
 {
     QString number;
     QStringList fields;
-    QString label;
+    QString label = QString();
 };
 
 // The captions of the number fields that take a number of `kind`, as the
