@@ -59,6 +59,13 @@ bool isFaxKind(NumberKind kind)
     return kind == NumberKind::Fax || kind == NumberKind::HomeFax;
 }
 
+// A number as a message names it: with the kind of its own its file gives
+// it, "+39 06 5550102 (Main)".
+QString numberShown(const QString &number, const QString &label)
+{
+    return label.isEmpty() ? number : number + QStringLiteral(" (") + label + u')';
+}
+
 } // namespace
 
 QString Address::text() const
@@ -170,6 +177,26 @@ QHash<QString, QString> groupLabels(const QList<ContentLines::Line> &lines)
     return labels;
 }
 
+namespace {
+
+// The kind of its own a TEL type names (upper case), in the language in
+// use; empty for a type of a usual kind and for the types that name none
+// (PREF, VOICE, MSG ...). ISDN and BBS are the same word in every language.
+QString typeLabelShown(const QString &type)
+{
+    // 1027 "Main", 1029 "Other", 1830 "Car", 1831 "Video", 1832 "Modem".
+    static const QHash<QString, int> texts{{QStringLiteral("MAIN"), 1027}, {QStringLiteral("MAIN-NUMBER"), 1027},
+                                           {QStringLiteral("OTHER"), 1029}, {QStringLiteral("CAR"), 1830},
+                                           {QStringLiteral("VIDEO"), 1831}, {QStringLiteral("MODEM"), 1832}};
+    if (const int text = texts.value(type))
+        return Txt(text);
+    if (type == u"ISDN" || type == u"BBS")
+        return type;
+    return QString();
+}
+
+} // namespace
+
 QString numberLabelOf(const ContentLines::Line &tel, const QHash<QString, QString> &groupLabels)
 {
     for (const auto &[key, value] : tel.params)
@@ -180,8 +207,21 @@ QString numberLabelOf(const ContentLines::Line &tel, const QHash<QString, QStrin
     // ("_$!<Other>!$_") are kinds of their own, by the name inside.
     if (appleLabelKind(label))
         return QString();
-    const QString apple = appleLabelName(label);
-    return apple.isEmpty() ? label : appleLabelShown(apple);
+    if (const QString apple = appleLabelName(label); !apple.isEmpty())
+        return appleLabelShown(apple);
+    if (!label.isEmpty())
+        return label;
+    // A type of a kind no field is for ("TEL;TYPE=MAIN", Outlook's
+    // "TEL;CAR;VOICE"), on a line of no usual kind.
+    QStringList types = tel.types();
+    for (QString &t : types)
+        t = t.trimmed().toUpper();
+    if (numberKindOf(types) != NumberKind::Voice)
+        return QString();
+    for (const QString &type : std::as_const(types))
+        if (const QString shown = typeLabelShown(type); !shown.isEmpty())
+            return shown;
+    return QString();
 }
 
 NumberKind telKindOf(const ContentLines::Line &tel, const QHash<QString, QString> &groupLabels)
@@ -289,7 +329,7 @@ QList<LostNumber> NumberPlacer::finish()
             // (A free mobile field is no field of a number that is no mobile.)
             if (!isFaxKind(w.kind) && fields_.cell && fields_.cell->isEmpty())
                 fields.removeAll(Txt(CellCaption));
-            lost.append({w.number, fields});
+            lost.append({w.number, fields, w.label});
             continue;
         }
         *placed = w.number;
@@ -308,7 +348,7 @@ QString notTakenNumber(const QString &contact, const QString &number, const QStr
 
 QString notTakenNumber(const QString &contact, const LostNumber &lost)
 {
-    return notTakenNumber(contact, lost.number, lost.fields);
+    return notTakenNumber(contact, numberShown(lost.number, lost.label), lost.fields);
 }
 
 QStringList notTakenNumbers(const QString &contact, const QList<LostNumber> &lost, QStringList *details)
@@ -320,9 +360,9 @@ QStringList notTakenNumbers(const QString &contact, const QList<LostNumber> &los
         const qsizetype at = kinds.indexOf(l.fields);
         if (at < 0) {
             kinds.append(l.fields);
-            numbers.append({l.number});
+            numbers.append({numberShown(l.number, l.label)});
         } else {
-            numbers[at].append(l.number);
+            numbers[at].append(numberShown(l.number, l.label));
         }
     }
     QStringList told;

@@ -69,9 +69,11 @@ QStringList typesOf(const QString &nameWithParameters);
 QHash<QString, QString> groupLabels(const QList<ContentLines::Line> &lines);
 // The kind of its own a TEL line gives its number beyond its types: an
 // X- type ("TEL;X-Ufficio", as Android writes a label; "Ufficio"), else
-// its group's label (Apple's "_$!<Other>!$_" by its name, "Other"); empty
-// for none, and for Apple's labels of the usual kinds, which are kinds
-// (telKindOf).
+// its group's label (Apple's "_$!<Other>!$_" by its name, "Other"), else,
+// for a line of no usual kind, a type of a kind no field is for (MAIN,
+// OTHER, CAR, ISDN, VIDEO, BBS, MODEM: "Main", "Car", "ISDN" in the
+// language in use); empty for none, and for Apple's labels of the usual
+// kinds, which are kinds (telKindOf).
 QString numberLabelOf(const ContentLines::Line &tel, const QHash<QString, QString> &groupLabels = {});
 // The kind of a TEL line's number: its types' (numberKindOf), else the
 // kind Apple's label of its group names ("_$!<Mobile>!$_" a mobile number,
@@ -117,13 +119,15 @@ struct NumberMove
     QString field;
 };
 
-// A number that found no field: the number, and the captions of the
-// fields of its kind, all taken ("Tel.", "Tel. Office", "Tel. Mobile"
-// for a voice number; "Fax" and, where the contact has it, "Fax (2)").
+// A number that found no field: the number, the captions of the fields of
+// its kind, all taken ("Tel.", "Tel. Office", "Tel. Mobile" for a voice
+// number; "Fax" and, where the contact has it, "Fax (2)"), and the kind of
+// its own its file names ("Main", "Haupttelefon"), empty for none.
 struct LostNumber
 {
     QString number;
     QStringList fields;
+    QString label = QString();
 };
 
 // The captions of the number fields that take a number of `kind`, as the
@@ -166,8 +170,9 @@ private:
 
 // The lines that tell what of a card was not taken, in the language in use,
 // each beginning with the contact's name: a value no field was free for
-// ("Rossi Anna: the number +39333 ... its fields (Tel., ...) are taken"),
-// and a value whose character set or encoding could not be read.
+// ("Rossi Anna: the number +39333 ... its fields (Tel., ...) are taken";
+// a number with the kind of its own its file names, "+39 06 5550102
+// (Main)"), and a value whose character set or encoding could not be read.
 QString notTakenNumber(const QString &contact, const QString &number, const QStringList &fields);
 QString notTakenNumber(const QString &contact, const LostNumber &lost);
 // The numbers of one card that found no field, told: a number alone as

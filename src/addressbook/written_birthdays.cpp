@@ -120,8 +120,10 @@ std::optional<WrittenBirthday> readYearFirst(const QString &v)
         const int year = m.captured(1).toInt();
         const int month = m.captured(re == &yearFirst() ? 3 : 2).toInt();
         const int day = m.captured(re == &yearFirst() ? 4 : 3).toInt();
-        // The program's own "0000-00-00": no birthday.
-        if (month == 0 && day == 0)
+        // The program's own "0000-00-00": no birthday; eight digits are
+        // that only as "00000000" ("22220000" is a Norwegian number, no
+        // date of the year 2222).
+        if (month == 0 && day == 0 && (re != &basicDate() || year == 0))
             return WrittenBirthday{};
         const QDate date(year, month, day);
         // ("20301201" is no day of a life year first; year last neither,

@@ -66,9 +66,15 @@ QStringList Reader::next(QStringView separators)
     return out;
 }
 
+bool isBlank(QStringView field)
+{
+    // (A byte-order mark, which begins a file joined to another, shows nothing.)
+    return std::all_of(field.cbegin(), field.cend(), [](QChar c) { return c.isSpace() || c == QChar::ByteOrderMark; });
+}
+
 bool holdsNothing(const QStringList &fields)
 {
-    return std::all_of(fields.cbegin(), fields.cend(), [](const QString &f) { return f.isEmpty(); });
+    return std::all_of(fields.cbegin(), fields.cend(), [](const QString &f) { return isBlank(f); });
 }
 
 QList<QStringList> records(QStringView text, QStringView separators, bool *complete)

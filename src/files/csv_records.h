@@ -42,8 +42,11 @@ private:
     bool m_incomplete = false;
 };
 
-// Whether a record holds nothing: a blank line, a row of empty fields
-// (which spreadsheets write); no contact, nor any other entry.
+// Whether a field is blank: empty, or only blanks (spaces, no-break
+// spaces, tabs, line breaks of a quoted field, a byte-order mark).
+bool isBlank(QStringView field);
+// Whether a record holds nothing: a blank line, a row of empty or blank
+// fields (which spreadsheets write); no contact, nor any other entry.
 bool holdsNothing(const QStringList &fields);
 
 // Every record of a text with one set of separators; `complete`, when

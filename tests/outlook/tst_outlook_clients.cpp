@@ -329,10 +329,12 @@ private slots:
             QVERIFY(item.partly);
             told << item.reason;
         }
+        // (The "other" number told by its label.)
         QList<CardFields::LostNumber> lost;
         for (const QString &number : waiting)
             if (number != *taken)
-                lost.append({number, CardFields::fieldCaptionsFor(CardFields::NumberKind::Voice)});
+                lost.append({number, CardFields::fieldCaptionsFor(CardFields::NumberKind::Voice),
+                             number == u"06 3333" ? QStringLiteral("other") : QString()});
         QStringList expected = CardFields::notTakenNumbers(QStringLiteral("Carla Verdi"), lost);
         expected << CardFields::notTakenAddress(QStringLiteral("Carla Verdi"), QStringLiteral("Via Roma 1, Scala B, Milano, MI, 20100, Italia"));
         QCOMPARE(told, expected);

@@ -8,6 +8,7 @@
 #include "codecs/control_blanks.h"
 #include "core/string_table.h"
 #include "files/address_book_csv.h"
+#include "files/csv_records.h"
 #include "files/import_export/card_files.h"
 #include "files/import_export/import_files.h"
 #include "files/import_export/vcard_folder.h"
@@ -29,9 +30,6 @@ namespace {
 constexpr int SecondValueNotTakenText = 289;
 // "%1: not taken, their columns were not ticked: %2"
 constexpr int NotTickedText = 1500;
-// "%1: not taken, as the contact has no field of their kind; their columns
-// can be ticked to put them into another field: %2"
-constexpr int NoFieldOfTheirKindText = 1652;
 // "%1: the e-mail address %2 was not taken: no field was chosen for its column “%3”."
 constexpr int UnmappedEmailText = 1280;
 // "Fax" and "VIP", as the lists name the fields.
@@ -46,15 +44,6 @@ constexpr int MappedEmailField = 11, MappedVipField = 13;
 bool isMappedNumberField(int field)
 {
     return field >= FirstNumberField && field <= LastNumberField;
-}
-
-// A phone column of no kind ("Phone", "Other Phone", "Weiteres Telefon",
-// "Telefono auto", a column of numbers by its values; not Google's, whose
-// numbers each have the kind of the type beside them): no field is of its
-// kind, so none is chosen for it but "Tel." for the first while free.
-bool isPhoneOfNoKind(const CsvColumn &column)
-{
-    return column.role == CsvRole::Phone && column.kind == CardFields::NumberKind::Voice && column.typeColumn < 0;
 }
 
 CardFields::NumberKind kindOfMappedField(int field)
@@ -118,16 +107,11 @@ QList<int> preselectFields(const QStringList &titles, const QStringList &caption
 {
     QList<int> chosen;
     std::array<bool, OfferedFieldCount> taken{};
-    // The phone columns of no kind (isPhoneOfNoKind): none takes the field
-    // of another kind; the first takes "Tel." when no column of a kind did.
-    QList<qsizetype> ofNoKind;
     if (layout.contactProgram) {
         for (const CsvColumn &column : layout.columns) {
+            // (A phone column of no kind: "Tel.", its numbers placed as a
+            // number of no kind is.)
             int field = fieldOfColumn(column);
-            if (isPhoneOfNoKind(column)) {
-                ofNoKind.append(chosen.size());
-                field = -1;
-            }
             // A text field takes one column; numbers, e-mail addresses and
             // the parts of a birthday take each of theirs.
             if (field >= 0 && !isMappedNumberField(field) && field != MappedEmailField && field != BirthdayField && taken[field])
@@ -136,29 +120,32 @@ QList<int> preselectFields(const QStringList &titles, const QStringList &caption
                 taken[field] = true;
             chosen.append(field);
         }
-    } else {
-        for (int i = 0; i < titles.size(); ++i) {
-            const QString &title = titles[i];
-            int candidate = -1;
-            for (int k = 0; k < OfferedFieldCount && k < captions.size(); ++k)
-                if (!taken[k] && title.contains(captions[k]))
-                    candidate = k;
-            // A column no caption names that is of a kind (a number's, a
-            // birthday's): the field of its kind, while it is free.
-            if (const CsvColumn column = layout.columns.value(i); candidate < 0 && isPhoneOfNoKind(column)) {
-                ofNoKind.append(i);
-            } else if (candidate < 0 && (column.role == CsvRole::Phone || column.role == CsvRole::Birthday)) {
-                const int own = fieldOfColumn(column);
-                if (own >= 0 && !taken[own])
-                    candidate = own;
-            }
-            if (candidate >= 0)
-                taken[candidate] = true;
-            chosen.append(candidate);
-        }
+        return chosen;
     }
-    if (!ofNoKind.isEmpty() && !taken[FirstNumberField])
-        chosen[ofNoKind.first()] = FirstNumberField;
+    for (int i = 0; i < titles.size(); ++i) {
+        const QString &title = titles[i];
+        int candidate = -1;
+        for (int k = 0; k < OfferedFieldCount && k < captions.size(); ++k)
+            if (!taken[k] && title.contains(captions[k]))
+                candidate = k;
+        const CsvColumn column = layout.columns.value(i);
+        if (candidate < 0 && isPhoneOfNoKind(column)) {
+            // Every phone column of no kind: "Tel.", its numbers placed as
+            // a number of no kind is, whichever column took the field.
+            chosen.append(FirstNumberField);
+            continue;
+        }
+        // A column no caption names that is of a kind (a number's, a
+        // birthday's): the field of its kind, while it is free.
+        if (candidate < 0 && (column.role == CsvRole::Phone || column.role == CsvRole::Birthday)) {
+            const int own = fieldOfColumn(column);
+            if (own >= 0 && !taken[own])
+                candidate = own;
+        }
+        if (candidate >= 0)
+            taken[candidate] = true;
+        chosen.append(candidate);
+    }
     return chosen;
 }
 
@@ -205,6 +192,8 @@ CsvMapping csvMapping(const QList<int> &columnFields, const ContactCsvLayout &la
             m.mappedAddresses.append(layout.columns[i].address);
     m.streetAddress = addressOfField(layout, columnFields, FirstAddressField);
     m.cityAddress = addressOfField(layout, columnFields, FirstAddressField + 1);
+    for (int i = 0; i < columnFields.size(); ++i)
+        m.ownKinds.append(ownKindOfColumn(layout, i));
     return m;
 }
 
@@ -291,10 +280,8 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const CsvMapping &map
     // Numbers and e-mail addresses: every column that feeds one; the
     // numbers of the phone columns left unticked, to tell.
     QList<FoundNumber> found;
-    // Title and value of each, in pairs: of the columns the program leaves
-    // unticked, as no field is of their kind, apart.
+    // Title and value of each, in pairs.
     QStringList unticked;
-    QStringList untickedOfNoKind;
     QStringList emails;
     QSet<QString> emailsSeen;
     for (int i = 0; i < columnFields.size() && i < fields.size(); ++i) {
@@ -307,8 +294,14 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const CsvMapping &map
             // The kind of the field the column feeds, unless the type beside
             // it says; a type of a kind no field is for ("Main", "Google
             // Voice", "Ufficio Roma") is told with where its number went.
-            const CardFields::NumberKind kind = typed.value_or(kindOfMappedField(field));
-            const QString label = typed == CardFields::NumberKind::Voice ? typeShown(fields.value(column.typeColumn)) : QString();
+            // A phone column of no kind that feeds "Tel." gives numbers of
+            // no kind, each told by its title ("Haupttelefon") where it went.
+            const bool ofNoKind = field == FirstNumberField && isPhoneOfNoKind(column);
+            const CardFields::NumberKind kind =
+                typed.value_or(ofNoKind ? CardFields::NumberKind::Voice : kindOfMappedField(field));
+            const QString label = typed == CardFields::NumberKind::Voice ? typeShown(fields.value(column.typeColumn))
+                                : ofNoKind                               ? mapping.ownKinds.value(i)
+                                                                         : QString();
             for (const QString &number : listedValues(fields[i]))
                 found.append({kind, number, label});
         } else if (field == MappedEmailField) {
@@ -329,7 +322,7 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const CsvMapping &map
                 else if (pager)
                     lost.append({LostKind::Pager, -1, left.trimmed()});
                 else if (!left.trimmed().isEmpty())
-                    (isPhoneOfNoKind(column) ? untickedOfNoKind : unticked) << column.title << left;
+                    unticked << column.title << left;
             }
         }
     }
@@ -338,12 +331,9 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const CsvMapping &map
     PlacedNumbers numbers = placeContactNumbers(std::move(found), c);
     // A number of an unticked column is told unless its line is placed
     // already (Outlook's "Primary Phone" beside its "Mobile Phone").
-    QStringList noFieldOfTheirKind;
-    for (QStringList *pairs : {&unticked, &untickedOfNoKind})
-        for (qsizetype u = 0; u + 1 < pairs->size(); u += 2)
-            if (numbers.lines.take(pairs->at(u + 1)))
-                (pairs == &unticked ? unplaced.notTicked : noFieldOfTheirKind)
-                    << pairs->at(u) + QStringLiteral(": ") + CardFields::shortValue(pairs->at(u + 1));
+    for (qsizetype u = 0; u + 1 < unticked.size(); u += 2)
+        if (numbers.lines.take(unticked.at(u + 1)))
+            unplaced.notTicked << unticked.at(u) + QStringLiteral(": ") + CardFields::shortValue(unticked.at(u + 1));
     // (Told in their place among what was not taken.)
     const qsizetype numbersAt = lost.size();
     for (const QString &pager : numbers.pagers)
@@ -388,25 +378,28 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const CsvMapping &map
             notTaken->append(CardFields::notTakenFields(name, unplaced.noField));
         if (!unplaced.notTicked.isEmpty())
             notTaken->append(notTickedColumns(name, unplaced.notTicked));
-        if (!noFieldOfTheirKind.isEmpty())
-            notTaken->append(noFieldOfTheirKindColumns(name, noFieldOfTheirKind));
     }
     return c;
 }
 
-ContactRows csvContacts(const CsvTable &table, const QList<int> &columnFields, bool irmc)
+ContactRows csvContacts(CsvTable table, const QList<int> &columnFields, bool irmc)
 {
     ContactRows out;
     out.ok = true;
-    out.skipped = table.notes;
+    out.skipped = std::move(table.notes);
     // The birthdays in the order of the columns the mapping gave them.
-    ContactCsvLayout layout = table.layout;
+    ContactCsvLayout layout = std::move(table.layout);
     decideDateOrder(layout, table.rows, columnFields);
     const CsvMapping mapping = csvMapping(columnFields, layout);
-    for (const QStringList &fields : table.rows) {
+    out.contacts.reserve(table.rows.size());
+    for (QStringList &fields : table.rows) {
+        const qsizetype told = out.skipped.size();
         AddressBookEntry c = contactFromCsv(fields, mapping, &out.skipped, &out.details);
+        // (A row is let go once its contact is made: the file's rows and
+        // their contacts are not held whole side by side.)
+        fields = QStringList();
         keepWhatTheModelKeeps(c, irmc, Modulo1::DisplayNameOf(c), out.skipped);
-        out.contacts.append(c);
+        addContact(out, std::move(c), told);
     }
     return out;
 }
@@ -416,11 +409,6 @@ QString notTickedColumns(const QString &contact, const QStringList &namesAndValu
     return Txt(NotTickedText).arg(contact, namesAndValues.join(QStringLiteral("; ")));
 }
 
-QString noFieldOfTheirKindColumns(const QString &contact, const QStringList &namesAndValues)
-{
-    return Txt(NoFieldOfTheirKindText).arg(contact, namesAndValues.join(QStringLiteral("; ")));
-}
-
 QStringList offeredFieldCaptions()
 {
     QStringList captions;
@@ -428,6 +416,21 @@ QStringList offeredFieldCaptions()
         captions << Txt(FirstFieldCaption + k);
     captions << Txt(BirthdayCaption);
     return captions;
+}
+
+bool holdsNothing(const AddressBookEntry &c)
+{
+    const QString *const texts[] = {&c.Cognome, &c.Nome,   &c.NumCasa, &c.NumLavoro, &c.NumCell, &c.NumFax,
+                                    &c.NumFax2, &c.Via,    &c.Citta,   &c.CAP,       &c.Stato,   &c.Ditta,
+                                    &c.Email,   &c.Email2, &c.URL};
+    return std::all_of(std::begin(texts), std::end(texts), [](const QString *t) { return Csv::isBlank(*t); })
+        && (c.Compleanno.isEmpty() || c.Compleanno == u"0000-00-00") && !c.VIP;
+}
+
+void addContact(ContactRows &rows, AddressBookEntry contact, qsizetype toldBefore)
+{
+    if (!holdsNothing(contact) || rows.skipped.size() != toldBefore)
+        rows.contacts.append(std::move(contact));
 }
 
 void keepWhatTheModelKeeps(AddressBookEntry &c, bool irmc, const QString &name, QStringList &skipped)
@@ -464,6 +467,7 @@ namespace {
 // read in `order`, the one its file's birthdays settle.
 void takeCard(ForeignCard card, CardFields::DayMonthOrder order, const QString &path, int ordinal, bool irmc, ContactRows &out)
 {
+    const qsizetype told = out.skipped.size();
     const VCard::Parsed parsed = VCard::parse(card.card, 0, VCard::CardBounds::whole());
     AddressBookEntry c = parsed.entry;
     if (!card.yearlessBirthday.isEmpty()
@@ -503,7 +507,7 @@ void takeCard(ForeignCard card, CardFields::DayMonthOrder order, const QString &
         out.skipped.append(CardFields::birthdayNotTaken(name, card.yearlessBirthday, QFileInfo(path).fileName()));
     for (const QString &charset : card.undecoded)
         out.skipped.append(CardFields::undecodedValue(name, charset));
-    out.contacts.append(c);
+    addContact(out, std::move(c), told);
 }
 
 } // namespace

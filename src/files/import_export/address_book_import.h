@@ -39,10 +39,10 @@ using ColumnMap = std::array<qint16, MappedFieldCount>;
 // (`layout`) is preselected by its columns' roles instead: each name,
 // address, company and web column its field (the first of each), every
 // phone and e-mail column of a kind the field of its kind (a pager none),
-// the parts of a birthday the birthday. A phone column of no kind ("Phone",
-// "Other Phone", "Weiteres Telefon", numbers by their values) never takes
-// the field of another kind: the first takes "Tel." when no column of a
-// kind took it, the others none, for the user to choose.
+// the parts of a birthday the birthday. Every phone column of no kind
+// ("Phone", "Other Phone", "Weiteres Telefon", numbers by their values:
+// isPhoneOfNoKind) takes "Tel.", whichever column took it: its numbers go
+// where a number of no kind goes (contactFromCsv).
 QList<int> preselectFields(const QStringList &titles, const QStringList &captions,
                            const ContactCsvLayout &layout = {});
 // The map from the rows of the mapping window: a ticked row with a chosen
@@ -81,6 +81,7 @@ struct PlacedNumbers {
 };
 PlacedNumbers placeContactNumbers(QList<FoundNumber> found, AddressBookEntry &c);
 
+
 // The names of an imported contact on one line: each control character
 // (a line break of a quoted CSV field or of a base64 LDIF value, a tab
 // ...) a blank, as the vCard reader keeps its names. The other fields stay
@@ -95,10 +96,13 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map)
 // column that feeds it. Every column that feeds a number field gives its
 // numbers, placed as a card's are (CardFields::NumberPlacer): by the kind
 // of their field, or, where the file says, by the type beside them
-// (Google's "Phone 1 - Type"); a number that rings a line already placed
-// (Modulo1::SameLine, in any notation; found by its key, in time linear in
-// the row's numbers) is not placed twice. Every column that
-// feeds the e-mail field gives its addresses, each once, to
+// (Google's "Phone 1 - Type"); the numbers of a phone column of no kind
+// that feeds "Tel." as numbers of no kind (home, office, the mobile field
+// for a mobile line), told by the kind of its own its title names
+// (ownKindOfColumn: "Haupttelefon") where they went; a number that rings a
+// line already placed (Modulo1::SameLine, in any notation; found by its
+// key, in time linear in the row's numbers) is not placed twice. Every
+// column that feeds the e-mail field gives its addresses, each once, to
 // the e-mail field and then the second one. A value list (" ::: ") gives
 // each value on its own; what finds no field (a second value of a text
 // field, a number or an e-mail address with no field left, a pager) is
@@ -112,8 +116,7 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map)
 // (CardFields::notTakenNumbers). What the mapping left unticked that a
 // field could take is told as not ticked (notTickedColumns): a number (but
 // one of a line placed from another column), a birthday, a column of an
-// untitled file; the numbers of a phone column of no kind, as of no field
-// of their kind (noFieldOfTheirKindColumns). (It makes the mapping for this
+// untitled file. (It makes the mapping for this
 // row alone: a file's rows go through one mapping, csvMapping, as
 // csvContacts reads them.)
 AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &columnFields,
@@ -121,8 +124,9 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
 // The mapping of one file's columns, made once for the file, so that each
 // row costs its own fields, however many columns the titles name: the
 // field each column feeds, the file's layout, the column of each field of
-// the map, and the addresses the map gives (of its street's and its
-// city's columns, -1 for none).
+// the map, the addresses the map gives (of its street's and its city's
+// columns, -1 for none), and the kind of its own each column gives its
+// numbers (ownKindOfColumn).
 struct CsvMapping {
     QList<int> columnFields;
     ContactCsvLayout layout;
@@ -130,6 +134,7 @@ struct CsvMapping {
     QList<int> mappedAddresses;
     int streetAddress = -1;
     int cityAddress = -1;
+    QStringList ownKinds;
 };
 CsvMapping csvMapping(const QList<int> &columnFields, const ContactCsvLayout &layout);
 // One row through the file's mapping (as above).
@@ -138,10 +143,6 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const CsvMapping &map
 // The columns of a contact the mapping left unticked, named with their
 // values ("Column 4: 00187"), for the user.
 QString notTickedColumns(const QString &contact, const QStringList &namesAndValues);
-// The same of phone columns of no kind ("Telefono auto", "Weiteres
-// Telefon"), which the program leaves unticked: no field of the contact is
-// of their kind, and the user may tick them for another field.
-QString noFieldOfTheirKindColumns(const QString &contact, const QStringList &namesAndValues);
 
 struct ContactRows {
     bool ok = false;
@@ -163,8 +164,19 @@ struct ContactRows {
 // and month the file settles (decideDateOrder), the mapping made once for
 // the file, each contact as the model family keeps it
 // (keepWhatTheModelKeeps); what was not taken in `skipped`, after what the
-// file's reading noted.
-ContactRows csvContacts(const CsvTable &table, const QList<int> &columnFields, bool irmc);
+// file's reading noted. Each row is let go once its contact is made, so a
+// table moved in is not held whole beside its contacts.
+ContactRows csvContacts(CsvTable table, const QList<int> &columnFields, bool irmc);
+
+// Whether an imported contact holds nothing a contact holds: no name, no
+// number, no address, company, e-mail or web address, no birthday, no VIP
+// mark (its group, which every contact has, counts for nothing).
+bool holdsNothing(const AddressBookEntry &contact);
+// Adds a contact a reader made to `rows`, unless it is no contact: it holds
+// nothing and nothing of it was told (no line was added to `rows.skipped`
+// since it held `toldBefore`): an empty card, an LDIF record of a dn and its
+// objectclass alone. Every reader of the address-book import adds so.
+void addContact(ContactRows &rows, AddressBookEntry contact, qsizetype toldBefore);
 
 // `c` as the contacts of the model family (`irmc`) keep it, and what they
 // do not keep of it told by `name` into `skipped`. On the slot models the

@@ -1,6 +1,7 @@
 #include "files/import_export/contact_csv_columns.h"
 
 #include "core/string_table.h"
+#include "files/csv_records.h"
 #include "files/import_export/written_phone_numbers.h"
 #include "phonebook/library_numbers.h"
 #include "phonebook/number_label_words.h"
@@ -545,6 +546,23 @@ QString firstOfRole(const ContactCsvLayout &layout, const QStringList &fields, C
 
 namespace {
 
+// The words of a title: its runs of letters ("Tel. casa 2": "tel", "casa").
+QStringList wordsOf(const QString &key)
+{
+    QStringList words;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= key.size(); ++i) {
+        if (i < key.size() && key[i].isLetter()) {
+            if (start < 0)
+                start = i;
+        } else if (start >= 0) {
+            words << key.mid(start, i - start);
+            start = -1;
+        }
+    }
+    return words;
+}
+
 // The kind of number a title no table holds names, by its words (runs of
 // letters: "Phone 2", "Tel. casa", "Telefon (Büro)", "Handynummer"), none
 // when no word of it names a phone: a word that is a phone's name in one
@@ -564,17 +582,7 @@ std::optional<CsvKind> phoneKindOfTitle(const QString &key, bool numbers = false
     static const QStringList numberStems = {QStringLiteral("telefon"), QStringLiteral("handy"), QStringLiteral("mobil"),
                                             QStringLiteral("fax"), QStringLiteral("ruf")};
     bool phone = false, mobile = false, fax = false, home = false, work = false;
-    qsizetype start = -1;
-    for (qsizetype i = 0; i <= key.size(); ++i) {
-        if (i < key.size() && key[i].isLetter()) {
-            if (start < 0)
-                start = i;
-            continue;
-        }
-        if (start < 0)
-            continue;
-        const QString word = key.mid(start, i - start);
-        start = -1;
+    for (const QString &word : wordsOf(key)) {
         const Modulo1::NumberWord named = Modulo1::NumberWordOf(word);
         if (named == Modulo1::NumberWord::Mobile) {
             mobile = true;
@@ -620,6 +628,44 @@ DayMonthOrder orderOfLanguages(unsigned languages)
 bool isNameRole(CsvRole role)
 {
     return role == CsvRole::FullName || role == CsvRole::GivenName || role == CsvRole::FamilyName;
+}
+
+bool isPhoneOfNoKind(const CsvColumn &column)
+{
+    return column.role == CsvRole::Phone && column.kind == CsvKind::Voice && column.typeColumn < 0;
+}
+
+namespace {
+
+// Whether a title names a phone or a number and nothing more: each of its
+// words (runs of letters) a phone's name ("Phone", "Tel", "Telefono"), a
+// number's ("Number", "Numero", "Nr"), one of both ("Telefonnummer"), or
+// a word that joins them ("Numero di telefono", "Number of phone").
+bool namesOnlyAPhone(const QString &key)
+{
+    static const QSet<QString> numberWords = {
+        QStringLiteral("number"), QStringLiteral("numbers"), QStringLiteral("numero"), QStringLiteral("numeri"),
+        QStringLiteral("número"), QStringLiteral("numéro"), QStringLiteral("nummer"), QStringLiteral("nr"),
+        QStringLiteral("no"), QStringLiteral("num"), QStringLiteral("n"), QStringLiteral("telefonnummer"),
+        QStringLiteral("telefonnr"), QStringLiteral("phonenumber"),
+        // The words between: "Numero di telefono", "Numéro de téléphone".
+        QStringLiteral("di"), QStringLiteral("de"), QStringLiteral("del"), QStringLiteral("of"), QStringLiteral("du"),
+        QStringLiteral("der")};
+    const QStringList words = wordsOf(key);
+    return !words.isEmpty() && std::all_of(words.cbegin(), words.cend(), [](const QString &word) {
+        return Modulo1::NumberWordOf(word) == Modulo1::NumberWord::Phone || numberWords.contains(word);
+    });
+}
+
+} // namespace
+
+QString ownKindOfColumn(const ContactCsvLayout &layout, qsizetype column)
+{
+    const CsvColumn c = layout.columns.value(column);
+    if (!layout.titled || !isPhoneOfNoKind(c) || c.title == Txt(UntitledColumnText).arg(column + 1)
+        || namesOnlyAPhone(csvTitleKey(c.title)))
+        return QString();
+    return c.title;
 }
 
 ContactCsvLayout contactCsvLayout(const QStringList &titles)
@@ -879,8 +925,25 @@ bool isTitleRow(const QStringList &fields)
 {
     return std::none_of(fields.cbegin(), fields.cend(), [](const QString &f) {
         const ValueKind kind = kindOfValue(f);
-        return kind == ValueKind::Phone || kind == ValueKind::Email;
+        return kind == ValueKind::Phone || kind == ValueKind::Email || kind == ValueKind::Date;
     });
+}
+
+bool takeContactRow(QStringList &fields, const QStringList &titles)
+{
+    if (Csv::holdsNothing(fields))
+        return false;
+    const bool anotherFile = fields.first().startsWith(QChar::ByteOrderMark);
+    if (anotherFile)
+        fields.first().remove(0, 1);
+    if (!titles.isEmpty() && fields.size() == titles.size()) {
+        bool same = true;
+        for (qsizetype i = 0; same && i < fields.size(); ++i)
+            same = fields[i].trimmed().compare(titles[i].trimmed(), Qt::CaseInsensitive) == 0;
+        if (same)
+            return false;
+    }
+    return !(anotherFile && csvLayoutOfFirstRow(fields).titled);
 }
 
 QString joinedByComma(const QString &a, const QString &b)

@@ -122,6 +122,18 @@ ContactCsvLayout csvLayoutOfFirstRow(const QStringList &firstRow);
 void widenToRows(ContactCsvLayout &layout, const QList<QStringList> &rows);
 // Whether a column of `role` names the contact: its full, given or family name.
 bool isNameRole(CsvRole role);
+// Whether a column is a phone column of no kind ("Phone", "Other Phone",
+// "Haupttelefon", "Telefono auto", a column of numbers by its values; not
+// Google's, whose numbers each have the kind of the type beside them): its
+// numbers go where a number of no kind goes (CardFields::NumberPlacer).
+bool isPhoneOfNoKind(const CsvColumn &column);
+// The kind of its own a phone column of no kind gives its numbers, for the
+// user: its title as the file writes it ("Haupttelefon", "Primary Phone",
+// "Móvil"), unless the title names a phone or a number and nothing more
+// ("Phone 2", "Telefonnummer", "Numéro de téléphone") or the file gives
+// none (a file without a title row, a column beyond its titles); empty
+// for every other column.
+QString ownKindOfColumn(const ContactCsvLayout &layout, qsizetype column);
 
 // The order of day and month of the file's birthdays, for the whole file:
 // the one order its rows' birthdays allow ("25/12/1975" can only be day
@@ -151,12 +163,23 @@ std::optional<CsvRole> birthdayPartOf(const ContactCsvLayout &layout, qsizetype 
 // name and a phone column.
 void takeColumnsByValues(ContactCsvLayout &layout, const QList<QStringList> &rows);
 
-// Whether the first row of a file is a title row: only when it reads as
-// titles, none of its fields a phone number as the program's own cleaning
-// reads it (readsAsPhoneNumber) nor an e-mail address: a row of a name
-// and numbers, whatever its numbers carry, of a number and a name, of a
-// name and an e-mail address, is a contact.
+// Whether the first row of a file is a title row: only when it holds
+// nothing a contact holds, none of its fields a phone number as the
+// program's own cleaning reads it (readsAsPhoneNumber), an e-mail address
+// or a date ("15/04/1980"): a row of a name and numbers, whatever its
+// numbers carry, of a number and a name, of a name and an e-mail address,
+// of a name and a birthday, is a contact.
 bool isTitleRow(const QStringList &fields);
+// A row after the first of a contact CSV file, made ready to be read: a
+// byte-order mark before its first field (the first row of another file
+// joined to this one) taken away. False when the row is no contact: it
+// holds nothing (Csv::holdsNothing: empty or blank fields), or it is a
+// title row again, as where two exports were joined into one file: the
+// file's own titles (`titles`, empty for a file without a title row) in
+// any case and with blanks around them, or, after a byte-order mark, a row
+// that reads as titles (csvLayoutOfFirstRow).
+bool takeContactRow(QStringList &fields, const QStringList &titles);
+
 // Whether a value is a phone number: one written as a number
 // (writtenAsPhoneNumber: the program's own cleaning reads one, the library
 // says it can be one), not a date ("15.04.1980", "15041980", Outlook's

@@ -37,9 +37,10 @@
 // Evolution's "birthDate" is the birthday; the department ("ou", or
 // "department", once when both say it) joins the company as a card's ORG
 // unit does ("ACME;Ricerca").
-// A mailing list (objectclass groupOfNames) is no contact: it is passed
-// over and named. So is every attribute no field takes: the title, the
-// nickname and the note ("description", unless it is the VIP mark the slot
+// A record that gives a contact nothing (only a dn and its objectclass)
+// is no contact. A mailing list (objectclass groupOfNames) is no contact:
+// it is passed over and named. So is every attribute no field takes: the
+// title, the nickname and the note ("description", unless it is the VIP mark the slot
 // models keep, or the line this program's phonebook export writes; "note"),
 // each by its field's caption, and any other attribute with a value by its
 // own name, save the entry's bookkeeping (dn, objectclass, stamps).
@@ -219,6 +220,8 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
             continue;
         AddressBookEntry c;
         c.NomeGruppo = CallerGroups[0].Nome;
+        // (What is told of the record, from here.)
+        const qsizetype toldBefore = out.skipped.size();
         QString commonName, birthDate;
         QStringList unplaced, departments, mails, secondMails;
         // Every value of every number attribute, with its kind, in the
@@ -387,7 +390,10 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
                 out.skipped << CardFields::birthdayNotTaken(name, birthDate, QFileInfo(path).fileName());
         }
         keepWhatTheModelKeeps(c, irmc, name, out.skipped);
-        out.contacts.append(c);
+        // (A record of nothing a contact holds, and of nothing to tell, an
+        // entry of the directory's own, "dn: ou=People" with its
+        // objectclass, is no contact.)
+        addContact(out, std::move(c), toldBefore);
     }
     out.ok = true;
     return out;

@@ -125,22 +125,24 @@ CsvTable readAddressBookCsv(const QString &path)
     if (file.text.isEmpty() || header.contains(QStringLiteral("File generato da Marenta")))
         return table;
     const QString separator = !header.contains(u';') && header.contains(u',') ? QStringLiteral(",") : Sep;
-    // The header, then every record that holds anything: a blank line, or
-    // a row of empty fields (spreadsheets write them), is no contact, and
-    // is not kept.
+    // The header, then every record that is a contact (takeContactRow): a
+    // blank line, a row of empty or blank fields (spreadsheets write them),
+    // the titles again (of another export joined to this one) are none, and
+    // are not kept.
     QList<QStringList> records;
     if (!reader.atEnd())
         records << reader.next(separator);
     if (records.isEmpty() || records.first().size() < 2)
         return table;
-    while (!reader.atEnd())
-        if (QStringList fields = reader.next(separator); !Csv::holdsNothing(fields))
-            records << std::move(fields);
-    if (reader.incomplete())
-        table.notes.append(ImportFiles::unclosedQuote(path, reader.lineOfRecord()));
     // A first row of names and numbers is no title row: it is a contact
     // as every row after it, and the columns are offered by their number.
     table.layout = csvLayoutOfFirstRow(records.first());
+    const QStringList titles = table.layout.titled ? records.first() : QStringList();
+    while (!reader.atEnd())
+        if (QStringList fields = reader.next(separator); takeContactRow(fields, titles))
+            records << std::move(fields);
+    if (reader.incomplete())
+        table.notes.append(ImportFiles::unclosedQuote(path, reader.lineOfRecord()));
     table.layout.file = QFileInfo(path).fileName();
     if (table.layout.titled) {
         table.titles = records.takeFirst();

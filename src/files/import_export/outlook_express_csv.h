@@ -53,8 +53,9 @@ struct CsvTable {
     // "Column N" for each column a row holds beyond them.
     QStringList titles;
     ContactCsvLayout layout;    // what the titles are, when they are a contact program's
-    // Every further record (every one, without a title row) that holds
-    // anything: a blank line or a row of empty fields is no contact.
+    // Every further record (every one, without a title row) that is a
+    // contact: a blank line, a row of empty or blank fields, the titles
+    // again (takeContactRow) are none.
     QList<QStringList> rows;
     QStringList notes;          // what could not be read as written (a quote never closed)
 };

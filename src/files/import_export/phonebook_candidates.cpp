@@ -196,17 +196,19 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
     // read as every row after it.
     ContactCsvLayout layout = csvLayoutOfFirstRow(headerFields);
     const bool titled = layout.titled;
-    // The rows that hold anything, each with its line (a blank line, or a
-    // row of empty fields, holds nothing, and is not kept).
+    // The rows that are contacts, each with its line (a blank line, a row of
+    // empty or blank fields, the titles again: takeContactRow, are none, and
+    // are not kept).
     QList<QStringList> rows;
     QList<int> lines;
     if (!titled) {
         rows.append(headerFields);
         lines.append(reader.lineOfRecord());
     }
+    const QStringList titles = titled ? headerFields : QStringList();
     while (!reader.atEnd()) {
         QStringList fields = reader.next(sep);
-        if (Csv::holdsNothing(fields))
+        if (!takeContactRow(fields, titles))
             continue;
         rows.append(std::move(fields));
         lines.append(reader.lineOfRecord());
@@ -322,8 +324,9 @@ PhonebookCandidates readPhonebookVCardFolder(const QString &folder)
                 } else if (line.name == u"TEL") {
                     // A tel: URI goes whole to the cleaning, which reads its context and extension.
                     const QString number = oneLine(ContentLines::textOf(line)).trimmed();
+                    // (Its tip: the kind of its own the card names, "Main".)
                     if (CardFields::telKindOf(line, labels) != CardFields::NumberKind::Pager)
-                        numbers.append({number, QString()});
+                        numbers.append({number, CardFields::numberLabelOf(line, labels)});
                     else if (!number.isEmpty())
                         pagers.append(number);
                 } else {
@@ -406,8 +409,9 @@ PhonebookCandidates readPhonebookLdif(const QString &path)
             } else if (type == u"xmozillaanyphone") {
                 anyPhone = l.value;
             } else if (const std::optional<CardFields::NumberKind> kind = ldifNumberKind(type)) {
+                // (A number of no kind of its own has its attribute for its tip: "carPhone".)
                 if (*kind != CardFields::NumberKind::Pager)
-                    numbers.append({l.value, QString()});
+                    numbers.append({l.value, *kind == CardFields::NumberKind::Voice ? l.name.section(u';', 0, 0).trimmed() : QString()});
                 else if (!l.value.isEmpty())
                     pagers.append(l.value);
             } else if ((type == u"telexnumber" || type == u"telex") && !l.value.trimmed().isEmpty()) {

@@ -16,7 +16,8 @@ namespace ImportExport {
 struct PhonebookCandidate {
     QString name;
     QString number;   // as it goes to the phone; refused: without blanks and separators
-    QString tip;      // CSV: the title of the column the number came from
+    QString tip;      // CSV: the title of the column the number came from; vCard, LDIF: the
+                      // kind of its own the file names ("Main", "carPhone"), if any
     bool valid = false;
     QString note;     // what was changed, and why the row starts unticked
     QString counter;  // " (2)" of a record's further numbers, at the end of the name
@@ -63,7 +64,9 @@ void fitToMemory(PhonebookCandidates &candidates, int memory);
 // that ends with a separator takes no column away). A value list (" ::: ")
 // gives each value its own row. A row that names someone without a number,
 // and a double quote never closed, are told in `notes`; a blank line holds
-// nothing, and is not kept. In time linear in the fields of the file. A pager number, of a vCard ("TEL;PAGER") or of an LDIF record
+// nothing, and so do a row of blank fields and the titles again (of another
+// export joined to the file: takeContactRow); none is kept. In time linear
+// in the fields of the file. A pager number, of a vCard ("TEL;PAGER") or of an LDIF record
 // ("pager"), is named in `notes` and never listed: as on every way to the
 // phone, no entry takes one.
 PhonebookCandidates readPhonebookCsv(const QString &path);

@@ -670,11 +670,11 @@ private slots:
                             "TEL;type=PAGER:+39 06 555 0109\r\nitem2.TEL:+39 06 555 0110\r\nitem2.X-ABLabel:_$!<Other>!$_\r\n"
                             "URL:https://giulia.example.it\r\nitem3.URL:https://studio.example.it\r\nEND:VCARD\r\n"}});
         // Told by the name each reader gives the contact: the address book
-        // its names, the desktop its full name. The untyped number
-        // ("Other") finds no voice field left, and is named so.
+        // its names, the desktop its full name. The number of a kind of
+        // its own ("Other") finds no voice field left, and is named so, by its label.
         const auto told = [](const QString &giulia) {
             return QStringList{
-                CardFields::notTakenNumber(giulia, QStringLiteral("+39 06 555 0110"), {Txt(134), Txt(135), Txt(136)}),
+                CardFields::notTakenNumber(giulia, {"+39 06 555 0110", {Txt(134), Txt(135), Txt(136)}, Txt(1029)}),
                 CardFields::storedAsAnotherKind(giulia, {"+39 347 555 0102", Txt(136), Txt(134)}),
                 CardFields::storedAsAnotherKind(giulia, {"+1 202 555 0199", "Google Voice", Txt(135)}),
                 CardFields::notTakenPager(giulia, QStringLiteral("+39 06 555 0109")),
@@ -1567,7 +1567,11 @@ private slots:
         // Home and office; the mobile field takes no fixed line.
         QCOMPARE((QStringList{rows.contacts[0].NumCasa, rows.contacts[0].NumLavoro, rows.contacts[0].NumCell}),
                  numbers.mid(0, 2) + QStringList{QString()});
-        const QStringList notTaken = numbers.mid(2);
+        // (Each told by the kind of its own its file names: an LDIF record's "otherPhone".)
+        QStringList notTaken = numbers.mid(2);
+        if (format == u"ldif")
+            for (QString &n : notTaken)
+                n += QStringLiteral(" (otherPhone)");
         // The one line that names them.
         QStringList lines;
         for (const QString &line : std::as_const(rows.skipped))
@@ -1724,12 +1728,12 @@ private slots:
     // first row is a contact as every row after it, in the address book
     // as in the phonebook, whatever its first number carries (a label, an
     // extension, "tel:", a no-break space); the columns are offered by
-    // their number, the first for the name (kept as the last name), the
-    // first of phone numbers for "Tel." (a second, of no kind, for none:
-    // never the field of another kind) and e-mail addresses for theirs,
-    // and what the mapping leaves unticked is named by its column, in both
-    // imports: a postcode as not ticked, a second number as of no field of
-    // its kind, its column one to tick. Every column a
+    // their number, the first for the name (kept as the last name), each of
+    // phone numbers for "Tel." (a number of no kind: a second one goes to
+    // Tel. Office) and e-mail addresses for theirs, and what the mapping
+    // leaves unticked is named by its column, in both imports: a postcode as
+    // not ticked. A first row of a name and a birthday, or of a number that
+    // ends in four zeros, is a contact too. Every column a
     // row holds is read, when the first row ends with an empty field too.
     // A title row stays titles.
     // Synchronise mode leaves unticked only a contact the address book
@@ -1774,9 +1778,9 @@ private slots:
             << QStringList() << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=+393331234567"} << QString() << QStringList();
         QTest::newRow("a quoted name, two numbers and an e-mail address")
             << R"([["Rossi, Anna", "030 1234567", "+39 333 1234567", "anna@example.org"]])"
-            << QStringList{"Column 1", "Column 2", "Column 3", "Column 4"} << QList<int>{0, 2, -1, 11}
-            << QStringList{"Cognome=Rossi, Anna NumCasa=030 1234567 Email=anna@example.org"}
-            << QStringList{noFieldOfTheirKindColumns(QStringLiteral("Rossi, Anna"), {"Column 3: +39 333 1234567"})}
+            << QStringList{"Column 1", "Column 2", "Column 3", "Column 4"} << QList<int>{0, 2, 2, 11}
+            << QStringList{"Cognome=Rossi, Anna NumCasa=030 1234567 NumLavoro=+39 333 1234567 Email=anna@example.org"}
+            << QStringList()
             << QStringList{"Rossi, Anna=0301234567", "Rossi, Anna (2)=+393331234567"} << u"\u201cColumn 4\u201d"_qs << QStringList();
         QTest::newRow("a postcode is named by its column")
             << R"([["Anna Rossi", "0301234567", "80331"], ["Bruno Verdi", "0612345678", "00100"]])"
@@ -1810,9 +1814,9 @@ private slots:
         }
         QTest::newRow("a first row ending with an empty field")
             << R"([["Anna Rossi", "0301234567", ""], ["Bruno Verdi", "0612345678", "+39 333 1234567"]])"
-            << QStringList{"Column 1", "Column 2", "Column 3"} << QList<int>{0, 2, -1}
-            << QStringList{"Cognome=Anna Rossi NumCasa=0301234567", "Cognome=Bruno Verdi NumCasa=0612345678"}
-            << QStringList{noFieldOfTheirKindColumns(QStringLiteral("Bruno Verdi"), {"Column 3: +39 333 1234567"})}
+            << QStringList{"Column 1", "Column 2", "Column 3"} << QList<int>{0, 2, 2}
+            << QStringList{"Cognome=Anna Rossi NumCasa=0301234567", "Cognome=Bruno Verdi NumCasa=0612345678 NumLavoro=+39 333 1234567"}
+            << QStringList()
             << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678", "Bruno Verdi (2)=+393331234567"} << QString() << QStringList();
         QTest::newRow("a title row") << R"([["Name", "Phone"], ["Anna Rossi", "0301234567"]])"
                                      << QStringList{"Name", "Phone"} << QList<int>{-1, 2}
@@ -1822,9 +1826,9 @@ private slots:
         // holds in that column are its own, never "no number".
         QTest::newRow("a title row ending with an empty title")
             << R"([["Name", "Phone", ""], ["Anna Rossi", "", "0301234567"], ["Bruno Verdi", "0612345678", ""]])"
-            << QStringList{"Name", "Phone", ""} << QList<int>{-1, 2, -1}
-            << QStringList{"Cognome=Anna Rossi", "Cognome=Bruno Verdi NumCasa=0612345678"}
-            << QStringList{noFieldOfTheirKindColumns(QStringLiteral("Anna Rossi"), {"Column 3: 0301234567"})}
+            << QStringList{"Name", "Phone", ""} << QList<int>{-1, 2, 2}
+            << QStringList{"Cognome=Anna Rossi NumCasa=0301234567", "Cognome=Bruno Verdi NumCasa=0612345678"}
+            << QStringList()
             << QStringList{"Anna Rossi=0301234567", "Bruno Verdi=0612345678"} << QString() << QStringList();
         // The first contact is kept where it leads with eight digits that
         // are no birthday, where it has a name and an e-mail address but
@@ -1839,6 +1843,19 @@ private slots:
             << QStringList{"Cognome=Anna Rossi Email=anna@example.org", "Cognome=Bruno Verdi NumCasa=0612345678 Email=bruno@example.org"}
             << QStringList() << QStringList{"Bruno Verdi=0612345678"} << u"\u201cColumn 2\u201d"_qs
             << QStringList{ImportFiles::rowWithoutNumber(QStringLiteral("Anna Rossi"), 1)};
+        QTest::newRow("led by a contact of a name and a birthday, no number")
+            << R"([["Anna Rossi", "", "15/04/1980"], ["Bruno Verdi", "0612345678", "03/02/1975"]])"
+            << QStringList{"Column 1", "Column 2", "Column 3"} << QList<int>{0, 2, BirthdayField}
+            << QStringList{"Cognome=Anna Rossi Compleanno=1980-04-15", "Cognome=Bruno Verdi NumCasa=0612345678 Compleanno=1975-02-03"}
+            << QStringList() << QStringList{"Bruno Verdi=0612345678"} << u"\u201cColumn 3\u201d"_qs
+            << QStringList{ImportFiles::rowWithoutNumber(QStringLiteral("Anna Rossi"), 1)};
+        for (const char *number : {"22220000", "86920000"})
+            QTest::addRow("led by eight digits ending in four zeros: %s", number)
+                << QStringLiteral(R"([["Ola Nordmann", "%1"], ["Kari Nordmann", "23105678"]])").arg(QLatin1String(number))
+                << QStringList{"Column 1", "Column 2"} << QList<int>{0, 2}
+                << QStringList{u"Cognome=Ola Nordmann NumCasa="_qs + QLatin1String(number), "Cognome=Kari Nordmann NumCasa=23105678"}
+                << QStringList() << QStringList{u"Ola Nordmann="_qs + QLatin1String(number), "Kari Nordmann=23105678"} << QString()
+                << QStringList();
         QTest::newRow("the number first")
             << R"([["0612345678", "Anna Rossi"], ["+39 333 1234567", "Bruno Verdi"]])" << QStringList{"Column 1", "Column 2"}
             << QList<int>{2, 0} << QStringList{"Cognome=Anna Rossi NumCasa=0612345678", "Cognome=Bruno Verdi NumCasa=+39 333 1234567"}
@@ -2041,8 +2058,10 @@ private slots:
         HomePrefix = home;
         const auto noHome = qScopeGuard([] { HomePrefix.clear(); });
         QCOMPARE(readsAsPhoneNumber(value), number);
-        // A first row holding it is a contact's, else titles.
-        QCOMPARE(isTitleRow({QStringLiteral("Anna Rossi"), value}), !number);
+        // A first row holding it is a contact's, else titles; a birthday is
+        // a contact's too.
+        const bool birthday = QByteArray(QTest::currentDataTag()).startsWith("the birthday");
+        QCOMPARE(isTitleRow({QStringLiteral("Anna Rossi"), value}), !number && !birthday);
         PYTHON_WITH_OR_SKIP(python, "phonenumbers");
         const QJsonArray answers = TestSupport::phoneNumbersOfPython(python, QJsonArray{QJsonArray{region, value}});
         QCOMPARE(answers.size(), 1);
@@ -2095,9 +2114,10 @@ private slots:
     // German ("Weiteres Telefon", "Autotelefon") and older French ("Pays
     // (bureau)"), and the titles of a mobile ("Mobile", "Cell", "Handy"),
     // into an S65: each number to the field of its kind, a number of no kind
-    // never to the field of another kind (it is told as of no field of its
-    // kind, its column one to tick, unless "Tel." is free), the country to
-    // its field, the birthday in the titles' order of day and month.
+    // where one goes (Tel., Tel. Office, the mobile field for a mobile line),
+    // told there by its column's title, or, where no field is left, told as
+    // not taken, by its title too; the country to its field, the birthday in
+    // the titles' order of day and month.
     void titlesOfEachLanguage_data()
     {
         QTest::addColumn<QString>("encoding");
@@ -2113,27 +2133,30 @@ private slots:
                            "Cellulare", "Altro telefono", "Compleanno", "Notes"}
             << QStringList{"Giulia", "Conti", "02 8765 4322", "02 8765 4321", "", "", "06 1234 5678", "", "+39 345 678 9012",
                            "+39 06 5555 4444", "04/05/1980", "Cliente storica"}
-            << QList<int>{1, 0, 5, 3, 3, -1, 2, -1, 4, -1, B, -1}
+            << QList<int>{1, 0, 5, 3, 3, 2, 2, 2, 4, 2, B, -1}
             << QStringList{"Cognome=Conti", "Nome=Giulia", "NumCasa=06 1234 5678", "NumLavoro=02 8765 4321",
                            "NumCell=+39 345 678 9012", "NumFax=02 8765 4322", "Compleanno=1980-05-04"}
-            << QStringList{CardFields::notTakenFields(QStringLiteral("Conti Giulia"), {"Note: Cliente storica"}),
-                           noFieldOfTheirKindColumns(QStringLiteral("Conti Giulia"), {"Altro telefono: +39 06 5555 4444"})};
+            << QStringList{CardFields::notTakenNumber(QStringLiteral("Conti Giulia"),
+                                                      {"+39 06 5555 4444", {"Tel.", "Tel. Office", "Tel. Mobile"}, "Altro telefono"}),
+                           CardFields::notTakenFields(QStringLiteral("Conti Giulia"), {"Note: Cliente storica"})};
         QTest::newRow("Outlook in German")
             << "cp1252"
             << QStringList{"Vorname", "Nachname", u"Telefon gesch\u00e4ftlich"_qs, "Autotelefon", "Telefon privat",
                            "Mobiltelefon", "Weiteres Telefon", "Geburtstag"}
             << QStringList{"Hans", u"M\u00fcller"_qs, "+49 89 1234567", "+49 171 7654321", "089 7654321", "", "+49 89 5555555",
                            "15.04.1980"}
-            << QList<int>{1, 0, 3, -1, 2, 4, -1, B}
+            << QList<int>{1, 0, 3, 2, 2, 4, 2, B}
             << QStringList{u"Cognome=M\u00fcller"_qs, "Nome=Hans", "NumCasa=089 7654321", "NumLavoro=+49 89 1234567",
-                           "Compleanno=1980-04-15"}
-            << QStringList{noFieldOfTheirKindColumns(u"M\u00fcller Hans"_qs,
-                                                     {"Autotelefon: +49 171 7654321", "Weiteres Telefon: +49 89 5555555"})};
-        QTest::newRow("Outlook in German, no home number column: the other phone takes Tel.")
+                           "NumCell=+49 171 7654321", "Compleanno=1980-04-15"}
+            << QStringList{CardFields::notTakenNumber(u"M\u00fcller Hans"_qs,
+                                                      {"+49 89 5555555", {"Tel.", "Tel. Office", "Tel. Mobile"}, "Weiteres Telefon"}),
+                           CardFields::storedAsAnotherKind(u"M\u00fcller Hans"_qs, {"+49 171 7654321", "Autotelefon", "Tel. Mobile"})};
+        QTest::newRow("Outlook in German, no home number column: each number of no kind where one goes")
             << "cp1252" << QStringList{"Vorname", "Nachname", "Weiteres Telefon", "Autotelefon"}
-            << QStringList{"Hans", u"M\u00fcller"_qs, "+49 89 5555555", "+49 171 7654321"} << QList<int>{1, 0, 2, -1}
-            << QStringList{u"Cognome=M\u00fcller"_qs, "Nome=Hans", "NumCasa=+49 89 5555555"}
-            << QStringList{noFieldOfTheirKindColumns(u"M\u00fcller Hans"_qs, {"Autotelefon: +49 171 7654321"})};
+            << QStringList{"Hans", u"M\u00fcller"_qs, "+49 89 5555555", "+49 171 7654321"} << QList<int>{1, 0, 2, 2}
+            << QStringList{u"Cognome=M\u00fcller"_qs, "Nome=Hans", "NumCasa=+49 89 5555555", "NumLavoro=+49 171 7654321"}
+            << QStringList{CardFields::storedAsAnotherKind(u"M\u00fcller Hans"_qs, {"+49 89 5555555", "Weiteres Telefon", "Tel."}),
+                           CardFields::storedAsAnotherKind(u"M\u00fcller Hans"_qs, {"+49 171 7654321", "Autotelefon", "Tel. Office"})};
         QTest::newRow("Outlook's older French export")
             << "cp1252"
             << QStringList{u"Pr\u00e9nom"_qs, "Nom", "Rue (bureau)", "Ville (bureau)", "Code postal (bureau)", "Pays (bureau)",
@@ -2193,10 +2216,10 @@ private slots:
             << QStringList{"Anna Rossi", "06 1234 5678", "02 8765 4321", "+39 333 1234567"} << QList<int>{-1, 2, 3, 4}
             << QStringList{"Cognome=Anna Rossi", "NumCasa=06 1234 5678", "NumLavoro=02 8765 4321", "NumCell=+39 333 1234567"}
             << QStringList();
-        QTest::newRow("two phones of no kind: the second for the user to place")
+        QTest::newRow("two phones of no kind: Tel., then Tel. Office, told by no kind of their own")
             << "utf-8" << QStringList{"Name", "Phone 1", "Phone 2"} << QStringList{"Anna Rossi", "06 1234 5678", "02 8765 4321"}
-            << QList<int>{-1, 2, -1} << QStringList{"Cognome=Anna Rossi", "NumCasa=06 1234 5678"}
-            << QStringList{noFieldOfTheirKindColumns(QStringLiteral("Anna Rossi"), {"Phone 2: 02 8765 4321"})};
+            << QList<int>{-1, 2, 2} << QStringList{"Cognome=Anna Rossi", "NumCasa=06 1234 5678", "NumLavoro=02 8765 4321"}
+            << QStringList();
         for (const char *mobile : {"Mobile", "Cell", "Handy", "Mobile Phone 2"})
             QTest::addRow("a title of a mobile: %s", mobile)
                 << "utf-8" << QStringList{"Name", QString::fromLatin1(mobile)} << QStringList{"Anna Rossi", "+39 333 1234567"}
@@ -2227,46 +2250,61 @@ private slots:
         QCOMPARE(notTaken, told);
     }
 
-    // A phone column of no kind ("Telefono auto"), which the program leaves
-    // unticked, is told in the user's language as of no field of its kind,
-    // a column the user may tick: never as one the user did not tick.
+    // The numbers of phone columns of no kind ("Telefono auto", "Altro
+    // telefono") go where a number of no kind goes, and are told in the
+    // user's language by their columns' titles: where one went, and that
+    // the other found no field of its kind free.
     void columnOfNoKindToldInEachLanguage_data()
     {
         QTest::addColumn<int>("language");
-        QTest::addColumn<QString>("told");
+        QTest::addColumn<QStringList>("told");
         QTest::newRow("Italian") << int(StringTable::Italian)
-                                 << u"Conti Giulia: non presi, perch\u00e9 il contatto non ha un campo del loro tipo; le loro "
-                                    "colonne possono essere spuntate per metterli in un altro campo: Telefono auto: +39 06 5555 4444"_qs;
+                                 << QStringList{u"Conti Giulia: il numero +39 06 5555 3333 (Altro telefono) non \u00e8 stato preso: "
+                                                "i campi del contatto per un numero del suo tipo (Tel., Tel. ufficio, Cellulare) "
+                                                "sono occupati."_qs,
+                                                u"Conti Giulia: il numero +39 06 5555 4444 (Telefono auto) \u00e8 stato messo come "
+                                                "\"Tel. ufficio\"."_qs};
         QTest::newRow("English") << int(StringTable::English)
-                                 << u"Conti Giulia: not taken, as the contact has no field of their kind; their columns can be "
-                                    "ticked to put them into another field: Telefono auto: +39 06 5555 4444"_qs;
+                                 << QStringList{u"Conti Giulia: the number +39 06 5555 3333 (Altro telefono) was not taken: the "
+                                                "contact's fields for a number of its kind (Tel., Tel. Office, Tel. Mobile) are taken."_qs,
+                                                u"Conti Giulia: the number +39 06 5555 4444 (Telefono auto) was stored as "
+                                                "\"Tel. Office\"."_qs};
         QTest::newRow("French") << int(StringTable::French)
-                                << u"Conti Giulia : non repris, car le contact n'a pas de champ de leur type ; leurs colonnes "
-                                   "peuvent \u00eatre coch\u00e9es pour les mettre dans un autre champ : Telefono auto: +39 06 5555 4444"_qs;
+                                << QStringList{u"Conti Giulia : le num\u00e9ro +39 06 5555 3333 (Altro telefono) n'a pas \u00e9t\u00e9 "
+                                               "repris : les champs du contact pour un num\u00e9ro de ce type (T\u00e9l., T\u00e9l. "
+                                               "bureau, T\u00e9l. portable) sont occup\u00e9s."_qs,
+                                               u"Conti Giulia : le num\u00e9ro +39 06 5555 4444 (Telefono auto) a \u00e9t\u00e9 "
+                                               "enregistr\u00e9 comme \u00ab T\u00e9l. bureau \u00bb."_qs};
         QTest::newRow("German") << int(StringTable::German)
-                                << u"Conti Giulia: Nicht \u00fcbernommen, da der Kontakt kein Feld ihrer Art hat; ihre Spalten "
-                                   "k\u00f6nnen angehakt werden, um sie in ein anderes Feld zu \u00fcbernehmen: Telefono auto: "
-                                   "+39 06 5555 4444"_qs;
+                                << QStringList{u"Conti Giulia: Die Nummer +39 06 5555 3333 (Altro telefono) wurde nicht "
+                                               "\u00fcbernommen: Die Felder des Kontakts f\u00fcr eine Nummer dieser Art (Tel., "
+                                               "Tel. B\u00fcro, Tel. Mobil) sind belegt."_qs,
+                                               u"Conti Giulia: Die Nummer +39 06 5555 4444 (Telefono auto) wurde als \u201eTel. "
+                                               "B\u00fcro\u201c gespeichert."_qs};
     }
     void columnOfNoKindToldInEachLanguage()
     {
         QFETCH(int, language);
-        QFETCH(QString, told);
+        QFETCH(QStringList, told);
         LangBase = StringTable::BaseOf(language);
         const auto english = qScopeGuard([] { LangBase = StringTable::BaseOf(StringTable::English); });
         const QString p = path("auto.csv");
         PYTHON_WITH_OR_SKIP(python, "csv");
         QVERIFY(pythonWritesCsv(python, p,
-                                QStringLiteral(R"([["Nome", "Cognome", "Cellulare", "Abitazione", "Telefono auto"], )"
-                                               R"(["Giulia", "Conti", "+39 345 678 9012", "06 1234 5678", "+39 06 5555 4444"]])"),
+                                QStringLiteral(R"([["Nome", "Cognome", "Cellulare", "Abitazione", "Telefono auto", "Altro telefono"], )"
+                                               R"(["Giulia", "Conti", "+39 345 678 9012", "06 1234 5678", "+39 06 5555 4444", )"
+                                               R"("+39 06 5555 3333"]])"),
                                 QStringLiteral("cp1252")));
         const CsvTable table = readAddressBookCsv(p);
         QVERIFY(table.ok);
         const QList<int> chosen = preselectFields(table.titles, offeredFieldCaptions(), table.layout);
-        QCOMPARE(chosen, (QList<int>{1, 0, 4, 2, -1}));
+        QCOMPARE(chosen, (QList<int>{1, 0, 4, 2, 2, 2}));
         QStringList notTaken;
-        contactFromCsv(table.rows.value(0), columnFieldsOf(QList<bool>(chosen.size(), true), chosen), table.layout, &notTaken);
-        QCOMPARE(notTaken, QStringList{told});
+        const AddressBookEntry c = contactFromCsv(table.rows.value(0), columnFieldsOf(QList<bool>(chosen.size(), true), chosen),
+                                                  table.layout, &notTaken);
+        QCOMPARE(fieldsOf(c), (QStringList{"Cognome=Conti", "Nome=Giulia", "NumCasa=06 1234 5678", "NumLavoro=+39 06 5555 4444",
+                                           "NumCell=+39 345 678 9012"}));
+        QCOMPARE(notTaken, told);
     }
 
     // A CSV file is read in time linear in its size, in both imports:
@@ -2630,7 +2668,7 @@ private slots:
         QCOMPARE(fieldsOf(rows.contacts[1]), (QStringList{"Nome=Bruno Beta", "NumCasa=0611"}));
         QCOMPARE(rows.skipped,
                  (QStringList{passedOver,
-                              CardFields::notTakenNumber(anna, QStringLiteral("02 5550003"), {Txt(134), Txt(135), Txt(136)}),
+                              CardFields::notTakenNumber(anna, {"02 5550003", {Txt(134), Txt(135), Txt(136)}, "carPhone"}),
                               CardFields::notTakenPager(anna, QStringLiteral("02 5550004")),
                               CardFields::storedAsAnotherKind(anna, {"030 1234567", "otherPhone", Txt(134)})}));
 
@@ -2849,7 +2887,7 @@ private slots:
                                                                   "calendarURI: https://cal.example.it/chiara"})};
             if (!irmc)
                 evolution.told << CardFields::notTakenBirthday(chiara, QStringLiteral("1985-03-12"));
-            evolution.told << CardFields::notTakenNumber(paolo, QStringLiteral("+39 06 555 0614"), {Txt(134), Txt(135), Txt(136)})
+            evolution.told << CardFields::notTakenNumber(paolo, {"+39 06 555 0614", {Txt(134), Txt(135), Txt(136)}, "otherPhone"})
                            << CardFields::notTakenYearlessBirthday(paolo, QStringLiteral("--0704"));
             QTest::newRow(irmc ? "Evolution, an IrMC model" : "Evolution, a slot model") << "evolution.ldif" << irmc << evolution;
 

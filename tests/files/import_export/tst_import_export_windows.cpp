@@ -881,6 +881,156 @@ private slots:
                  qPrintable(told.join(u'\n')));
     }
 
+    // Files of numbers of no field's kind (Outlook's German and English
+    // exports, whose main and other phones are columns of no kind; Google's
+    // "Main" and "Other" types; a card's TEL types MAIN and OTHER) through
+    // the windows as a user clicks them, into the address book and into the
+    // SIM: the mapping preselects "Tel." for each phone column of no kind,
+    // saying that its numbers go to the first free number field else; each
+    // number goes where a number of no kind goes (Tel., then Tel. Office),
+    // none is left out while a field is free, and the box tells each by the
+    // label its file gives it; the phonebook import lists every number, its
+    // label in the row's tip.
+    void importOfKindlessNumbers_data()
+    {
+        QTest::addColumn<QString>("format");     // "csv" or "vcf"
+        QTest::addColumn<QString>("content");    // CSV: rows as JSON, for Python's csv module; vCard: the file
+        QTest::addColumn<QStringList>("labels"); // of the main and the other number, as the box tells them
+        QTest::addColumn<QStringList>("fields"); // preselected in the mapping ("-": none), with their hints
+        const QString free = QStringLiteral("Tel. (or the first free number field)");
+        // Outlook's export of the two contacts under its titles in a language.
+        const auto outlook = [](const QString &titles) {
+            return u'[' + titles + uR"(,["","","Bäckerei Groß","+49 30 1234567","+49 30 7654321",""],)"
+                 uR"(["Jana","Weber","","+49 89 1111111","+49 89 2222222","+49 171 3333333"]])"_qs;
+        };
+        QTest::newRow("Outlook in German")
+            << "csv" << outlook(uR"(["Vorname","Nachname","Firma","Haupttelefon","Weiteres Telefon","Mobiltelefon"])"_qs)
+            << QStringList{"Haupttelefon", "Weiteres Telefon"}
+            << QStringList{"First name", "Last name", "Company", free, free, "Tel. Mobile"};
+        QTest::newRow("Outlook in English")
+            << "csv" << outlook(uR"(["First Name","Last Name","Company","Primary Phone","Other Phone","Mobile Phone"])"_qs)
+            << QStringList{"Primary Phone", "Other Phone"}
+            << QStringList{"First name", "Last name", "Company", free, free, "Tel. Mobile"};
+        QTest::newRow("Google")
+            << "csv"
+            << uR"([["Given Name","Family Name","Organization 1 - Name","Phone 1 - Type","Phone 1 - Value",)"
+               uR"("Phone 2 - Type","Phone 2 - Value","Phone 3 - Type","Phone 3 - Value"],)"
+               uR"(["","","Bäckerei Groß","Main","+49 30 1234567","Other","+49 30 7654321","",""],)"
+               uR"(["Jana","Weber","","Main","+49 89 1111111","Other","+49 89 2222222","Mobile","+49 171 3333333"]])"_qs
+            << QStringList{"Main", "Other"}
+            << QStringList{"First name", "Last name", "Company", "-", "Tel.", "-", "Tel.", "-", "Tel."};
+        QTest::newRow("vCard types")
+            << "vcf"
+            << uR"(BEGIN:VCARD
+VERSION:3.0
+N:;;;;
+FN:Bäckerei Groß
+ORG:Bäckerei Groß
+TEL;TYPE=MAIN:+49 30 1234567
+TEL;TYPE=OTHER:+49 30 7654321
+END:VCARD
+BEGIN:VCARD
+VERSION:3.0
+N:Weber;Jana;;;
+FN:Jana Weber
+TEL;TYPE=MAIN:+49 89 1111111
+TEL;TYPE=OTHER:+49 89 2222222
+TEL;TYPE=CELL:+49 171 3333333
+END:VCARD
+)"_qs << QStringList{"Main", "Other"} << QStringList();
+    }
+    void importOfKindlessNumbers()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, content);
+        QFETCH(QStringList, labels);
+        QFETCH(QStringList, fields);
+        load(S65);
+        QString file = path("kindless.csv");
+        if (format == u"csv") {
+            PYTHON_WITH_OR_SKIP(python, "csv");
+            QVERIFY(pythonWritesCsv(python, file, content, QStringLiteral("cp1252")));
+        } else {
+            const QString folder = path("kindless");
+            QDir(folder).removeRecursively();
+            QVERIFY(QDir().mkpath(folder));
+            file = folder + QStringLiteral("/kindless.vcf");
+            write(file, content.toUtf8().replace("\n", "\r\n"));
+        }
+        // The import/export window, the file typed and the destination clicked.
+        const auto openOn = [&](int destination) {
+            frmIE *ie = open();
+            ie->show();
+            if (QTest::qWaitForWindowExposed(ie)) {
+                choose(ie->cmbImpRub, format == u"csv" ? 0 : 1);
+                type(ie->txtFile[0], file);
+                click(ie, ie->opt1[destination]);
+            }
+            return ie;
+        };
+        // Into the address book.
+        frmIE *ie = openOn(4);
+        QTRY_VERIFY(ie->pGo[0]->isEnabled());
+        QStringList preselected;
+        int listed = 0;
+        const auto lookAtTheMapping = [&](frmPreImpRubInd *mapping) {
+            for (int i = 0; i < mapping->labCampo.size(); ++i) {
+                const QLabel *hint = mapping->labLibero.value(i);
+                preselected << (!mapping->chkCampo[i]->isChecked() ? QStringLiteral("-")
+                                : hint && hint->isVisible() ? mapping->cmbCampo[i]->currentText() + QStringLiteral(" (") + hint->text() + u')'
+                                                            : mapping->cmbCampo[i]->currentText());
+            }
+            if (QByteArray(QTest::currentDataTag()) == "Outlook in German")
+                saveShot(mapping, QStringLiteral("frmPreImpRubInd-kindless.png"));
+        };
+        if (format == u"csv") {
+            mapAndImport(lookAtTheMapping, listed);
+        } else {
+            whenShown<frmImpRubInd>([&listed](frmImpRubInd *window) {
+                listed = window->Lista->topLevelItemCount();
+                click(window, window->pImporta);
+            });
+        }
+        click(ie, ie->pGo[0]);
+        QCOMPARE(preselected, fields);
+        QCOMPARE(listed, 2);
+        const QStringList book = addedContacts([](const AddressBookEntry &c) {
+            return c.Ditta + c.Cognome + u'=' + c.NumCasa + u'/' + c.NumLavoro + u'/' + c.NumCell;
+        });
+        QCOMPARE(book, (QStringList{u"B\u00e4ckerei Gro\u00df=+49301234567/+49307654321/"_qs,
+                                    "Weber=+49891111111/+49892222222/+491713333333"}));
+        const QStringList told = toldLines();
+        for (const QString &line : {u"B\u00e4ckerei Gro\u00df: the number +49 30 1234567 (%1) was stored as \"Tel.\"."_qs.arg(labels[0]),
+                                    u"B\u00e4ckerei Gro\u00df: the number +49 30 7654321 (%1) was stored as \"Tel. Office\"."_qs.arg(labels[1]),
+                                    u"Weber Jana: the number +49 89 1111111 (%1) was stored as \"Tel.\"."_qs.arg(labels[0]),
+                                    u"Weber Jana: the number +49 89 2222222 (%1) was stored as \"Tel. Office\"."_qs.arg(labels[1])})
+            QVERIFY2(told.contains(line), qPrintable(told.join(u'\n')));
+        QVERIFY2(!told.join(u'\n').contains(QStringLiteral("no field of their kind")), qPrintable(told.join(u'\n')));
+
+        // Into the SIM: every number listed, its label in its tip.
+        simPage();
+        ie = openOn(0);
+        QTRY_VERIFY(ie->pGo[0]->isEnabled());
+        QStringList rows;
+        whenShown<frmImpRub>([&rows](frmImpRub *window) {
+            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *item = window->Lista->topLevelItem(i);
+                rows << item->text(0) + u'=' + item->text(1) + QStringLiteral(" [") + item->toolTip(1).section(u'\n', 0, 0) + u']';
+            }
+            click(window, window->pAnnulla);
+        });
+        click(ie, ie->pGo[0]);
+        QCOMPARE(rows.size(), 5);
+        // (Google's tip: its column and the type beside it.)
+        const bool google = format == u"csv" && labels[0] == u"Main";
+        for (const int row : {0, 1, 2, 3}) {
+            const QString label = labels[row % 2];
+            const QString tip = google ? QStringLiteral("Phone %1 - Value (%2)").arg(row % 2 + 1).arg(label) : label;
+            QVERIFY2(rows[row].endsWith(QStringLiteral(" [") + tip + u']'), qPrintable(rows.join(u'\n')));
+        }
+        QVERIFY2(rows[0].startsWith(u"B\u00e4ckerei Gro\u00df=+49301234567"_qs), qPrintable(rows.join(u'\n')));
+    }
+
     // A file without a title row into the S65's address book, chosen and
     // clicked as a user does: the column of dates is offered for the
     // birthday, which this phone's contacts keep, and read in the one order

@@ -23,8 +23,10 @@
 #include "memory_limited.h"
 #include "outlook/contact_cards.h"
 #include "phonebook/phonebook_store.h"
+#include "python_phone_numbers.h"
 #include "test_support.h"
 
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -57,38 +59,79 @@ const QList<NumberedContact> &numberedContacts()
     return contacts;
 }
 
-// The contacts as `path` ("CSV", "LDIF", "vCard", "desktop") reads them,
-// written with `labels`; and what it told.
+// A new folder `name` of the program folder, empty, and its path.
+QString emptyFolder(const QString &name)
+{
+    const QString folder = path(name);
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The contacts as `path` ("Google CSV", "Outlook CSV", "LDIF", "vCard",
+// "desktop") reads them, written with `labels` (`typed`: each label a TEL
+// type of its own, "TEL;TYPE=MAIN", where the cards have it, else an
+// Apple label of a group); what it told; and what the phonebook import
+// lists of the same file, each row with its tip.
 struct ReadContacts {
     QList<QStringList> fields;
     QStringList told;
+    QStringList listed;  // "name=number [tip]"
+    bool written = true;
 };
 
-ReadContacts readNumbered(const QString &kind, const QStringList &labels)
+QStringList listedWithTips(const PhonebookCandidates &c)
+{
+    QStringList out;
+    for (const PhonebookCandidate &r : c.rows)
+        out << r.name + u'=' + r.number + QStringLiteral(" [") + r.tip + u']';
+    return out;
+}
+
+ReadContacts readNumbered(const QString &kind, const QStringList &labels, bool typed)
 {
     ReadContacts out;
     const QList<NumberedContact> &contacts = numberedContacts();
-    if (kind == u"CSV") {
-        // Google's export, as Python's csv module writes it.
-        QStringList titles{"Name", "Given Name", "Family Name"};
-        for (int n = 1; n <= 3; ++n)
-            titles << QStringLiteral("Phone %1 - Type").arg(n) << QStringLiteral("Phone %1 - Value").arg(n);
-        QStringList rows{json(titles)};
-        for (const NumberedContact &c : contacts) {
-            QStringList row{c.given + u' ' + c.family, c.given, c.family};
-            for (const auto &[label, number] : c.numbers)
-                row << (label < 0 ? QStringLiteral("Mobile") : labels[label]) << number;
-            rows << json(row);
+    if (kind.endsWith(u"CSV")) {
+        // Google's export: each number beside its type; Outlook's (in the
+        // language of its titles): each in the column its label titles. As
+        // Python's csv module writes them.
+        QStringList titles;
+        QList<QStringList> rows;
+        if (kind == u"Google CSV") {
+            titles = QStringList{"Name", "Given Name", "Family Name"};
+            for (int n = 1; n <= 3; ++n)
+                titles << QStringLiteral("Phone %1 - Type").arg(n) << QStringLiteral("Phone %1 - Value").arg(n);
+            for (const NumberedContact &c : contacts) {
+                QStringList row{c.given + u' ' + c.family, c.given, c.family};
+                for (const auto &[label, number] : c.numbers)
+                    row << (label < 0 ? QStringLiteral("Mobile") : labels[label]) << number;
+                rows << row;
+            }
+        } else {
+            titles = QStringList{"First Name", "Last Name", "Mobile Phone"} + labels;
+            for (const NumberedContact &c : contacts) {
+                QStringList row{c.given, c.family, QString(), QString(), QString(), QString(), QString()};
+                for (const auto &[label, number] : c.numbers)
+                    row[3 + label] = number;
+                rows << row;
+            }
         }
+        QStringList encoded{json(titles)};
+        for (const QStringList &row : std::as_const(rows))
+            encoded << json(row);
         const QString p = path("numbers of no field.csv");
         const QString python = TestSupport::pythonWith({QStringLiteral("csv")}).program;
-        if (python.isEmpty() || !pythonWritesCsv(python, p, u'[' + rows.join(u',') + u']'))
+        if (python.isEmpty() || !pythonWritesCsv(python, p, u'[' + encoded.join(u',') + u']', QStringLiteral("cp1252"))) {
+            out.written = false;
             return out;
+        }
         const CsvTable table = readAddressBookCsv(p);
         const QList<int> chosen = preselectFields(table.titles, offeredFieldCaptions(), table.layout);
         for (const QStringList &row : table.rows)
             out.fields << fieldsOf(contactFromCsv(row, columnFieldsOf(QList<bool>(chosen.size(), true), chosen),
                                                   table.layout, &out.told));
+        out.listed = listedWithTips(readPhonebookCsv(p));
         return out;
     }
     QByteArray bytes;
@@ -106,10 +149,12 @@ ReadContacts readNumbered(const QString &kind, const QStringList &labels)
         for (const auto &[label, number] : c.numbers) {
             if (label < 0) {
                 bytes += "TEL;TYPE=CELL:" + number.toUtf8() + "\r\n";
-                continue;
+            } else if (typed) {
+                bytes += "TEL;TYPE=" + labels[label].toUtf8() + ':' + number.toUtf8() + "\r\n";
+            } else {
+                const QByteArray group = "item" + QByteArray::number(++item);
+                bytes += group + ".TEL:" + number.toUtf8() + "\r\n" + group + ".X-ABLabel:" + labels[label].toUtf8() + "\r\n";
             }
-            const QByteArray group = "item" + QByteArray::number(++item);
-            bytes += group + ".TEL:" + number.toUtf8() + "\r\n" + group + ".X-ABLabel:" + labels[label].toUtf8() + "\r\n";
         }
         bytes += "END:VCARD\r\n";
     }
@@ -120,15 +165,15 @@ ReadContacts readNumbered(const QString &kind, const QStringList &labels)
         for (const AddressBookEntry &c : rows.contacts)
             out.fields << fieldsOf(c);
         out.told = rows.skipped;
+        out.listed = listedWithTips(readPhonebookLdif(p));
     } else if (kind == u"vCard") {
-        const QString folder = path("numbers of no field");
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
+        const QString folder = emptyFolder(QStringLiteral("numbers of no field"));
         write(folder + QStringLiteral("/contacts.vcf"), bytes);
         const ContactRows rows = readAddressBookVCardFolder(folder, true);
         for (const AddressBookEntry &c : rows.contacts)
             out.fields << fieldsOf(c);
         out.told = rows.skipped;
+        out.listed = listedWithTips(readPhonebookVCardFolder(folder));
     } else {
         // The desktop contacts: the numbers as a desktop contact keeps them.
         for (const ContactCards::ReadContact &read : ContactCards::contactsOf(QString::fromUtf8(bytes))) {
@@ -143,6 +188,15 @@ ReadContacts readNumbered(const QString &kind, const QStringList &labels)
         }
     }
     return out;
+}
+
+// The one line of `told` that tells a number of `contact` not taken.
+QString notTakenOf(const QString &contact, const QStringList &told)
+{
+    for (const QString &line : told)
+        if (line.startsWith(contact + QStringLiteral(": the number")) && line.contains(QStringLiteral("was not taken")))
+            return line;
+    return QString();
 }
 
 QStringList rowsOf(const PhonebookCandidates &c)
@@ -196,29 +250,48 @@ private slots:
 
     // Each path places the same numbers in the same fields, and tells each
     // number of a kind of its own with where it went, by the name its file
-    // gives that kind; the mobile field takes a mobile line only (Marco
-    // Bruni's third number finds no field, though his mobile field is free).
+    // gives that kind: a type beside it (Google's "Main"), the title of its
+    // column (Outlook's "Haupttelefon", "Primary Phone", a column of
+    // numbers by its values, "Móvil"), a TEL type (MAIN, OTHER, CAR,
+    // ISDN), a group's label, an LDIF attribute; the mobile field takes a
+    // mobile line only (Marco Bruni's third number finds no field, though
+    // his mobile field is free, and is told so, by its label). The
+    // phonebook import lists every number, each with that label in its tip.
     void numbersOfNoFieldsKind_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QStringList>("labels");  // as the file names the kinds
+        QTest::addColumn<bool>("typed");          // vCard: each label a TEL type
+        QTest::addColumn<QStringList>("shown");   // as the program tells them
         QTest::addColumn<bool>("byFullName");     // the path tells a contact by its full name
         const QStringList google{"Main", "Google Voice", "Other", "Ufficio Roma"};
-        QTest::newRow("address book, Google's CSV") << "CSV" << google << false;
-        QTest::newRow("address book, LDIF") << "LDIF"
-                                            << QStringList{"primaryPhone", "carPhone", "otherPhone", "companyPhone"} << false;
-        QTest::newRow("address book, vCard") << "vCard" << google << false;
-        QTest::newRow("desktop contacts") << "desktop" << google << true;
+        const QStringList types{"MAIN", "OTHER", "CAR", "ISDN"};
+        const QStringList typesShown{"Main", "Other", "Car", "ISDN"};
+        QTest::newRow("address book, Google's CSV") << "Google CSV" << google << false << google << false;
+        const QStringList german{"Haupttelefon", "Weiteres Telefon", "Autotelefon", "Telefon Assistent"};
+        QTest::newRow("address book, Outlook's CSV in German") << "Outlook CSV" << german << false << german << false;
+        const QStringList english{"Primary Phone", "Other Phone", "Car Phone", "Callback"};
+        QTest::newRow("address book, Outlook's CSV in English") << "Outlook CSV" << english << false << english << false;
+        // "Móvil" no table holds: a column of numbers by its values.
+        const QStringList spanish{u"Teléfono particular"_qs, u"Móvil"_qs, u"Otro teléfono"_qs, "Fijo"};
+        QTest::newRow("address book, Spanish titles") << "Outlook CSV" << spanish << false << spanish << false;
+        const QStringList ldif{"primaryPhone", "carPhone", "otherPhone", "companyPhone"};
+        QTest::newRow("address book, LDIF") << "LDIF" << ldif << false << ldif << false;
+        QTest::newRow("address book, vCard labels") << "vCard" << google << false << google << false;
+        QTest::newRow("address book, vCard types") << "vCard" << types << true << typesShown << false;
+        QTest::newRow("desktop contacts, labels") << "desktop" << google << false << google << true;
+        QTest::newRow("desktop contacts, types") << "desktop" << types << true << typesShown << true;
     }
     void numbersOfNoFieldsKind()
     {
         QFETCH(QString, path);
         QFETCH(QStringList, labels);
+        QFETCH(bool, typed);
+        QFETCH(QStringList, shown);
         QFETCH(bool, byFullName);
-        if (const TestSupport::Python python = TestSupport::pythonWith({QStringLiteral("csv")});
-            path == u"CSV" && python.program.isEmpty())
-            QSKIP(qPrintable(python.missing));
-        const ReadContacts read = readNumbered(path, labels);
+        const ReadContacts read = readNumbered(path, labels, typed);
+        if (!read.written)
+            QSKIP("Python's csv module is not at hand");
         QCOMPARE(read.fields,
                  (QList<QStringList>{{"Cognome=Neri", "Nome=Paola", "NumCasa=+39 06 3330002", "NumLavoro=+1 202 555 0199",
                                       "NumCell=+39 333 1234567"},
@@ -230,54 +303,137 @@ private slots:
         };
         const QString neri = name("Paola", "Neri"), bruni = name("Marco", "Bruni"), conte = name("Lia", "Conte");
         const QStringList told{
-            CardFields::storedAsAnotherKind(neri, {"+39 06 3330002", labels[0], Txt(134)}),
-            CardFields::storedAsAnotherKind(neri, {"+1 202 555 0199", labels[1], Txt(135)}),
-            CardFields::notTakenNumber(bruni, QStringLiteral("+39 06 5550102"), {Txt(134), Txt(135)}),
-            CardFields::storedAsAnotherKind(bruni, {"+39 06 3330002", labels[0], Txt(134)}),
-            CardFields::storedAsAnotherKind(bruni, {"+39 06 5550101", labels[2], Txt(135)}),
-            CardFields::storedAsAnotherKind(conte, {"+39 06 3330003", labels[0], Txt(134)}),
-            CardFields::storedAsAnotherKind(conte, {"+1 202 555 0198", labels[1], Txt(135)}),
-            CardFields::storedAsAnotherKind(conte, {"+39 347 5550123", labels[2], Txt(136)})};
+            CardFields::storedAsAnotherKind(neri, {"+39 06 3330002", shown[0], Txt(134)}),
+            CardFields::storedAsAnotherKind(neri, {"+1 202 555 0199", shown[1], Txt(135)}),
+            CardFields::notTakenNumber(bruni, {"+39 06 5550102", {Txt(134), Txt(135)}, shown[3]}),
+            CardFields::storedAsAnotherKind(bruni, {"+39 06 3330002", shown[0], Txt(134)}),
+            CardFields::storedAsAnotherKind(bruni, {"+39 06 5550101", shown[2], Txt(135)}),
+            CardFields::storedAsAnotherKind(conte, {"+39 06 3330003", shown[0], Txt(134)}),
+            CardFields::storedAsAnotherKind(conte, {"+1 202 555 0198", shown[1], Txt(135)}),
+            CardFields::storedAsAnotherKind(conte, {"+39 347 5550123", shown[2], Txt(136)})};
         // (Each path tells a contact's lines in its own order.)
         QStringList got = read.told;
         QStringList expected = told;
         got.sort();
         expected.sort();
         QCOMPARE(got, expected);
+        QCOMPARE(notTakenOf(bruni, read.told),
+                 QStringLiteral("%1: the number +39 06 5550102 (%2) was not taken: the contact's fields for a number of its "
+                                "kind (Tel., Tel. Office) are taken.").arg(bruni, shown[3]));
+        if (path == u"desktop")
+            return;
+        // The phonebook import: every number, each told by its label in its
+        // tip (a Google number by its column and its type).
+        QStringList listed;
+        for (const NumberedContact &c : numberedContacts()) {
+            const QString full = c.given + u' ' + c.family;
+            for (qsizetype n = 0; n < c.numbers.size(); ++n) {
+                const auto &[label, number] = c.numbers[n];
+                QString tip = label < 0 ? QString() : path == u"Outlook CSV" || path == u"LDIF" ? labels[label] : shown[label];
+                if (path == u"Google CSV")
+                    tip = QStringLiteral("Phone %1 - Value").arg(n + 1) + (label < 0 ? QStringLiteral(" (Mobile)") : QStringLiteral(" (") + tip + u')');
+                else if (path == u"Outlook CSV" && label < 0)
+                    tip = QStringLiteral("Mobile Phone");
+                listed << full + (n ? QStringLiteral(" (%1)").arg(n + 1) : QString()) + u'=' + QString(number).remove(u' ')
+                              + QStringLiteral(" [") + tip + u']';
+            }
+        }
+        QCOMPARE(read.listed, listed);
     }
 
     // --- Records that hold nothing ----------------------------------------------------
 
-    // A blank line and a row of empty fields (as spreadsheets write them)
-    // are no contact in either CSV import: two contacts, not five.
+    // A blank line, a row of empty fields (as spreadsheets write them), a
+    // row of blanks (spaces, no-break spaces, tabs, a line break in
+    // quotes), and the titles again where two exports were joined into one
+    // file (the second led by its byte-order mark, or not), are no
+    // contact in either CSV import: two contacts, not five.
     void blankRowsAreNoContacts_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("commas, from Python's csv") << "blank rows.csv";
-        QTest::newRow("semicolons, as a spreadsheet saves them") << "blank rows;.csv";
+        QTest::addColumn<QString>("rows");      // as JSON, for Python's csv module; else
+        QTest::addColumn<QByteArray>("bytes");  // the file's bytes
+        QTest::newRow("commas, from Python's csv")
+            << "blank rows.csv"
+            << R"([["First Name","Last Name","Mobile Phone"],["Anna","Rossi","3331234567"],["","",""],[],)"
+               R"(["","",""],["Bruno","Verdi","3337654321"]])" << QByteArray();
+        QTest::newRow("semicolons, as a spreadsheet saves them")
+            << "blank rows;.csv" << QString()
+            << QByteArray("Nome;Cognome;Cellulare\r\nAnna;Rossi;3331234567\r\n;;\r\n\r\n;;\r\nBruno;Verdi;3337654321\r\n");
+        QTest::newRow("blanks, from Python's csv")
+            << "blanks.csv"
+            << u"[[\"First Name\",\"Last Name\",\"Mobile Phone\"],[\"Anna\",\"Rossi\",\"3331234567\"],[\" \",\"  \",\" \"],"
+               u"[\"\u00a0\",\"\u00a0\u00a0\",\"\"],[\"\\t\",\"\\t\",\"\"],[\"\\n\",\"\",\"\\r\\n\"],"
+               u"[\"Bruno\",\"Verdi\",\"3337654321\"]]"_qs
+            << QByteArray();
+        const QByteArray titles = "First Name,Last Name,Mobile Phone\r\n";
+        QTest::newRow("two exports joined, each led by a byte-order mark")
+            << "joined.csv" << QString()
+            << "\xef\xbb\xbf" + titles + "Anna,Rossi,3331234567\r\n\xef\xbb\xbf" + titles + "Bruno,Verdi,3337654321\r\n";
+        QTest::newRow("two exports joined, the titles in other letters")
+            << "joined.csv" << QString()
+            << titles + "Anna,Rossi,3331234567\r\n" + titles.toUpper() + "Bruno,Verdi,3337654321\r\n";
     }
     void blankRowsAreNoContacts()
     {
         QFETCH(QString, file);
+        QFETCH(QString, rows);
+        QFETCH(QByteArray, bytes);
         QString p;
-        if (file.contains(u';')) {
-            p = written(file, "Nome;Cognome;Cellulare\r\nAnna;Rossi;3331234567\r\n;;\r\n\r\n;;\r\nBruno;Verdi;3337654321\r\n");
+        if (rows.isEmpty()) {
+            p = written(file, bytes);
         } else {
             PYTHON_WITH_OR_SKIP(python, "csv");
             p = path(file);
-            QVERIFY(pythonWritesCsv(python, p, QStringLiteral("[[\"First Name\",\"Last Name\",\"Mobile Phone\"],"
-                                                              "[\"Anna\",\"Rossi\",\"3331234567\"],[\"\",\"\",\"\"],[],"
-                                                              "[\"\",\"\",\"\"],[\"Bruno\",\"Verdi\",\"3337654321\"]]")));
+            QVERIFY(pythonWritesCsv(python, p, rows));
         }
-        const ContactRows rows = csvContactsOf(p);
-        QVERIFY(rows.ok);
+        const ContactRows read = csvContactsOf(p);
+        QVERIFY(read.ok);
         QList<QStringList> contacts;
-        for (const AddressBookEntry &c : rows.contacts)
+        for (const AddressBookEntry &c : read.contacts)
             contacts << fieldsOf(c);
         QCOMPARE(contacts, (QList<QStringList>{{"Cognome=Rossi", "Nome=Anna", "NumCell=3331234567"},
                                                {"Cognome=Verdi", "Nome=Bruno", "NumCell=3337654321"}}));
-        QVERIFY2(rows.skipped.isEmpty(), qPrintable(rows.skipped.join(u'\n')));
-        QCOMPARE(rowsOf(readPhonebookCsv(p)), (QStringList{"Anna Rossi=3331234567", "Bruno Verdi=3337654321"}));
+        QVERIFY2(read.skipped.isEmpty(), qPrintable(read.skipped.join(u'\n')));
+        const PhonebookCandidates listed = readPhonebookCsv(p);
+        QCOMPARE(rowsOf(listed), (QStringList{"Anna Rossi=3331234567", "Bruno Verdi=3337654321"}));
+        QVERIFY2(listed.notes.isEmpty(), qPrintable(listed.notes.join(u'\n')));
+    }
+
+    // An LDIF record of a dn and its objectclass alone (a directory's own
+    // entry, as an LDAP export begins with its "ou=People"), and a card of
+    // nothing, are no contact, nor an entry of the phonebook import; a
+    // record or a card of a name alone is.
+    void recordsOfNothingAreNoContacts()
+    {
+        const QString folder = emptyFolder(QStringLiteral("cards of nothing"));
+        write(folder + QStringLiteral("/cards.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:\r\nEND:VCARD\r\n"
+                                                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Neri;Carla;;;\r\nFN:Carla Neri\r\nEND:VCARD\r\n"
+                                                     "BEGIN:VCARD\r\nVERSION:2.1\r\nEND:VCARD\r\n");
+        const ContactRows cards = readAddressBookVCardFolder(folder, true);
+        QVERIFY(cards.ok);
+        QCOMPARE(cards.contacts.size(), 1);
+        QCOMPARE(fieldsOf(cards.contacts[0]), (QStringList{"Cognome=Neri", "Nome=Carla"}));
+        QVERIFY2(cards.skipped.isEmpty(), qPrintable(cards.skipped.join(u'\n')));
+
+        const QString p = written(QStringLiteral("dn alone.ldif"),
+                                  "dn: ou=People,dc=example,dc=org\nobjectClass: top\nobjectClass: organizationalUnit\n\n"
+                                  "dn: cn=Anna Rossi,ou=People,dc=example,dc=org\nobjectclass: top\nobjectclass: person\n"
+                                  "cn: Anna Rossi\ntelephoneNumber: +39 06 1234567\n\n"
+                                  "dn: cn=Bruno Verdi,ou=People,dc=example,dc=org\nobjectclass: top\nobjectclass: person\n\n"
+                                  "dn: cn=Carla Neri,ou=People,dc=example,dc=org\nobjectclass: person\ncn: Carla Neri\n\n");
+        for (const bool irmc : {false, true}) {
+            const ContactRows rows = readAddressBookLdif(p, irmc);
+            QVERIFY(rows.ok);
+            QList<QStringList> contacts;
+            for (const AddressBookEntry &c : rows.contacts)
+                contacts << fieldsOf(c);
+            QCOMPARE(contacts, (QList<QStringList>{{"Nome=Anna Rossi", "NumLavoro=+39 06 1234567"}, {"Nome=Carla Neri"}}));
+            QVERIFY2(rows.skipped.isEmpty(), qPrintable(rows.skipped.join(u'\n')));
+        }
+        const PhonebookCandidates listed = readPhonebookLdif(p);
+        QVERIFY(listed.ok);
+        QCOMPARE(rowsOf(listed), (QStringList{"Anna Rossi=+39061234567", "Carla Neri="}));
     }
 
     // 12 MB of empty records (4 194 304 rows of ",") read under a memory
@@ -304,6 +460,51 @@ private slots:
         QVERIFY(listed.ok);
         QVERIFY(listed.rows.isEmpty());
         QFile::remove(p);
+    }
+
+    // --- A first row ---------------------------------------------------------------------
+
+    // Eight digits that end in four zeros are a number (a Norwegian fixed
+    // line, a Singapore mobile, as the library knows them in their
+    // country), with the user's home country there, elsewhere and with
+    // none: never the program's own "no date", so a first row holding one is
+    // a contact's. The program's own "00000000" stays no date (a row of a
+    // name and it is titles), and a birthday stays a date (a row of a name
+    // and it is a contact's).
+    void eightDigitsEndingInZeros_data()
+    {
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("number");
+        QTest::addColumn<bool>("titles");  // a first row of a name and the value is titles
+        QTest::addColumn<QString>("known"); // the region whose number the library knows it as, if any
+        QTest::newRow("22220000, home NO") << "+47" << "22220000" << true << false << "NO";
+        QTest::newRow("22220000, home none") << "" << "22220000" << true << false << "NO";
+        QTest::newRow("22220000, home IT") << "+39" << "22220000" << true << false << "NO";
+        QTest::newRow("86920000, home SG") << "+65" << "86920000" << true << false << "SG";
+        QTest::newRow("86920000, home none") << "" << "86920000" << true << false << "SG";
+        QTest::newRow("86920000, home DE") << "+49" << "86920000" << true << false << "SG";
+        QTest::newRow("00000000, home NO") << "+47" << "00000000" << false << true << "";
+        QTest::newRow("19800415, home NO") << "+47" << "19800415" << false << false << "";
+        QTest::newRow("15041980, home SG") << "+65" << "15041980" << false << false << "";
+    }
+    void eightDigitsEndingInZeros()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, value);
+        QFETCH(bool, number);
+        QFETCH(bool, titles);
+        QFETCH(QString, known);
+        HomePrefix = home;
+        const auto noHome = qScopeGuard([] { HomePrefix.clear(); });
+        QCOMPARE(readsAsPhoneNumber(value), number);
+        QCOMPARE(isTitleRow({QStringLiteral("Ola Nordmann"), value}), titles);
+        if (known.isEmpty())
+            return;
+        PYTHON_WITH_OR_SKIP(python, "phonenumbers");
+        const QJsonArray answers = TestSupport::phoneNumbersOfPython(python, QJsonArray{QJsonArray{known, value}});
+        QCOMPARE(answers.size(), 1);
+        QVERIFY(answers.at(0).toObject().value(u"known").toBool());
     }
 
     // --- What each path takes or names ------------------------------------------------
@@ -376,9 +577,7 @@ private slots:
     // own "04/05/1980".
     void vCardBirthdaysInTheFileOrder()
     {
-        const QString folder = path("file order");
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
+        const QString folder = emptyFolder(QStringLiteral("file order"));
         write(folder + QStringLiteral("/both.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Anna;;;\r\nBDAY:04/05/1980\r\nEND:VCARD\r\n"
                                                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Verdi;Bruno;;;\r\nBDAY:13/05/1981\r\nEND:VCARD\r\n");
         write(folder + QStringLiteral("/alone.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Neri;Carla;;;\r\nBDAY:04/05/1980\r\nEND:VCARD\r\n");

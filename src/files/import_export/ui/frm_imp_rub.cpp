@@ -134,7 +134,8 @@ bool frmImpRub::fill(const ImportExport::PhonebookCandidates &read)
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, c.valid ? Qt::Checked : Qt::Unchecked);
         item->setData(1, NumberRole, c.number);
-        // The tip: the CSV column the number came from, and the note.
+        // The tip: the CSV column the number came from (the kind of its own
+        // a card or an LDIF record names), and the note.
         QStringList tip;
         if (!c.tip.isEmpty())
             tip << c.tip;

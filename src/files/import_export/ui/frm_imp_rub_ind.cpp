@@ -152,16 +152,25 @@ void frmImpRubInd::InitList()
     for (int i = 0; i < captions.size(); ++i)
         ColumnFit::setGivenWidth(Lista, i, 1000 / Shell::TwipsPerPixel);
     working = AddressBookEntry{};
+    records_.clear();
 }
 
 void frmImpRubInd::AddToList()
 {
+    records_.append(std::move(working));
+    working = AddressBookEntry{};
+    listRecord(records_.size() - 1);
+}
+
+void frmImpRubInd::listRecord(qsizetype index)
+{
+    AddressBookEntry &record = records_[index];
     // The numbers as they go to the phone; a contact with one no phone
     // dials starts unticked, with why.
-    const CardNumbers::Told told = CardNumbers::clean(working, false);
+    const CardNumbers::Told told = CardNumbers::clean(record, false);
     QStringList texts;
     for (const Column &c : columnsFor(irmc_))
-        texts << c.value(working);
+        texts << c.value(record);
     const QString note = (told.changes + told.refusals).join(QStringLiteral("; "));
     texts << note;
     auto *item = new QTreeWidgetItem(texts);
@@ -170,12 +179,10 @@ void frmImpRubInd::AddToList()
         for (int column = 0; column < texts.size(); ++column)
             item->setToolTip(column, (told.changes + told.refusals).join(u'\n'));
     const bool all = ie_->optImpRubAll->isChecked();
-    const bool ticked = (all || !ImportExport::namesAlreadyThere(working)) && told.refusals.isEmpty();
+    const bool ticked = (all || !ImportExport::namesAlreadyThere(record)) && told.refusals.isEmpty();
     item->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
-    item->setData(0, RecordRole, QVariant::fromValue(Lista->topLevelItemCount()));
-    records_.append(working);
+    item->setData(0, RecordRole, QVariant::fromValue(int(index)));
     Lista->addTopLevelItem(item);
-    working = AddressBookEntry{};
 }
 
 void frmImpRubInd::fitColumns()
@@ -196,7 +203,7 @@ void frmImpRubInd::setVett(const QList<int> &columnFields)
 bool frmImpRubInd::ImportaRubricaOutlookExpress()
 {
     InitList();
-    const ImportExport::CsvTable table = ImportExport::readAddressBookCsv(labFile->text());
+    ImportExport::CsvTable table = ImportExport::readAddressBookCsv(labFile->text());
     problem_ = table.problem;
     if (!table.ok)
         return false;
@@ -210,20 +217,21 @@ bool frmImpRubInd::ImportaRubricaOutlookExpress()
     mapping->exec();
     if (!mapConfirmed_)
         return false;
-    return listContacts(ImportExport::csvContacts(table, columnFields_, irmc_));
+    // (The file's rows are let go as their contacts are made.)
+    return listContacts(ImportExport::csvContacts(std::move(table), columnFields_, irmc_));
 }
 
-bool frmImpRubInd::listContacts(const ImportExport::ContactRows &rows)
+bool frmImpRubInd::listContacts(ImportExport::ContactRows rows)
 {
     problem_ = rows.problem;
-    skipped_ = rows.skipped;
-    details_ = rows.details;
+    skipped_ = std::move(rows.skipped);
+    details_ = std::move(rows.details);
     if (!rows.ok)
         return false;
-    for (const AddressBookEntry &c : rows.contacts) {
-        working = c;
-        AddToList();
-    }
+    // The reader's contacts are the rows' records: one copy of each.
+    records_ = std::move(rows.contacts);
+    for (qsizetype i = 0; i < records_.size(); ++i)
+        listRecord(i);
     return true;
 }
 

@@ -29,6 +29,9 @@ public:
     bool ImportaRubricaNetscape();
     // Adds the working record as one row (ticked by the mode) and empties it.
     void AddToList();
+    // Lists the record of index `index` as one row: its numbers cleaned for
+    // the phone in place, ticked by the mode.
+    void listRecord(qsizetype index);
     // Fits the columns to their captions and values now.
     void fitColumns();
     // The mapping window's OK: the field each column feeds (-1 for none),
@@ -43,8 +46,9 @@ public:
     QLabel *labFile = nullptr, *labMod = nullptr;
 
 private:
-    // Lists the contacts a vCard or LDIF reader gave; false when it failed.
-    bool listContacts(const ImportExport::ContactRows &rows);
+    // Lists the contacts a reader gave, kept as the rows' records (not
+    // copied); false when it failed.
+    bool listContacts(ImportExport::ContactRows rows);
     bool irmc_ = false;
     QList<int> columnFields_;
     bool mapConfirmed_ = false;

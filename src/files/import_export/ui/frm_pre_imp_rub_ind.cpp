@@ -69,11 +69,20 @@ frmPreImpRubInd::frmPreImpRubInd(frmImpRubInd *import, const QStringList &titles
             grid->addWidget(byType, i + 1, 7);
         }
         labTipo << byType;
+        // A phone column of no kind: where its numbers go beside "Tel.".
+        QLabel *free = nullptr;
+        if (ImportExport::isPhoneOfNoKind(layout_.columns.value(i))) {
+            free = new QLabel(rows);
+            free->setObjectName(QStringLiteral("labLibero(%1)").arg(i));
+            grid->addWidget(free, i + 1, 7);
+        }
+        labLibero << free;
         labCampo << title;
         labF << arrow;
         chkCampo << check;
         cmbCampo << field;
         connect(check, &QCheckBox::toggled, this, [this, i] { chkCampo_Click(i); });
+        connect(field, &QComboBox::currentIndexChanged, this, [this, i] { showFreeFieldHint(i); });
     }
     auto *scroll = new QScrollArea(this);
     scroll->setWidget(rows);
@@ -106,6 +115,11 @@ void frmPreImpRubInd::InitLang()
     for (int i = 0; i < labTipo.size(); ++i)
         if (labTipo[i])
             labTipo[i]->setText(Txt(291).arg(labCampo[layout_.columns[i].typeColumn]->text()));
+    // "or the first free number field"
+    constexpr int FreeFieldText = 1833;
+    for (QLabel *free : std::as_const(labLibero))
+        if (free)
+            free->setText(Txt(FreeFieldText));
 }
 
 void frmPreImpRubInd::InitCmb()
@@ -131,6 +145,15 @@ void frmPreImpRubInd::chkCampo_Click(int index)
     if (!ticked)
         cmbCampo[index]->setCurrentIndex(-1);
     cmbCampo[index]->setEnabled(ticked);
+    showFreeFieldHint(index);
+}
+
+void frmPreImpRubInd::showFreeFieldHint(int index)
+{
+    // Field 2, "Tel.": a number of no kind goes there, else to the first free number field.
+    constexpr int HomeField = 2;
+    if (QLabel *free = labLibero.value(index))
+        free->setVisible(chkCampo[index]->isChecked() && cmbCampo[index]->currentIndex() == HomeField);
 }
 
 void frmPreImpRubInd::pOK_Click()

@@ -5,7 +5,9 @@
 // which the IrMC models' contacts keep). A field is preselected for each
 // column whose title holds the field's caption, or, in a contact program's
 // file, by what the column is; a column whose numbers take their kind from
-// a type column beside it says so after its field. OK hands the map to the
+// a type column beside it says so after its field, and so does a phone
+// column of no kind while it feeds "Tel.": its numbers go there, else to
+// the first free number field. OK hands the map to the
 // address-book import. Closing the window otherwise gives no map, and the
 // import does not take place.
 
@@ -32,6 +34,8 @@ public:
     void InitLang();
     void InitCmb();
     void chkCampo_Click(int index);
+    // Shows the hint of a phone column of no kind while it feeds "Tel.".
+    void showFreeFieldHint(int index);
     void pOK_Click();
 
     QGroupBox *frameFile = nullptr;
@@ -42,6 +46,9 @@ public:
     QList<QComboBox *> cmbCampo;
     // Per row: "by the type in ..." for a column typed by another, else null.
     QList<QLabel *> labTipo;
+    // Per row: "or the first free number field" for a phone column of no
+    // kind, shown while it feeds "Tel.", else null.
+    QList<QLabel *> labLibero;
     QPushButton *pOK = nullptr;
 
 private:
