@@ -9,6 +9,14 @@
 
 namespace AddressBookPage {
 
+namespace {
+
+// " numbers"; "not on the phone".
+constexpr int NumbersText = 105;
+constexpr int NotOnPhoneText = 1850;
+
+} // namespace
+
 QString positionText(int pos)
 {
     return pos < 0 ? QStringLiteral("-") + QString::number(-pos).rightJustified(2, u'0')
@@ -25,13 +33,15 @@ Rows build(int group, bool usesIrMC)
             continue;
         if (group != AllGroups && e.Gruppo != group)
             continue;
-        ++out.contacts;
-        const QString position = positionText(e.Pos);
+        const bool onPhone = !e.NotOnPhone;
+        ++(onPhone ? out.contacts : out.notOnPhone);
+        const QString position = onPhone ? positionText(e.Pos) : Txt(NotOnPhoneText);
         Row own;
         own.name = name;
         own.number = e.NumCasa;
         own.position = position;
         own.index = int(i);
+        own.onPhone = onPhone;
         if (usesIrMC) {
             if (e.Gruppo > 8)
                 e.Gruppo = 0;
@@ -41,7 +51,7 @@ Rows build(int group, bool usesIrMC)
             // VIP group's for a VIP, else that of a contact without group.
             own.image = e.VIP ? PhonebookPages::VipContactImage : PhonebookPages::ContactImage;
         }
-        if (!e.NumCasa.isEmpty())
+        if (onPhone && !e.NumCasa.isEmpty())
             ++out.numbers;
         out.rows.append(own);
 
@@ -66,16 +76,21 @@ Rows build(int group, bool usesIrMC)
             row.index = int(i);
             row.image = f.image;
             row.indent = 2;
+            row.onPhone = onPhone;
             out.rows.append(row);
-            ++out.numbers;
+            if (onPhone)
+                ++out.numbers;
         }
     }
     return out;
 }
 
-QString statusText(int contacts, int numbers, const QString &numbersWord)
+QString statusText(const Rows &rows)
 {
-    return QString::number(contacts) + QStringLiteral("/500 - ") + QString::number(numbers) + numbersWord;
+    QString text = QString::number(rows.contacts) + QStringLiteral("/500 - ") + QString::number(rows.numbers) + Txt(NumbersText);
+    if (rows.notOnPhone > 0)
+        text += QStringLiteral(" - ") + QString::number(rows.notOnPhone) + u' ' + Txt(NotOnPhoneText);
+    return text;
 }
 
 QString nodeKeyOf(int group)

@@ -6,7 +6,13 @@
 // table index), then one row per further number in the order office,
 // mobile, fax, second fax, each only when the field is not empty, indented
 // two levels. All rows of one contact carry the same position and index;
-// the commands find a row's contact by its index alone.
+// the commands find a row's contact by its index alone, and the list keeps
+// a contact's rows together under its own row, whatever its name.
+//
+// A contact the program keeps that is not on the phone (NotOnPhone: an
+// import or an adding transfer did not put it there) has no slot of its
+// own there: its rows say "not on the phone" where a slot is shown, and it
+// is counted apart from the phone's contacts.
 
 #include <QList>
 #include <QString>
@@ -34,16 +40,18 @@ constexpr int PositionColumnWidth = 600;
 struct Row {
     QString name;       // column 1
     QString number;     // column 2
-    QString position;   // column 3: Pos as "00#"
+    QString position;   // column 3: Pos as "00#"; "not on the phone" for a kept contact
     int index = 0;      // column 4: the element's index in AddressBook
     int image = 0;
     int indent = 0;     // 0 for the contact's own row, 2 for a further number
+    bool onPhone = true;
 };
 
 struct Rows {
     QList<Row> rows;
-    int contacts = 0;   // contacts listed
-    int numbers = 0;    // numbers listed
+    int contacts = 0;   // the phone's contacts listed
+    int numbers = 0;    // their numbers
+    int notOnPhone = 0; // contacts listed that the phone does not hold
 };
 
 // "00#": at least three digits.
@@ -54,8 +62,9 @@ QString positionText(int pos);
 // group bears) is put into group 0 in the table, and keeps it.
 Rows build(int group, bool usesIrMC);
 
-// The status text: "12/500 - 20 numbers" (numbersWord: text 105).
-QString statusText(int contacts, int numbers, const QString &numbersWord);
+// The status text: "12/500 - 20 numbers" (text 105), and, when the list
+// shows contacts the phone does not hold, " - 3 not on the phone".
+QString statusText(const Rows &rows);
 
 // The tree node of the page: "RUB_MMC" for every contact, else
 // "RUBMMC_GRP" and the group's number.

@@ -5,12 +5,12 @@
 // Each row carries the index of its contact in AddressBook; the contact's
 // own row is told apart from the rows of its further numbers. Contacts are
 // counted and walked by that index alone, never by a row's text or
-// position: the list is kept in name order, so the rows of two contacts of
-// one name interleave, and two contacts may show the same position. A
-// contact counts as selected when its own row is; a further-number row
-// alone selects nothing. The commands then act on exactly the contacts
-// they counted in their question (a selection of further-number rows only
-// asks nothing and changes nothing).
+// position: two contacts may show one name, or the same position, or none
+// (a contact the phone does not hold), and whatever the list shows, a row
+// is its contact's. A contact counts as selected when its own row is; a
+// further-number row alone selects nothing. The commands then act on
+// exactly the contacts they counted in their question (a selection of
+// further-number rows only asks nothing and changes nothing).
 
 #include <QList>
 #include <QString>

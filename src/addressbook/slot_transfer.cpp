@@ -669,10 +669,14 @@ bool DeleteContact(qint16 index, bool showWait, bool send)
     lastWriteLeft = {};
     if (index < 0 || index >= AddressBook.size() || AddressBook.at(index).Pos < 0)
         return false;
+    // A contact the phone does not hold has nothing there to delete: its
+    // place in the table is no slot (nor luid) of the phone's, which may
+    // hold another contact there by now.
+    const bool onPhone = !AddressBook.at(index).NotOnPhone;
     bool result = true;
-    if (send && UsesIrMC()) {
+    if (send && onPhone && UsesIrMC()) {
         result = ModuloMMC::CancellaContattoIrMC(index, showWait, send, false);
-    } else if (send) {
+    } else if (send && onPhone) {
         // The slot is looked at first: it is emptied only while it holds
         // the card the table has for the contact.
         const qint16 position = AddressBook.at(index).Pos;

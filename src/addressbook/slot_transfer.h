@@ -160,6 +160,8 @@ bool DeleteVCardSlot(qint16 position);
 // (changed on the handset since the read, or a card the table never had
 // for it) is left as it is: false, the contact takes the slot's card, the
 // book is to be read again, and LastWriteLeft() tells ChangedOnPhone.
+// A contact not on the phone (NotOnPhone) leaves the table alone: nothing
+// is sent.
 bool DeleteContact(qint16 index, bool showWait, bool send);
 // The same for the first contact whose position is `position`; with none,
 // a slot model still has that slot emptied.

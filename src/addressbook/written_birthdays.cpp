@@ -14,8 +14,8 @@ namespace {
 
 // "%1: the birthday %2 was not taken: ..." there is no such day; its year
 // has two digits; %3 does not tell which of day and month comes first; it
-// is not a date; it is no day of a life (after today, or longer ago than
-// %3 years).
+// is not a date; a date after today, or longer ago than %3 years, cannot
+// be a birthday.
 constexpr int NotInALifeText = 1740;
 constexpr int NoSuchDayText = 1004;
 constexpr int TwoDigitYearText = 1003;

@@ -45,6 +45,7 @@
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
 #include "main_window_events.h"
+#include "put_phonebook_dialog.h"
 #include "test_support.h"
 #include "window_on_phone.h"
 #include "window_shots.h"
@@ -54,6 +55,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -678,6 +680,157 @@ private slots:
         QVERIFY(AddressBookLoaded);
         QVERIFY(!column(1).contains(QStringLiteral("Unavailable")));
         QVERIFY(!column(1).isEmpty());
+    }
+
+    // The rows of the list as "name | slot | contact index", for messages.
+    QString rowsText() const
+    {
+        QStringList out;
+        for (int i = 0; i < w->List1->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = w->List1->topLevelItem(i);
+            out << row->text(0) + QStringLiteral(" | ") + row->text(2) + QStringLiteral(" | ")
+                    + row->data(0, PhonebookList::ContactRole).toString();
+        }
+        return out.join(u'\n');
+    }
+
+    // Each contact's rows under its own: one run of rows per contact, its
+    // own row first, each row naming its contact and telling by its slot
+    // whether the phone holds it; a contact the phone does not hold in
+    // italics. The contacts' indexes in the order of their runs.
+    QList<int> contactsInTheirRuns() const
+    {
+        QList<int> runs;
+        for (int i = 0; i < w->List1->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = w->List1->topLevelItem(i);
+            const int index = row->data(0, PhonebookList::ContactRole).toInt();
+            const bool own = row->data(0, AddressBookPage::OwnRowRole).toBool();
+            if (runs.isEmpty() || runs.last() != index) {
+                if (runs.contains(index) || !own) {
+                    qWarning("%s", qPrintable(rowsText()));
+                    return {};
+                }
+                runs << index;
+            }
+            const AddressBookEntry &c = AddressBook.at(index);
+            const bool kept = c.NotOnPhone;
+            if (!row->text(0).startsWith(Modulo1::AddressBookDisplayName(qint16(index)))
+                || row->text(2) != (kept ? Txt(1850) : AddressBookPage::positionText(c.Pos))
+                || row->font(0).italic() != kept || row->font(2).italic() != kept) {
+                qWarning("row %d of\n%s", i + 1, qPrintable(rowsText()));
+                return {};
+            }
+        }
+        return runs;
+    }
+
+    // Two contacts of one name, one on the phone and one that "Add only
+    // new" passed over and the program keeps, as three such pairs: each
+    // contact's rows stay under its own row, whichever column the user
+    // sorts by and either way; the kept ones show "not on the phone" where
+    // a slot is shown, in italics, and the count is the phone's. Deleting
+    // a kept one takes it from the program alone: the phone, which may by
+    // now hold another contact where the table kept it, is not touched.
+    void namesakesOnThePhoneAndKept()
+    {
+        LinkFixture::PhoneOnLink link{LinkFixture::Kind::Serial};
+        PhoneSim::SimContactSlots &book = PhoneSim::contactSlotsOf(link.phone);
+        book.lastSlot = 500;
+        book.cards = {{1, card(QStringLiteral("Bianchi;Marco"), QStringLiteral("TEL;HOME:0611\r\n"))},
+                      {2, card(QStringLiteral("Ferrari;Giovanni"), QStringLiteral("TEL;WORK:0622\r\nTEL;CELL:3472\r\n"))},
+                      {3, card(QStringLiteral("Conti;Luca"), QStringLiteral("TEL;CELL:3473\r\n"))},
+                      {4, card(QStringLiteral("Rossi;Anna"), QStringLiteral("TEL;HOME:0614\r\n"))},
+                      {5, card(QStringLiteral("Verdi;Giulia"), QStringLiteral("TEL;HOME:0615\r\n"))},
+                      {6, card(QStringLiteral("Neri;Paolo"), QStringLiteral("TEL;HOME:0616\r\n"))},
+                      {7, card(QStringLiteral("Galli;Sara"), QStringLiteral("TEL;HOME:0617\r\n"))},
+                      {8, card(QStringLiteral("Zeta;Zoe"), QStringLiteral("TEL;HOME:0618\r\n"))}};
+        w = TestSupport::showMainWindow(S45);
+        QVERIFY(link.open());
+        Connected = true;
+        LinkIdle = true;
+        TestSupport::showAContactToPut(w);
+        // The program's address book, from a file: three namesakes of the
+        // phone's contacts, with other numbers.
+        AddressBookEntry ferrari = person(1, QStringLiteral("Ferrari"), QStringLiteral("Giovanni"));
+        ferrari.NumCasa = QStringLiteral("0633");
+        ferrari.NumLavoro = QStringLiteral("0699");
+        ferrari.NumCell = QStringLiteral("3399");
+        AddressBookEntry bianchi = person(2, QStringLiteral("Bianchi"), QStringLiteral("Marco"));
+        bianchi.NumCell = QStringLiteral("3355");
+        AddressBookEntry conti = person(3, QStringLiteral("Conti"), QStringLiteral("Luca"));
+        conti.NumFax = QStringLiteral("0677");
+        AddressBook = {ferrari, bianchi, conti};
+        TestSupport::whenModal<frmInviaRub>(this, [](frmInviaRub *dialog) { TestSupport::putAddressBookAdding(dialog, [] {}); });
+        TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !prompts->messages().isEmpty(), 60000);
+        QVERIFY2(prompts->messages().last().endsWith(Txt(1650).arg(3)), qPrintable(prompts->messages().join(u'|')));
+
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+
+        QCOMPARE(column(1), (QStringList{"Bianchi Marco", "Bianchi Marco", "Bianchi Marco (Mob.)", "Conti Luca", "Conti Luca (Mob.)",
+                                         "Conti Luca", "Conti Luca (Fax)", "Ferrari Giovanni", "Ferrari Giovanni (Mob.)",
+                                         "Ferrari Giovanni (Off.)", "Ferrari Giovanni", "Ferrari Giovanni (Mob.)",
+                                         "Ferrari Giovanni (Off.)", "Galli Sara", "Neri Paolo", "Rossi Anna", "Verdi Giulia",
+                                         "Zeta Zoe"}));
+        const QString kept = QStringLiteral("not on the phone");
+        QCOMPARE(column(3), (QStringList{"001", kept, kept, "003", "003", kept, kept, "002", "002", "002", kept, kept, kept,
+                                         "007", "006", "004", "005", "008"}));
+        const QList<int> byName = contactsInTheirRuns();
+        QCOMPARE(byName.size(), 11);
+        QCOMPARE(w->sbarPanel(5)->text(), QStringLiteral("8/500 - 9 numbers - 3 not on the phone"));
+        QCOMPARE(w->PBarMain->value(), 8);
+        TestSupport::saveWindowShot(w, QStringLiteral("addressbook-namesakes-en.png"));
+
+        // Sorted by name the other way, then by slot: still under their own.
+        QHeaderView *header = w->List1->header();
+        const auto clickHeader = [header](int column) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        };
+        clickHeader(0);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QList<int> reversed = byName;
+        std::reverse(reversed.begin(), reversed.end());
+        QCOMPARE(contactsInTheirRuns(), reversed);
+        QCOMPARE(w->List1->topLevelItem(0)->text(0), QStringLiteral("Zeta Zoe"));
+        clickHeader(2);
+        TestSupport::saveWindowShot(w, QStringLiteral("addressbook-namesakes-by-slot-en.png"));
+        QStringList places;
+        for (int index : contactsInTheirRuns())
+            places << (AddressBook.at(index).NotOnPhone ? kept : AddressBookPage::positionText(AddressBook.at(index).Pos));
+        QCOMPARE(places, (QStringList{"001", "002", "003", "004", "005", "006", "007", "008", kept, kept, kept}));
+
+        // The handset stores a contact where the table keeps the kept
+        // Ferrari Giovanni; the user deletes that one, by its own row.
+        int keptFerrari = -1;
+        for (int i = 0; i < AddressBook.size(); ++i)
+            if (AddressBook.at(i).NotOnPhone && AddressBook.at(i).Cognome == u"Ferrari")
+                keptFerrari = i;
+        QVERIFY(keptFerrari >= 0);
+        const int itsPlace = AddressBook.at(keptFerrari).Pos;
+        book.handsetStores(itsPlace, card(QStringLiteral("Handset;New")));
+        const QMap<int, QByteArray> onThePhone = book.cards;
+        QTreeWidgetItem *ownRow = nullptr;
+        for (int i = 0; i < w->List1->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = w->List1->topLevelItem(i);
+            if (row->data(0, PhonebookList::ContactRole).toInt() == keptFerrari && row->data(0, AddressBookPage::OwnRowRole).toBool())
+                ownRow = row;
+        }
+        TestSupport::clickRow(w->List1, ownRow);
+        LinkFixture::SentLog log(link.phone);
+        prompts->shown.clear();
+        prompts->answers = {Prompts::Yes};
+        TestSupport::clickToolbar(w, QStringLiteral("pElimina"));
+        QTRY_VERIFY(!WaitWindow::IsShown());
+
+        QCOMPARE(prompts->messages(), QStringList{"Delete [Ferrari Giovanni] from the address book?"});
+        QCOMPARE(log.lines().filter(QStringLiteral("^SBN")), QStringList());
+        QCOMPARE(book.cards, onThePhone);
+        QCOMPARE(column(1).count(QStringLiteral("Ferrari Giovanni")), 1);
+        QCOMPARE(contactsInTheirRuns().size(), 10);
+        for (const AddressBookEntry &c : std::as_const(AddressBook))
+            QVERIFY(!(c.NotOnPhone && c.Cognome == u"Ferrari"));
+        QCOMPARE(w->sbarPanel(5)->text(), QStringLiteral("8/500 - 9 numbers - 2 not on the phone"));
     }
 
     void noReadWhileTheLinkIsBusy()

@@ -3,8 +3,8 @@
 // S45 (slots), driven by clicks, keys and menu choices. A table of layouts
 // where two contacts share a name, a position or both: delete, change of
 // group, call, SMS, copy and move of the second of them, and what the
-// phone holds afterwards. Also the count of the delete question when the
-// rows of two contacts of one name interleave, and the address book read
+// phone holds afterwards. Also the count of the delete question when two
+// contacts of one name are selected with all their rows, and the address book read
 // from a phone with a card that cannot be read.
 
 #include "obex_fixture.h"
@@ -371,10 +371,8 @@ private slots:
 
     // --- Counting the contacts of the question -------------------------------------------
 
-    // Two contacts of one name, each with a mobile number: sorted by name,
-    // their rows interleave ("Rossi Anna", "Rossi Anna", "Rossi Anna
-    // (Mob.)", "Rossi Anna (Mob.)"). Every row selected is three contacts,
-    // each deleted once.
+    // Two contacts of one name, each with a mobile number, and a third:
+    // every row selected is three contacts, each deleted once.
     void deleteQuestionCountsContactsNotRows()
     {
         const QList<Person> people{{"11", "Rossi", "Anna", 0, "+39021111", "+393471111"},

@@ -148,12 +148,12 @@ private slots:
         row("IT messages, two", L::Italian, 1026, 1712, 2, 5, QStringLiteral("2 dei 5 messaggi non sono stati spostati."));
         row("EN messages, one", L::English, 1026, 1712, 1, 5, QStringLiteral("1 message of 5 was not moved."));
         row("EN messages, two", L::English, 1026, 1712, 2, 5, QStringLiteral("2 of the 5 messages were not moved."));
-        row("FR messages, one", L::French, 1026, 1712, 1, 5, QStringLiteral("1 message sur 5 n’a pas été déplacé."));
+        row("FR messages, one", L::French, 1026, 1712, 1, 5, QStringLiteral("1 message sur 5 n'a pas été déplacé."));
         row("DE messages, one", L::German, 1026, 1712, 1, 5, QStringLiteral("1 Nachricht von 5 wurde nicht verschoben."));
         row("IT entries, one of one", L::Italian, 902, 1713, 1, 1, QStringLiteral("1 voce su 1 non è stata spostata."));
         row("EN entries, one of one", L::English, 902, 1713, 1, 1, QStringLiteral("1 entry of 1 was not moved."));
-        row("FR entries, one of one", L::French, 902, 1713, 1, 1, QStringLiteral("1 entrée sur 1 n’a pas été déplacée."));
-        row("FR entries, three of three", L::French, 902, 1713, 3, 3, QStringLiteral("3 des 3 entrées n’ont pas été déplacées."));
+        row("FR entries, one of one", L::French, 902, 1713, 1, 1, QStringLiteral("1 entrée sur 1 n'a pas été déplacée."));
+        row("FR entries, three of three", L::French, 902, 1713, 3, 3, QStringLiteral("3 des 3 entrées n'ont pas été déplacées."));
         row("DE entries, one of one", L::German, 902, 1713, 1, 1, QStringLiteral("1 Eintrag von 1 wurde nicht verschoben."));
         row("EN entries copied, one", L::English, 901, 1714, 1, 2, QStringLiteral("1 entry of 2 was not copied."));
         row("EN messages deleted, one", L::English, 900, 1715, 1, 3, QStringLiteral("1 message of 3 was not deleted: the phone keeps it."));
@@ -183,7 +183,7 @@ private slots:
         QTest::newRow("English") << 1 << QStringLiteral("The phone refused to read slots 21, 22, 23 and 2 more of the address "
                                                         "book: what they hold is not known.");
         QTest::newRow("French") << 2 << QStringLiteral("Le téléphone a refusé de lire les emplacements 21, 22, 23 et 2 autres "
-                                                       "du carnet d’adresses : on ne sait pas ce qu’ils contiennent.");
+                                                       "du carnet d'adresses : on ne sait pas ce qu'ils contiennent.");
         QTest::newRow("German") << 3 << QStringLiteral("Das Telefon hat das Lesen der Plätze 21, 22, 23 und 2 weiterer des "
                                                        "Adressbuchs abgelehnt: Was sie enthalten, ist nicht bekannt.");
     }
@@ -218,17 +218,21 @@ private slots:
         QCOMPARE(StringTable::Text(key, StringTable::Language(language)), text);
     }
 
-    // A French text writes its apostrophes one way: straight or typographic,
-    // never both.
-    void frenchApostrophesOneWayPerText()
+    // The French texts write their apostrophes one way, the straight one,
+    // as most of them always did: one message never sets "l'agenda" beside
+    // "l’entrée".
+    void frenchApostrophesOneWay()
     {
-        QStringList mixed;
+        QStringList typographic;
+        int straight = 0;
         for (int key : StringTable::Keys()) {
             const QString fr = StringTable::Text(key, StringTable::French);
-            if (fr.contains(u'\'') && fr.contains(u'\u2019'))
-                mixed << QString::number(key);
+            if (fr.contains(u'\u2019') || fr.contains(u'\u02bc'))
+                typographic << QString::number(key);
+            straight += fr.contains(u'\'') ? 1 : 0;
         }
-        QVERIFY2(mixed.isEmpty(), qPrintable(mixed.join(u' ')));
+        QVERIFY2(typographic.isEmpty(), qPrintable(typographic.join(u' ')));
+        QVERIFY(straight > 200);
     }
 
     void escapesInCells()

@@ -263,7 +263,7 @@ private slots:
         // takes them (the digits the plan takes, the rest named); where no
         // reading is a number, the word is refused, and told why.
         const auto beyond = [](const QString &letters) {
-            return WrittenNumbers::letters + u"; \u201c"_qs + letters + u"\u201d beyond the length of the country's numbers left out"_qs;
+            return WrittenNumbers::letters + u"; \u201c"_qs + letters + u"\u201d left out, as the country's numbers are shorter"_qs;
         };
         const auto tooLong = [](const QString &digits) {
             return u"its letters as the keypad's digits make "_qs + digits + u", longer than any number of its country"_qs;

@@ -1338,7 +1338,10 @@ private slots:
         names.sort();
         if (onBook) {
             QCOMPARE(listedContacts(w), names);
-            QVERIFY(w->sbarPanel(5)->text().startsWith(QString::number(names.size()) + u'/'));
+            // Counted apart from the phone's until they are put into it.
+            const QString status = w->sbarPanel(5)->text();
+            QVERIFY2(status.startsWith(QString::number(held.size()) + u'/'), qPrintable(status));
+            QVERIFY2(status.endsWith(QStringLiteral(" - %1 ").arg(added.size()) + Txt(1850)), qPrintable(status));
         }
         if (shots) {
             QVERIFY(PhonebookShots::save(w, QStringLiteral("s65-imported-%1.png").arg(language)));

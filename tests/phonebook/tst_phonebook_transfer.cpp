@@ -95,6 +95,7 @@ private slots:
     void addKeepsWhatItDidNotPut();
     void addCutLinkInTheMiddle();
     void addContactsToTheAddressBook();
+    void addUsesEveryFreeSlot();
     void overwriteAddressBookCleansTheNumbers();
 
 private:
@@ -923,6 +924,61 @@ void tst_phonebook_transfer::addContactsToTheAddressBook()
     QCOMPARE(AddressBook.last().Cognome, QStringLiteral(" Rossi "));
     QCOMPARE(AddressBook.last().NumCasa, QStringLiteral("40"));
     QVERIFY(AddressBook.last().NotOnPhone);
+    QVERIFY(PollAllowed);
+}
+
+// An address book with three slots free (3, 250 and 500), five contacts
+// to add, the card of the second refused by the phone: the slot it was
+// refused at takes the next contact, so every free slot takes one; "full"
+// is said only once no slot is left, and the contact left out is named, as
+// is the refused one.
+void tst_phonebook_transfer::addUsesEveryFreeSlot()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    Modulo1::InitGroupNames();
+    PhoneSim::SimContactSlots &phoneSlots = bench.contactSlots();
+    phoneSlots.refuseUtf8Cards = true;
+    const QList<int> free{3, 250, 500};
+    for (int slot = 1; slot <= LastSlot; ++slot)
+        if (!free.contains(slot))
+            phoneSlots.cards.insert(slot, "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Held;" + QByteArray::number(slot) + "\r\nEND:VCARD\r\n");
+    const QString cyrillic = QString::fromUtf8("\u0401\u043b\u043a\u0438\u043d");
+    AddressBook = {contact(1, QStringLiteral("Alfa"), QStringLiteral("Anna"), QStringLiteral("061")),
+                   contact(2, cyrillic, QStringLiteral("Boris"), QStringLiteral("062")),
+                   contact(3, QStringLiteral("Carli"), QStringLiteral("Carlo"), QStringLiteral("063")),
+                   contact(4, QStringLiteral("Dini"), QStringLiteral("Dora"), QStringLiteral("064")),
+                   contact(5, QStringLiteral("Esposito"), QStringLiteral("Elio"), QStringLiteral("065"))};
+    AddressBookLoaded = true;
+    prompts->answers = {Prompts::Yes};
+
+    QVERIFY(!Modulo1::TransferPhonebook(MaskAddressBook, false));
+
+    // Slot 250 refused the second contact's card and took the third's.
+    QCOMPARE(phoneSlots.cards.size(), LastSlot);
+    QVERIFY(phoneSlots.cards.value(3).contains("N:Alfa;Anna\r\n"));
+    QVERIFY(phoneSlots.cards.value(250).contains("N:Carli;Carlo\r\n"));
+    QVERIFY(phoneSlots.cards.value(500).contains("N:Dini;Dora\r\n"));
+    // (The first part of each card; the refused one's, in UTF-8, takes two.)
+    QCOMPARE(bench.linesStartingWith(QStringLiteral("AT^SBNW=\"vcf\",")).filter(QRegularExpression(QStringLiteral(",1,\\d$"))),
+             (QStringList{"AT^SBNW=\"vcf\",3,1,1", "AT^SBNW=\"vcf\",250,1,2", "AT^SBNW=\"vcf\",250,1,1", "AT^SBNW=\"vcf\",500,1,1"}));
+    QCOMPARE(PhonebookTransfer::lastRefusedWrites(), 1);
+    const QString book = u'[' + Txt(131) + QStringLiteral("] ");
+    QCOMPARE(prompts->messages(),
+             (QStringList{QStringLiteral("There's not enough memory available in the phonebook. I send only the first 3 numbers of 5."),
+                          Txt(439) + QStringLiteral("\r\nAdded numbers: 3 of 5.\r\n\r\n") + Txt(883) + QStringLiteral("\r\n") + book + cyrillic
+                 + QStringLiteral(" Boris (") + Txt(975).arg(QString::fromUtf8("\u0401 \u043b \u043a \u0438 \u043d")) + QStringLiteral(")\r\n")
+                 + book + QStringLiteral("Esposito Elio")}));
+    QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+    // The table holds what the phone holds.
+    QMap<int, QString> table;
+    for (const AddressBookEntry &c : std::as_const(AddressBook))
+        if (c.Pos >= 0)
+            table.insert(c.Pos, Modulo1::DisplayNameOf(c));
+    QCOMPARE(table.size(), LastSlot);
+    QCOMPARE(table.value(3), QStringLiteral("Alfa Anna"));
+    QCOMPARE(table.value(250), QStringLiteral("Carli Carlo"));
+    QCOMPARE(table.value(500), QStringLiteral("Dini Dora"));
     QVERIFY(PollAllowed);
 }
 

@@ -17,6 +17,7 @@
 #include "core/string_table.h"
 #include "link/link_state.h"
 #include "main_window_events.h"
+#include "phonebook/ui/phonebook_list.h"
 #include "platform/app_paths.h"
 #include "platform/user_prompts.h"
 #include "search/ui/frm_search.h"
@@ -460,6 +461,28 @@ private slots:
         clickResult(s, QStringLiteral("lst_0_1"));
         QCOMPARE(int(CurrentView), int(ViewList));
         QCOMPARE(selectedColumn(w->List1, 1), QStringLiteral("0612345"));
+    }
+
+    // Two contacts of one name, the second kept by the program though the
+    // phone does not hold it (its row shows no slot): each hit selects its
+    // own contact's row.
+    void jumpsToEachOfTwoNamesakes()
+    {
+        const int onPhone = contact(2, QStringLiteral("Marini"), QStringLiteral("Paola"), QStringLiteral("3480000001"));
+        const int kept = contact(9, QStringLiteral("Marini"), QStringLiteral("Paola"), QStringLiteral("3480000009"));
+        AddressBook[kept].NotOnPhone = true;
+        Prompts::ScriptedPrompts prompts;
+        frmSearch *s = open();
+        QCOMPARE(runAll(s), (QStringList{"rin_1", "rin_2"}));
+        for (const auto &[key, index] : {std::pair{"rin_2", kept}, std::pair{"rin_1", onPhone}}) {
+            clickResult(s, QString::fromLatin1(key));
+            QVERIFY(CurrentView == ViewRubricaIndirizzi || CurrentView == ViewDettagliRI);
+            const QList<QTreeWidgetItem *> selected = w->List1->selectedItems();
+            QCOMPARE(selected.size(), 1);
+            QCOMPARE(selected.first()->data(0, PhonebookList::ContactRole).toInt(), index);
+            QCOMPARE(selected.first()->text(0), QStringLiteral("Marini Paola"));
+            QCOMPARE(w->labRI[3]->text(), AddressBook.at(index).NumCell);
+        }
     }
 
     void archiveJumpNeedsTheArchivePage()

@@ -15,12 +15,12 @@
 #include "shell/main_layout.h"
 #include "shell/selected_entry.h"
 #include "shell/ui/column_fit.h"
-#include "shell/ui/drawn_icons.h"
+#include "shell/ui/page_list.h"
 #include "shell/view_code.h"
 
 #include <QAction>
+#include <QFont>
 #include <QGroupBox>
-#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -29,15 +29,6 @@
 #include <algorithm>
 
 namespace {
-
-const QIcon &rowIcon(int index)
-{
-    static QHash<int, QIcon> icons;
-    auto it = icons.find(index);
-    if (it == icons.end())
-        it = icons.insert(index, DrawnIcons::listImage(index));
-    return *it;
-}
 
 QList<PhonebookList::Column> pageColumns()
 {
@@ -119,13 +110,26 @@ void frmMain::ShowRubricaIndirizzi(bool detailOnly, int group)
     // 6. The page's node.
     Espandi(AddressBookPage::nodeKeyOf(group));
 
-    // 7. The rows.
+    // 7. The rows, each contact's under its own; those of a contact the
+    // phone does not hold in italics.
     const AddressBookPage::Rows page = AddressBookPage::build(group, Modulo1::UsesIrMC());
     List1->setUpdatesEnabled(false);
+    QStringList ownTexts;
+    int rank = 0;
     for (const AddressBookPage::Row &r : page.rows) {
-        auto *item = new PhonebookList::NameOrderedItem(
-            QStringList{r.name, r.number, r.position, QString::number(r.index)});
-        item->setIcon(0, rowIcon(r.image));
+        const QStringList texts{r.name, r.number, r.position, QString::number(r.index)};
+        if (r.indent == 0) {
+            ownTexts = texts;
+            rank = 0;
+        }
+        auto *item = new PageList::ItemRow(texts, ownTexts, r.index, rank++);
+        if (!r.onPhone) {
+            QFont italic = List1->font();
+            italic.setItalic(true);
+            for (int c = 0; c < int(texts.size()); ++c)
+                item->setFont(c, italic);
+        }
+        item->setIcon(0, PageList::picture(r.image));
         item->setData(0, AddressBookPage::ImageRole, r.image);
         item->setData(0, PhonebookList::MemoryRole, -1);
         item->setData(0, PhonebookList::ContactRole, r.index);
@@ -149,12 +153,12 @@ void frmMain::ShowRubricaIndirizzi(bool detailOnly, int group)
     toolbarButton(ToolbarKey::pNuovo)->setEnabled(true);
     menuItem(QStringLiteral("mnuRubInvia"))->setEnabled(Connected);
     menuItem(QStringLiteral("mnuRubNuovo"))->setEnabled(true);
-    sbarPanel(5)->setText(AddressBookPage::statusText(page.contacts, page.numbers, Txt(105)));
+    sbarPanel(5)->setText(AddressBookPage::statusText(page));
     placeStatusBarItems();
     PBarMain->setRange(0, AddressBookCapacity);
 
     // 9. The row selected again, and the detail pane.
-    if (page.contacts == 0) {
+    if (page.contacts + page.notOnPhone == 0) {
         if (frameRI->isVisible())
             clearContactPane();
         PBarMain->setValue(0);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHash>
@@ -20,12 +21,15 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int FrameCount = 10;
 constexpr int FrameMs = 150;
+// The longest line of a message, in average characters, before it wraps.
+constexpr int LongestLine = 48;
 
 QColor colourOf(WaitDisplay::Rgb rgb)
 {
@@ -205,18 +209,41 @@ void frmWait::Form_Load()
     ImgCell->raise();
     picLeds->raise();
     setWindowTitle(Modulo1::AppName());
-    adjustSize();
-    setFixedWidth(std::max(width(), picAnim->width() + 40));
+    fitToMessage();
     Modulo1::CenterForm(this, WaitOwnerWindows::Window(0));
+    placed = true;
     Timer1.start();
 }
 
 void frmWait::setMessage(const QString &text)
 {
     labCosa->setText(text);
-    // A longer message (a caller's progress) wraps: the window grows to
-    // show every line.
-    adjustSize();
+    fitToMessage();
+}
+
+void frmWait::fitToMessage()
+{
+    // As wide as the message's longest line, between the animation's
+    // width and a line a person reads at a glance; a longer message wraps,
+    // and the window is as tall as its lines and everything under them
+    // need at that width, in every language.
+    const QFontMetrics metrics = labCosa->fontMetrics();
+    const QMargins margins = layout()->contentsMargins();
+    const int air = margins.left() + margins.right() + 2 * labCosa->margin() + 2 * labCosa->frameWidth();
+    const int least = std::max({picAnim->width() + 40, Label1->sizeHint().width() + air, pAnnulla->sizeHint().width() + air});
+    const int most = std::max(least, metrics.averageCharWidth() * LongestLine + air);
+    const int unwrapped = metrics.boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::AlignCenter, labCosa->text()).width();
+    const int width = std::clamp(unwrapped + air + metrics.averageCharWidth(), least, most);
+    const int height = layout()->totalHeightForWidth(width);
+    const QSize wanted(width, height > 0 ? height : layout()->totalSizeHint().height());
+    if (wanted == size() && minimumSize() == wanted)
+        return;
+    // Once placed, it grows (or shrinks) about its centre, where the user
+    // sees it.
+    const QPoint centre = geometry().center();
+    setFixedSize(wanted);
+    if (placed)
+        move(pos() + centre - geometry().center());
 }
 
 void frmWait::setLedColour(WaitDisplay::Rgb colour)

@@ -90,6 +90,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The window's size for its message: wider for a long one, up to a
+    // line read at a glance, then as tall as the wrapped lines need.
+    void fitToMessage();
+
+    bool placed = false;
     quint8 frameCounter = 0;
     WaitDisplay::Rgb led = 0;
 };

@@ -5,8 +5,11 @@
 // line is selected: the line is only looked for in the page of the store.
 #include "shell/ui/frm_main.h"
 
+#include "addressbook/address_book.h"
+#include "addressbook/address_book_page.h"
 #include "core/model_tables.h"
 #include "organiser/organiser_items.h"
+#include "phonebook/ui/phonebook_list.h"
 #include "search/result_jump.h"
 #include "search/ui/frm_search.h"
 #include "shell/ui/forms.h"
@@ -66,11 +69,19 @@ void frmMain::ShowSearchResult(const QString &key, const QString &number, const 
         if (CurrentView == ViewRubrica)
             selectFirstLine(List1, byNumberIn(2, n));
         break;
-    case Search::Jump::Contact:
+    case Search::Jump::Contact: {
+        // The contact's own row, by its index in the table (the list may
+        // show two contacts of one name, and one the phone does not hold
+        // shows no slot).
         runPage(Shell::pageCall(Page::ShowRubricaIndirizzi, 99, QString(), false));
-        if ((CurrentView == ViewRubricaIndirizzi || CurrentView == ViewDettagliRI) && selectFirstLine(List1, byNumberIn(2, n)))
+        const qint16 index = Modulo1::FindAddressBookById(qint16(n));
+        const auto ownRow = [index](const QTreeWidgetItem *line) {
+            return line->data(0, PhonebookList::ContactRole).toInt() == index && line->data(0, AddressBookPage::OwnRowRole).toBool();
+        };
+        if ((CurrentView == ViewRubricaIndirizzi || CurrentView == ViewDettagliRI) && index >= 0 && selectFirstLine(List1, ownRow))
             ShowDettagliRI();
         break;
+    }
     case Search::Jump::Sms: {
         if (n < 1 || n > SmsTableSlots)
             return;

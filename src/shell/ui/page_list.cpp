@@ -48,6 +48,19 @@ void setColumn(QTreeWidget *list, int c, const QString &key, const QString &capt
 
 } // namespace
 
+namespace {
+
+// The headers shown, and taking the user's clicks (a page before, which
+// the list showed unsorted, may have taken them away: QTreeView's
+// setSortingEnabled(false) does).
+void showHeaders(QTreeWidget *list)
+{
+    list->setHeaderHidden(false);
+    list->header()->setSectionsClickable(true);
+}
+
+} // namespace
+
 void setColumns(QTreeWidget *list, const QList<Column> &columns)
 {
     list->clear();
@@ -57,7 +70,7 @@ void setColumns(QTreeWidget *list, const QList<Column> &columns)
         setColumn(list, c, QString::fromLatin1(column.key), column.headerText > 0 ? Txt(column.headerText) : QString(),
                   column.widthTwips);
     }
-    list->setHeaderHidden(false);
+    showHeaders(list);
 }
 
 void setColumns(QTreeWidget *list, const QStringList &captions, const QList<int> &widthsTwips)
@@ -66,7 +79,7 @@ void setColumns(QTreeWidget *list, const QStringList &captions, const QList<int>
     list->setColumnCount(int(captions.size()));
     for (int c = 0; c < int(captions.size()); ++c)
         setColumn(list, c, QString(), captions.at(c), widthsTwips.value(c));
-    list->setHeaderHidden(false);
+    showHeaders(list);
 }
 
 int columnOfKey(const QTreeWidget *list, const QString &key)
@@ -122,6 +135,30 @@ bool TextOrderedItem::operator<(const QTreeWidgetItem &other) const
 {
     const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
     return textCollator().compare(text(column), other.text(column)) < 0;
+}
+
+bool ItemRow::operator<(const QTreeWidgetItem &other) const
+{
+    const auto *row = dynamic_cast<const ItemRow *>(&other);
+    if (!row)
+        return TextOrderedItem::operator<(other);
+    if (ownerKey_ != row->ownerKey_) {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        const int order = textCollator().compare(ownerTexts_.value(column), row->ownerTexts_.value(column));
+        return order != 0 ? order < 0 : ownerKey_ < row->ownerKey_;
+    }
+    // A list sorted downwards puts a row before another when the other is
+    // "less": the item's rows keep their order all the same.
+    const bool upwards = !treeWidget() || treeWidget()->header()->sortIndicatorOrder() == Qt::AscendingOrder;
+    return upwards ? before(*row) : row->before(*this);
+}
+
+bool ItemRow::before(const ItemRow &row) const
+{
+    if ((rank_ == 0) != (row.rank_ == 0))
+        return rank_ == 0;
+    const int order = textCollator().compare(text(0), row.text(0));
+    return order != 0 ? order < 0 : rank_ < row.rank_;
 }
 
 } // namespace PageList

@@ -22,7 +22,8 @@ struct Column {
     int widthTwips;   // 0: a hidden column; else the width it starts with
 };
 
-// Removes every row and column, then sets these columns; headers shown.
+// Removes every row and column, then sets these columns; headers shown
+// and taking clicks (the main window sorts its list by the column clicked).
 // The columns then follow their texts (ColumnFit).
 void setColumns(QTreeWidget *list, const QList<Column> &columns);
 // The same for columns without keys whose captions are the same in every
@@ -51,6 +52,32 @@ class TextOrderedItem : public QTreeWidgetItem
 public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem &other) const override;
+};
+
+// A row of an item the list shows in several rows (a contact and its
+// further numbers). The items are ordered by the texts of their first rows
+// in the sorted column, without regard to case, items of the same text by
+// their keys; an item's rows stay together under its first one, the others
+// in the order of their first column's texts, whichever column the list is
+// sorted by and either way. `ownerTexts` are the texts of the item's first
+// row, `ownerKey` what tells the item from every other (a table index),
+// `rank` the row's place among its item's rows (0 the first).
+class ItemRow : public TextOrderedItem
+{
+public:
+    ItemRow(const QStringList &texts, const QStringList &ownerTexts, int ownerKey, int rank)
+        : TextOrderedItem(texts), ownerTexts_(ownerTexts), ownerKey_(ownerKey), rank_(rank)
+    {
+    }
+    bool operator<(const QTreeWidgetItem &other) const override;
+
+private:
+    // Within one item: whether this row comes before `row`.
+    bool before(const ItemRow &row) const;
+
+    QStringList ownerTexts_;
+    int ownerKey_;
+    int rank_;
 };
 
 } // namespace PageList

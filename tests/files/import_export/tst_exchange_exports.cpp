@@ -1428,8 +1428,8 @@ private slots:
                                    "champs de 2 d'entre eux, qui ont \u00e9t\u00e9 laiss\u00e9s de c\u00f4t\u00e9 :\r\nRossi "
                                    "Mario : Anniversaire: 15/04/1980\r\nVerdi Anna : Anniversaire: 02/11/1985"_qs;
         QTest::newRow("German") << int(StringTable::German)
-                                << u"Die Kontakte wurden geschrieben, aber diese Datei hat keinen Platz f\u00fcr diese Felder "
-                                   "von 2 davon; sie wurden ausgelassen:\r\nRossi Mario: Geburtstag: 15.04.1980\r\nVerdi "
+                                << u"Die Kontakte wurden geschrieben, aber f\u00fcr die folgenden Felder hat diese Datei keinen "
+                                   "Platz; sie wurden bei 2 der Kontakte weggelassen:\r\nRossi Mario: Geburtstag: 15.04.1980\r\nVerdi "
                                    "Anna: Geburtstag: 02.11.1985"_qs;
     }
     void fieldsNotWrittenInEachLanguage()

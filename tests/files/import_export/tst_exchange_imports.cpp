@@ -2436,7 +2436,7 @@ private slots:
         QTest::newRow("CSV, a two-digit year") << "csv" << "4/15/80" << twoDigits << QString();
         QTest::newRow("CSV, no date") << "csv" << "soon" << "it is not a date." << QString();
         // A birthday lies in the past, within a life.
-        const QString notInALife = QStringLiteral("it is no day of a life (it is after today, or more than 130 years ago).");
+        const QString notInALife = QStringLiteral("a date after today, or more than 130 years ago, cannot be a birthday.");
         QTest::newRow("CSV, a day to come") << "csv" << "22/01/2345" << notInALife << QString();
         QTest::newRow("CSV, longer ago than a life") << "csv" << "15/04/1850" << notInALife << QString();
         QTest::newRow("CSV, Outlook's date of none") << "csv" << "1/1/4501" << notInALife << QString();
@@ -2510,6 +2510,41 @@ private slots:
         QCOMPARE(contacts.first().Compleanno, read);
         QCOMPARE(notTaken, told.isEmpty() ? QStringList()
                                           : QStringList{QStringLiteral("Alfa Anna: the birthday %1 was not taken: %2").arg(written, told)});
+    }
+
+    // A birthday no one can have, told plainly in each language: a date
+    // after today, or longer ago than a life, cannot be a birthday.
+    void birthdayNoOneCanHaveInEachLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("Italian") << int(StringTable::Italian)
+                                 << u"Alfa Anna: il compleanno 2345-01-22 non \u00e8 stato preso: una data dopo oggi, o di pi\u00f9 di "
+                                    "130 anni fa, non pu\u00f2 essere un compleanno."_qs;
+        QTest::newRow("English") << int(StringTable::English)
+                                 << u"Alfa Anna: the birthday 2345-01-22 was not taken: a date after today, or more than 130 years "
+                                    "ago, cannot be a birthday."_qs;
+        QTest::newRow("French") << int(StringTable::French)
+                                << u"Alfa Anna : l'anniversaire 2345-01-22 n'a pas \u00e9t\u00e9 repris : une date post\u00e9rieure "
+                                   "\u00e0 aujourd'hui, ou d'il y a plus de 130 ans, ne peut pas \u00eatre un anniversaire."_qs;
+        QTest::newRow("German") << int(StringTable::German)
+                                << u"Alfa Anna: Der Geburtstag 2345-01-22 wurde nicht \u00fcbernommen: Ein Datum nach heute oder vor "
+                                   "mehr als 130 Jahren kann kein Geburtstag sein."_qs;
+    }
+    void birthdayNoOneCanHaveInEachLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, told);
+        LangBase = StringTable::BaseOf(language);
+        const auto restore = qScopeGuard([] { LangBase = StringTable::BaseOf(StringTable::English); });
+        PhoneModel = 11; // an IrMC model: its contacts keep a birthday
+        const ContactRows rows = readAddressBookVCardFolder(
+            folderWith(QStringLiteral("to come"), {{"anna.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Alfa;Anna;;;\r\nFN:Anna Alfa\r\n"
+                                                               "TEL;TYPE=CELL:333\r\nBDAY:2345-01-22\r\nEND:VCARD\r\n"}}),
+            true);
+        QCOMPARE(rows.contacts.size(), 1);
+        QCOMPARE(rows.contacts.first().Compleanno, QString());
+        QCOMPARE(rows.skipped, QStringList{told});
     }
 
     // A Thunderbird mailing list is no phonebook entry: passed over, and

@@ -1,7 +1,9 @@
 // The wait window itself, offscreen: texts (a progress replacing the message
-// included), Cancel, the phone picture, the animation, the LED, the owner
-// window and the pointer. Cancel is given as a user gives it, through the
-// window system, also while the operation runs inside a modal window.
+// included, and the longest texts of each language held whole), Cancel, the
+// phone picture, the animation, the LED, the owner window and the pointer.
+// Cancel is given as a user gives it, through the window system, also while
+// the operation runs inside a modal window. Screenshots of the longest
+// texts go to MARENTIX_SHOT_DIR (or the test's program folder).
 
 #include "core/model_tables.h"
 #include "core/string_table.h"
@@ -9,6 +11,7 @@
 #include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
 #include "user_clicks.h"
+#include "window_shots.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -36,6 +39,8 @@ private slots:
     void noPictureForAnUnsupportedModel();
     void composerGetsNoFocusBack();
     void progressReplacesTheMessage();
+    void longestTextsHeldWhole_data();
+    void longestTextsHeldWhole();
 
 private:
     QWidget *mainWindow = nullptr;
@@ -278,6 +283,106 @@ void tst_frm_wait::progressReplacesTheMessage()
     Modulo1::SetWaitMessage(QStringLiteral("late"));
     QVERIFY(!CurrentWaitWindow());
     QVERIFY(!WaitWindow::IsShown());
+}
+
+namespace {
+
+// The longest text of the string table in `language`: no message the
+// window is given is longer.
+QString longestText(StringTable::Language language)
+{
+    QString longest;
+    for (int key : StringTable::Keys()) {
+        const QString text = StringTable::Text(key, language);
+        if (text.size() > longest.size())
+            longest = text;
+    }
+    return longest;
+}
+
+// The rectangle of `child` in `window`'s coordinates.
+QRect placeIn(const QWidget *window, const QWidget *child)
+{
+    return QRect(child->mapTo(window, QPoint(0, 0)), child->size());
+}
+
+} // namespace
+
+void tst_frm_wait::longestTextsHeldWhole_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("key"); // 0: the longest text of the language
+    QTest::addColumn<bool>("cancellable");
+    QTest::addColumn<QString>("shot");
+    const struct {
+        StringTable::Language language;
+        const char *suffix;
+    } languages[] = {{StringTable::Italian, "it"}, {StringTable::English, "en"}, {StringTable::French, "fr"}, {StringTable::German, "de"}};
+    for (const auto &l : languages) {
+        // "The phone is still busy with the earlier command ...", which
+        // comes in place of the window's message, with Cancel.
+        QTest::addRow("busy phone, %s", l.suffix) << int(l.language) << 1610 << true << QStringLiteral("wait-busy-%1.png").arg(QLatin1String(l.suffix));
+        QTest::addRow("longest, %s", l.suffix) << int(l.language) << 0 << true << QStringLiteral("wait-longest-%1.png").arg(QLatin1String(l.suffix));
+        QTest::addRow("longest without Cancel, %s", l.suffix) << int(l.language) << 0 << false << QString();
+    }
+}
+
+// Every text fits: the message wraps and the window grows to hold all of
+// its lines, above the animation with the phone's picture, "Please
+// wait..." and Cancel, none of them over another, and the window keeps to
+// a width a line is read at. So it does when the message changes while
+// the window shows.
+void tst_frm_wait::longestTextsHeldWhole()
+{
+    QFETCH(int, language);
+    QFETCH(int, key);
+    QFETCH(bool, cancellable);
+    QFETCH(QString, shot);
+    LangBase = StringTable::BaseOf(language);
+    const QString text = key > 0 ? Txt(key) : longestText(StringTable::Language(language));
+    QVERIFY(!text.isEmpty());
+
+    Modulo1::ShowWait(Txt(418), cancellable);
+    frmWait *w = CurrentWaitWindow();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QPoint centre = w->frameGeometry().center();
+    Modulo1::SetWaitMessage(text);
+    QTRY_COMPARE(w->labCosa->text(), text);
+    QTest::qWait(20);
+
+    // The message whole, each of its lines.
+    const QRect room = w->labCosa->contentsRect();
+    const QRect needed = w->labCosa->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text);
+    QVERIFY2(room.contains(needed), qPrintable(QStringLiteral("%1x%2 for %3x%4").arg(room.width()).arg(room.height())
+                                                   .arg(needed.width()).arg(needed.height())));
+    QVERIFY(w->labCosa->height() >= w->labCosa->heightForWidth(w->labCosa->width()));
+    // "Please wait..." and Cancel whole too.
+    const QFontMetrics metrics = w->Label1->fontMetrics();
+    QVERIFY(w->Label1->contentsRect().width() >= metrics.horizontalAdvance(w->Label1->text()));
+    QVERIFY(w->Label1->contentsRect().height() >= metrics.height());
+    QCOMPARE(w->pAnnulla->isVisible(), cancellable);
+    // One under another, none over another, all in the window.
+    QList<const QWidget *> parts{w->labCosa, w->picAnim, w->Label1};
+    if (cancellable)
+        parts << w->pAnnulla;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QRect r = placeIn(w, parts.at(i));
+        QVERIFY2(w->rect().contains(r), parts.at(i)->metaObject()->className());
+        if (i > 0)
+            QVERIFY2(r.top() >= placeIn(w, parts.at(i - 1)).bottom(), parts.at(i)->metaObject()->className());
+    }
+    // The phone's picture stays on the animation, clear of "Please wait...".
+    QVERIFY(placeIn(w, w->picAnim).contains(placeIn(w, w->ImgCell)));
+    QVERIFY(!placeIn(w, w->ImgCell).intersects(placeIn(w, w->Label1)));
+    // Wider for a long message, to a line read at a glance; grown about
+    // where it was.
+    QVERIFY(w->width() > w->picAnim->width() + 40);
+    QVERIFY(w->width() <= 60 * w->labCosa->fontMetrics().averageCharWidth());
+    QVERIFY((w->frameGeometry().center() - centre).manhattanLength() <= 2);
+
+    if (!shot.isEmpty())
+        QVERIFY(!TestSupport::saveWindowShot(w, shot).isEmpty());
 }
 
 QTEST_MAIN(tst_frm_wait)
