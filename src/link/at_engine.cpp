@@ -1332,29 +1332,25 @@ AtReply besidePoll(const std::function<AtReply()> &run)
 
 // The command, behind the switch of character set its text is written for
 // (link/line_charset.h): every command passes here, so a way back owed by
-// an operation that stopped is paid before whichever command comes next.
-// A switch unanswered or refused keeps the command from going out. While
-// the phone is woken or brought back to commands nothing goes first.
+// an operation that stopped is paid before whichever command comes next,
+// and every switch the phone refuses is asked about. A switch unanswered
+// or refused keeps the command from going out. While the phone is woken
+// or brought back to commands nothing goes first.
 AtReply exchangeInCharset(const QString &command, int timeoutSeconds, bool appendCR, bool noWait, bool socket)
 {
-    const std::optional<QString> charset =
-        wakeUpDepth == 0 && bringBackDepth == 0 ? LineCharset::switchBefore(command) : std::nullopt;
-    if (charset) {
-        const AtReply switched = exchange(*charset, Modulo1::CommandTimeout, true, false, socket);
-        LineCharset::answered(*charset, switched);
-        if (switched.outcome != AtOutcome::Ok) {
-            // Told as the switch ended, unanswered or cancelled; refused,
-            // as a command the engine did not send (no refusal of its own).
-            Debug::LogDebug(QStringLiteral("not sent, the character set is not the command's: ") + command);
-            lastReply = switched;
-            if (AtResults::isRefusal(switched.outcome))
-                lastReply = {AtResults::Errore, AtOutcome::Refused, -1, {}};
-            lastReply.notSent = true;
+    const LineCharset::SendLine line = [socket](const QString &text) {
+        return exchange(text, Modulo1::CommandTimeout, true, false, socket);
+    };
+    if (wakeUpDepth == 0 && bringBackDepth == 0) {
+        if (const std::optional<AtReply> notSent = LineCharset::prepare(command, line)) {
+            lastReply = *notSent;
             return lastReply;
         }
     }
     const AtReply reply = exchange(command, timeoutSeconds, appendCR, noWait, socket);
-    LineCharset::answered(command, reply);
+    LineCharset::answered(command, reply, line);
+    // The question a refused switch was asked about is not the reply.
+    lastReply = reply;
     return reply;
 }
 

@@ -32,7 +32,9 @@ enum class AtOutcome {
     Cancelled,       // the user pressed Cancel
     NotOpen,         // the link was not open: nothing written
     Refused,         // not sent: a command already in flight, CR, LF or Ctrl-Z inside the command, the
-                     // operation cancelled, data without their prompt (see link/at_engine.h)
+                     // operation cancelled, data without their prompt (see link/at_engine.h), the
+                     // phone refusing the character set the command is written in (notSent set:
+                     // link/line_charset.h)
     Connect          // CONNECT: the phone switched to data (the text is the CONNECT line)
 };
 

@@ -9,6 +9,7 @@
 #include "link/at_link.h"
 #include "link/at_results.h"
 #include "link/at_watchdog.h"
+#include "link/line_charset.h"
 #include "link/operation_stops.h"
 #include "link/phone_identity.h"
 #include "link/wait_window.h"
@@ -127,6 +128,12 @@ WakeUpResult WakePhone()
     // is let through by the engine before the next command goes out.
     result.awake = Modulo1::LastAtReply().outcome == AtOutcome::Ok;
     return result;
+}
+
+void LearnCharacterSet()
+{
+    LineCharset::LearnAtConnect();
+    Modulo1::SendAT(LineCharset::switchCommand(LineCharset::Set::Gsm), 6, true);
 }
 
 void SetResultFormat()

@@ -55,6 +55,13 @@ struct WakeUpResult {
 WakeUpResult WakePhone();
 // The link as the progress names it: "COM3", or "IrDA".
 QString LinkName();
+// The phone put in the GSM character set ("AT+CSCS=\"GSM\"", 6 s), the
+// first command once the line is in step: whatever set another program,
+// or a session cut during a read under "UCS2", left it in, what it is in
+// is known from here on (link/line_charset.h). A phone that refuses it is
+// asked which set it is in, keeps it for the connection, and the user is
+// told so.
+void LearnCharacterSet();
 // The result format the program reads: "ATQ0V1", "AT+CMEC=2" (replies not
 // tested: a phone that refuses them is used as it is).
 void SetResultFormat();

@@ -57,6 +57,9 @@ OperationStop::Why OfLastCommand()
         return OperationStop::Why::NoAnswer;
     case AtOutcome::WatchdogStopped:
         return OperationStop::Why::NoAnswer;
+    case AtOutcome::Refused:
+        // Not sent, the phone refusing the command's character set.
+        return Modulo1::LastAtReply().notSent ? OperationStop::Why::NotSentCharset : OperationStop::Why::None;
     default:
         // Answered (a refusal and the data prompt included), or never sent.
         return OperationStop::Why::None;
@@ -76,7 +79,7 @@ Outcome Settle(bool confirmed, OperationStop::Why lost, const ReadBack &readBack
     if (lost == OperationStop::Why::None)
         return confirmed ? Outcome::Done : Outcome::NotDone;
     // Not sent: not made, and its caller tells why.
-    if (lost == OperationStop::Why::NotSentLineCheck)
+    if (lost == OperationStop::Why::NotSentLineCheck || lost == OperationStop::Why::NotSentCharset)
         return Outcome::NotDone;
     if (lostSinceBegin == OperationStop::Why::None)
         lostSinceBegin = lost;

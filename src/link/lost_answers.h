@@ -46,8 +46,9 @@ using ReadBack = std::function<std::optional<bool>()>;
 // Why the answer of the last AT command was lost (OperationStop's terms);
 // None when the phone answered it or it never went out (the link was not
 // open, or the engine refused it); NotSentLineCheck when it was not sent as
-// the phone refuses the line check (Settle takes it as not made, and its
-// caller tells why).
+// the phone refuses the line check, NotSentCharset as it refused the
+// command's character set (Settle takes both as not made, and its caller
+// tells why).
 OperationStop::Why OfLastCommand();
 
 // A writer starts: what came of earlier changes is forgotten, a selection

@@ -21,6 +21,9 @@ constexpr int NoAnswerKey = 895;
 // could not be asked what it holds. ..."
 constexpr int NotSentLineCheckKey = 1200;
 constexpr int UnaskedLineCheckKey = 1600;
+// "The phone refused to switch to the character set the command is written
+// in: nothing was sent. ..."
+constexpr int NotSentCharsetKey = 1842;
 // "The phone could not be read completely: nothing that was shown was
 // changed, and nothing read in part was saved."
 constexpr int NothingChangedKey = 990;
@@ -54,6 +57,9 @@ Why OfLastCommand()
         return Modulo1::LastAtReply().notSent ? Why::NotSentLineCheck : Why::UnaskedLineCheck;
     if (outcome == AtOutcome::Timeout || outcome == AtOutcome::WatchdogStopped)
         return Why::NoAnswer;
+    // Held back by the engine, not refused by the phone: no empty answer.
+    if (outcome == AtOutcome::Refused && Modulo1::LastAtReply().notSent)
+        return Why::NotSentCharset;
     return Why::None;
 }
 
@@ -70,6 +76,8 @@ QString Reason(Why why)
         return Txt(NotSentLineCheckKey);
     case Why::UnaskedLineCheck:
         return Txt(UnaskedLineCheckKey);
+    case Why::NotSentCharset:
+        return Txt(NotSentCharsetKey);
     case Why::None:
         break;
     }

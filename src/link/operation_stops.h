@@ -8,7 +8,9 @@
 //   - the link, closed under the program (a cable pulled, the bridge gone);
 //   - the phone, silent past a command's time-out;
 //   - the phone, answering but refusing the line check the engine makes
-//     while answers are owed (link/at_engine.h): the command was not sent.
+//     while answers are owed (link/at_engine.h): the command was not sent;
+//   - the phone, refusing the switch to the character set the command is
+//     written in (link/line_charset.h): the command was not sent.
 
 #include <QString>
 
@@ -23,7 +25,10 @@ enum class Why {
     NotSentLineCheck,
     // A command went out and its answer was lost, and the phone could not be
     // asked again, as it refuses the line check (for a change: LostAnswers).
-    UnaskedLineCheck
+    UnaskedLineCheck,
+    // The command was not sent: the phone refused the character set it is
+    // written in.
+    NotSentCharset
 };
 
 // Text 958: not everything could be read (a read of a few questions that
@@ -47,12 +52,15 @@ inline bool Stopped() { return OfLastCommand() != Why::None; }
 inline bool PhoneStopped()
 {
     const Why why = OfLastCommand();
-    return why == Why::NoAnswer || why == Why::LinkLost || why == Why::NotSentLineCheck || why == Why::UnaskedLineCheck;
+    return why == Why::NoAnswer || why == Why::LinkLost || why == Why::NotSentLineCheck || why == Why::UnaskedLineCheck
+        || why == Why::NotSentCharset;
 }
 // The sentence that says why (texts 893 "You cancelled it.", 894 "The link
 // to the phone was lost.", 895 "The phone stopped answering.", 1200 "The
 // phone answers, but refuses the line check...: nothing was sent...", 1600
-// "...refuses the line check...: it could not be asked what it holds...");
+// "...refuses the line check...: it could not be asked what it holds...",
+// 1842 "The phone refused to switch to the character set...: nothing was
+// sent...");
 // empty for None.
 QString Reason(Why why);
 // `text`, and after an empty line the reason, when there is one.

@@ -20,6 +20,8 @@ WaitDisplay::Rgb led = LedRed;
 bool shown = false;
 bool cancelPressed = false;
 int cancels = 0;
+// Wait windows shown (ShowWait) since the program started.
+int shows = 0;
 // Living CancelSetAside that hold a Cancel pressed before them.
 int cancelsSetAside = 0;
 QString message;
@@ -191,6 +193,11 @@ int Cancels()
     return cancels;
 }
 
+int Shows()
+{
+    return shows;
+}
+
 CancelSetAside::CancelSetAside() : pressed_(cancelPressed)
 {
     cancelPressed = false;
@@ -232,6 +239,7 @@ void ShowWait(const QString &text, bool cancellable)
     WaitWindow::restart(shownText);
     WaitWindow::shown = true;
     WaitWindow::cancelPressed = false;
+    ++WaitWindow::shows;
     WaitDisplay::current().show(shownText, cancellable, PhoneModel);
     WaitDisplay::current().repaintNow();
     WaitDisplay::current().setBusyPointer(true);

@@ -81,6 +81,10 @@ bool CancelPressed();
 // operations, each with its own wait window, tells by it that one of them
 // was cancelled: link/operation_chain.h).
 int Cancels();
+// How many times a wait window was shown (ShowWait) since the program
+// started: each operation the user starts shows its own, so a change of
+// it tells that a new operation began.
+int Shows();
 
 // While one lives, a Cancel already pressed is set aside: the one read
 // that finds out what a cancelled change left (link/lost_answers.h) goes

@@ -12,10 +12,13 @@ namespace PhoneCharset {
 
 namespace {
 
-// What came of it the line's set tells (link/line_charset.h).
+// Back to the set the commands written for GSM go out in ("GSM", or the
+// one a phone that refuses it keeps); what came of it the line's set tells
+// (link/line_charset.h).
 void backToGsm()
 {
-    Modulo1::SendAT(LineCharset::switchCommand(LineCharset::Set::Gsm), Modulo1::CommandTimeout, true);
+    if (const std::optional<QString> way = LineCharset::wayBack())
+        Modulo1::SendAT(*way, Modulo1::CommandTimeout, true);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // and written in the GSM alphabet (the phone's start state); where the
 // phone lists "UCS2" in its answer to AT+CSCS=?, the commands that carry
 // names the GSM alphabet cannot hold (every read, a write of such a name)
-// run under AT+CSCS="UCS2", and the phone is put back to "GSM" after them.
+// run under AT+CSCS="UCS2", and the phone is put back to "GSM" after them
+// (to the set it keeps in its place, on a phone that refuses "GSM":
+// link/line_charset.h).
 // Under UCS2 names travel as UCS-2 hexadecimal text; numbers stay plain.
 
 #include "link/line_charset.h"
@@ -53,7 +55,8 @@ private:
 };
 
 // The phone may not be back in GSM (a switch to UCS2 not put back, or
-// unanswered).
+// unanswered), and the way back may go now: not while a refusal of it
+// stands (refused in this operation, it waits for the user's next one).
 bool RestorePending();
 // Puts the phone back in GSM as a status poll, for the status timer, when
 // the link is open and idle: a command the user gives meanwhile goes

@@ -211,9 +211,11 @@ private slots:
         }
     }
 
-    // The way back refused, or unanswered: the set is not known, and the
-    // service centre's question does not go out (nothing read is taken for
-    // the centre); the next command puts GSM back first, and goes.
+    // The way back refused, or unanswered: the service centre's question
+    // does not go out (nothing read is taken for the centre). Unanswered,
+    // the set is not known and the next command puts GSM back first;
+    // refused, the phone is asked its set at once, and the switch is not
+    // sent again before the user's next operation, which asks again.
     void commandWaitsForItsSet_data()
     {
         QTest::addColumn<Kind>("kind");
@@ -244,17 +246,26 @@ private slots:
         }
         bench.clear();
         Modulo1::ReadSmscAddress();
-        QCOMPARE(bench.lines(), QStringList{"AT+CSCS=\"GSM\""});
+        QCOMPARE(bench.lines(), silent ? QStringList{"AT+CSCS=\"GSM\""} : (QStringList{"AT+CSCS=\"GSM\"", "AT+CSCS?"}));
         QVERIFY(Modulo1::LastAtReply().notSent);
         QVERIFY(!SmscLoaded);
         QVERIFY(SmscNumber.isEmpty());
-        QVERIFY(LineCharset::gsmOwed());
+        // Unanswered, owed at once; refused, not before the next operation.
+        QCOMPARE(LineCharset::gsmOwed(), silent);
 
         falling.reset();
         phone.setSilent(false);
         bench.clear();
         Modulo1::ReadSmscAddress();
-        QCOMPARE(bench.lines(), (QStringList{"AT+CSCS=\"GSM\"", "AT+CSCA?"}));
+        QCOMPARE(bench.lines(), silent ? (QStringList{"AT+CSCS=\"GSM\"", "AT+CSCA?"}) : QStringList());
+        if (!silent) {
+            QVERIFY(!SmscLoaded);
+            // The user's next operation, in a wait window of its own.
+            Modulo1::ShowWait(Modulo1::DefaultWaitMessage, true);
+            Modulo1::ReadSmscAddress();
+            Modulo1::HideWait();
+            QCOMPARE(bench.lines(), (QStringList{"AT+CSCS=\"GSM\"", "AT+CSCA?"}));
+        }
         QCOMPARE(SmscNumber, QStringLiteral("+393359609600"));
         QVERIFY(!LineCharset::gsmOwed());
     }

@@ -576,14 +576,16 @@ void tst_phonebook_phone::characterSetPutBackBeforeAGsmWrite_data()
     QTest::addColumn<QString>("stop");       // how the read of the SIM ended
     QTest::addColumn<int>("gsmRefusals");    // AT+CSCS="GSM" answered ERROR that many times from the read on
     QTest::addColumn<bool>("written");       // the write of a GSM name goes out
-    // Cancelled under UCS2: the way back is made up before the write, and
-    // while the phone will not go back no GSM name is written in UCS2.
+    // Cancelled under UCS2: the way back is made up before the write, the
+    // user's next operation, and while the phone will not go back no GSM
+    // name is written in UCS2.
     QTest::newRow("cancelled read, GSM refused") << "cancel" << 1 << false;
     // The phone took AT+CSCS="UCS2" but its answer was lost: the switch may
     // have been made, so it is put back all the same.
     QTest::newRow("silent right after the switch") << "silent" << 0 << true;
     QTest::newRow("silent right after the switch, GSM refused") << "silent" << 1 << false;
-    // A read that went through, whose way back the phone refused.
+    // A read that went through, whose way back the phone refused: not sent
+    // again in that operation; the write asks again.
     QTest::newRow("whole read, GSM refused at its end") << "none" << 1 << true;
 }
 
@@ -613,19 +615,24 @@ void tst_phonebook_phone::characterSetPutBackBeforeAGsmWrite()
     QCOMPARE(Modulo1::ReadPhonebookMemory(MemorySim), stop == u"none");
     QObject::disconnect(during);
     phone.setSilent(false);
-    QVERIFY(PhoneCharset::RestorePending());
+    // Owed; a way back refused in the read waits for the next operation.
+    QCOMPARE(PhoneCharset::RestorePending(), stop != u"none");
     QCOMPARE(phone.var("CSCS", "GSM"), QByteArray("UCS2"));
 
+    // The user's next operation: a write with its wait window.
     bench.sent.clear();
-    QCOMPARE(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("2"), QStringLiteral("Bruno"), QStringLiteral("2"), false, true),
+    QCOMPARE(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("2"), QStringLiteral("Bruno"), QStringLiteral("2"), true, true),
              written);
-    // GSM put back first; refused, nothing goes out after it (not even the
-    // selection of the SIM, whose name is a text of the set).
+    // GSM put back first; refused, the phone is asked its set, and nothing
+    // goes out after it (not even the selection of the SIM, whose name is
+    // a text of the set), nor is the switch sent again in this operation.
     QStringList expected{"AT+CSCS=\"GSM\""};
     if (written)
         expected << "AT+CPBS=SM" << "AT+CPBW=2,\"2\",129,\"Bruno\"";
+    else
+        expected << "AT+CSCS?";
     QCOMPARE(bench.lines(), expected);
-    QCOMPARE(PhoneCharset::RestorePending(), !written);
+    QVERIFY(!PhoneCharset::RestorePending());
     QCOMPARE(phone.var("CSCS", "GSM"), written ? QByteArray("GSM") : QByteArray("UCS2"));
     QCOMPARE(bench.memory("SM").entries.contains(2), written);
     if (written)

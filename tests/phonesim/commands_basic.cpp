@@ -99,7 +99,7 @@ Reply cscs(Phone &phone, const Call &call)
         return Reply::ok({"+CSCS: (" + list + ")"});
     }
     if (call.isQuery())
-        return Reply::ok({"+CSCS: " + quoted(phone.var("CSCS", sets.value(0).trimmed()))});
+        return Reply::ok({"+CSCS: " + quoted(charsetInUse(phone))});
     if (call.isSet()) {
         const QByteArray wanted = call.params().value(0).toUpper();
         for (const QByteArray &set : sets) {

@@ -6,10 +6,33 @@
 
 namespace PhoneSim {
 
+QByteArray charsetInUse(Phone &phone)
+{
+    const QByteArray listedFirst = phone.profile().value("charsets", "GSM,UCS2").split(',').value(0).trimmed();
+    return phone.var("CSCS", phone.profile().value("charset", listedFirst).trimmed()).toUpper();
+}
+
 bool underUcs2(Phone &phone)
 {
-    return phone.var("CSCS", "GSM").toUpper() == "UCS2";
+    return charsetInUse(phone) == "UCS2";
 }
+
+namespace {
+
+bool underIra(Phone &phone)
+{
+    return charsetInUse(phone) == "IRA";
+}
+
+QByteArray toIra(const QString &text)
+{
+    QByteArray out;
+    for (QChar c : text)
+        out.append(c.unicode() < 0x80 ? char(c.unicode()) : '?');
+    return out;
+}
+
+} // namespace
 
 QByteArray toUcs2Hex(const QString &text)
 {
@@ -61,6 +84,8 @@ QString fromGsmWire(const QByteArray &bytes)
 
 QByteArray textField(Phone &phone, const QString &text)
 {
+    if (underIra(phone))
+        return toIra(text);
     return underUcs2(phone) ? toUcs2Hex(text) : toGsmWire(text);
 }
 
@@ -73,6 +98,8 @@ std::optional<QString> fieldText(Phone &phone, const QByteArray &bytes)
 {
     if (underUcs2(phone))
         return fromUcs2Hex(bytes);
+    if (underIra(phone))
+        return QString::fromLatin1(bytes);
     return fromGsmWire(bytes);
 }
 

@@ -10,8 +10,14 @@
 // carry "\XX" escapes (GSM code XX in hex); every other byte is taken as
 // its GSM code, hex digits as the digits they are.
 //   Under "UCS2" every field goes both ways in the UCS-2 hexadecimal form:
-// four upper-case digits per character ("+39" is "002B00330039").
+// four upper-case digits per character ("+39" is "002B00330039"). Under
+// "IRA" (ITU T.50, ASCII) a text goes as its ASCII bytes, "?" for a
+// character outside them.
 // Phonebook numbers stay plain under every set (phonebook_commands.h).
+//   The set at power-on is the model's "charset" (the [identity] key;
+// default the first of its "charsets"): a phone left in "UCS2" by another
+// program is a model with "charset = UCS2". A phone takes a switch
+// (AT+CSCS=) only to a set its "charsets" list.
 
 #include <QByteArray>
 #include <QString>
@@ -22,6 +28,9 @@ namespace PhoneSim {
 
 class Phone;
 
+// The set the phone is in (upper case): chosen last with AT+CSCS, or the
+// one it starts in.
+QByteArray charsetInUse(Phone &phone);
 // AT+CSCS="UCS2" is the set chosen last.
 bool underUcs2(Phone &phone);
 

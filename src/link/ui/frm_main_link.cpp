@@ -225,6 +225,7 @@ void frmMain::TimerGetT_Timer()
         check = AtEngine::CheckLineProbe();
     }
     if (check == AtEngine::LineCheck::InStep) {
+        ConnectHandshake::LearnCharacterSet();
         ConnectHandshake::SetResultFormat();
         HandshakeBusy = false;
         toolbarButton(ToolbarKey::pConnetti)->setEnabled(true);

@@ -71,7 +71,9 @@ QStringList linesOf(const PhoneSim::Phone &phone)
 const QString UsbProbeThenAt = QString::fromLatin1(QByteArray::fromHex("1701000204108011")) + QStringLiteral("AT");
 const QString Esc = QString(QChar(27));
 
-const QStringList WakeAndFormat = {"ATE0", "+++", "AT", "AT", "AT", "AT", "ATQ0V1", "AT+CMEC=2",
+// Once the line is in step, the phone is put in the GSM character set
+// first, whatever set it was left in.
+const QStringList WakeAndFormat = {"ATE0", "+++", "AT", "AT", "AT", "AT", "AT+CSCS=\"GSM\"", "ATQ0V1", "AT+CMEC=2",
                                    "AT+CMEE=0", "ATE0", "ATE0", "ATE0"};
 const QStringList Identification = {
     "AT+CGMI", "AT+CGMM", "AT+CGMR", "AT+CGSN", "AT+CIMI", "AT^SCID", "AT+CPWD=?",
