@@ -191,6 +191,13 @@ int Cancels()
     return cancels;
 }
 
+void SpendCancel()
+{
+    if (shown || cancelsSetAside > 0)
+        return;
+    cancelPressed = false;
+}
+
 CancelSetAside::CancelSetAside() : pressed_(cancelPressed)
 {
     cancelPressed = false;

@@ -161,14 +161,17 @@ void frmMain::resetPhonebookPageCommands(int view)
 bool frmMain::readPhonebookPageMemory(int memory)
 {
     const bool pageLoaded = IsPbMemory(memory) && PbLoaded[memory];
+    // What a memory to be read again still holds is shown until a read
+    // replaces it.
+    const bool held = IsPbMemory(memory) && PbIncomplete[memory] && Modulo1::UsedLocationCount(memory) > 0;
     if (!Connected)
-        return pageLoaded;
+        return pageLoaded || held;
     // A silent phone is not read again on the page's own account (the
     // page rule, pageReachesPhone): the page shows it unread until the user
     // refreshes it. A phone that was only slow (its probe answered) is
     // read as ever.
     if (!pageLoaded && !pageReachesPhone())
-        return false;
+        return held;
     if (!pageLoaded && LinkIdle) {
         // A read cancelled or cut short, or one that met silence, ends the
         // reading of the others too.
@@ -292,10 +295,11 @@ void frmMain::ShowRubricaCompleta()
         withContacts ? addressBookContacts() : QList<ContactNumbers>(), withContacts, Modulo1::UsesIrMC(),
         Modulo1::HasMemoryCard());
 
-    // 6. Nothing to show: no memory read, and the page could not read or
-    // its reads brought nothing. Connected, the user can ask for the read.
+    // 6. Nothing to show: no memory read, and nothing held of one (what a
+    // memory to be read again holds stays listed until a read replaces
+    // it). Connected, the user can ask for the read.
     const bool anyLoaded = std::any_of(PbLoaded.cbegin(), PbLoaded.cbegin() + PbMemoryCount, [](bool b) { return b; });
-    if (!anyLoaded && (!reading || rows.isEmpty())) {
+    if (!anyLoaded && rows.isEmpty()) {
         PhonebookList::addUnavailableRow(List1);
         open->setEnabled(true);
         toolbarButton(ToolbarKey::pAggiorna)->setEnabled(Connected);
@@ -408,7 +412,7 @@ void frmMain::GeneraMenuCambioGruppo()
             const QString name = QStringLiteral("popRGrp(%1)").arg(g);
             item->setObjectName(name);
             actions_.insert(name, item);
-            connect(item, &QAction::triggered, this, [this, g] { popRGrp_Click(g); });
+            onUserCommand(item, [this, g] { popRGrp_Click(g); });
         }
         if (item)
             item->setText(Modulo1::CallerGroupName(g));
