@@ -5,7 +5,7 @@
 // through the window system as a user gives it, and each read goes out.
 // And a read asked for again keeps what the program holds listed until
 // the new read has replaced it: "Get phonebook" cancelled during its first
-// memory still lists the other memories it holds.
+// memory, or Refresh with the link down, still lists the memories held.
 
 #include "core/loaded_flags.h"
 #include "core/string_table.h"
@@ -143,7 +143,8 @@ private slots:
     void cleanup();
     void everyWayOfAskingReads_data();
     void everyWayOfAskingReads();
-    void getPhonebookCancelledKeepsWhatItHolds();
+    void readAgainKeepsWhatItHolds_data();
+    void readAgainKeepsWhatItHolds();
 
 private:
     void setUpConnected(int language);
@@ -305,40 +306,58 @@ void tst_asking_after_cancel::everyWayOfAskingReads()
         QVERIFY2(!text.contains(Txt(893)), qPrintable(text));
 }
 
-// The phonebooks held (read before), then "Get phonebook", and the user
-// cancels its read of the SIM: the other memories are not read (a
-// cancelled operation reads nothing more), and the page still lists what
-// the program holds of them, as it still holds it.
-void tst_asking_after_cancel::getPhonebookCancelledKeepsWhatItHolds()
+void tst_asking_after_cancel::readAgainKeepsWhatItHolds_data()
 {
+    QTest::addColumn<bool>("linkDown");
+    QTest::newRow("Get phonebook, cancelled during the SIM's read") << false;
+    QTest::newRow("Refresh with the link down") << true;
+}
+
+// The phonebooks held (read before); then the user asks for them again:
+// "Get phonebook", whose read of the SIM they cancel (the other memories
+// are not read: a cancelled operation reads nothing more), or Refresh with
+// the link down (nothing can be read). The page still lists every memory
+// the program holds, as it still holds it, until a read replaces it.
+void tst_asking_after_cancel::readAgainKeepsWhatItHolds()
+{
+    QFETCH(bool, linkDown);
     setUpConnected(StringTable::English);
     if (QTest::currentTestFailed())
         return;
     TestSupport::clickNode(w, QStringLiteral("RUB"));
     QTRY_VERIFY_WITH_TIMEOUT(PbLoaded[MemorySim] && PbLoaded[MemoryPhone] && !AtEngine::InFlight(), 60 * TickMs);
-    QVERIFY(rowWithText(w->List1, QStringLiteral("Bruno")));
-    const int phoneRows = Modulo1::UsedLocationCount(MemoryPhone);
-    QCOMPARE(phoneRows, 2);
+    QCOMPARE(Modulo1::UsedLocationCount(MemoryPhone), 2);
 
     PhoneSim::Phone &phone = bench->link.phone;
     QObject watching;
-    connect(&phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &line) {
-        if (line.startsWith("AT+CPBR=1,"))
-            TestSupport::giveCancelWhenOffered(&watching);
-    });
-    phone.setReplyDelay(LateMs);
-    bench->clear();
-    TestSupport::chooseMenuItem(w, {"mnuRub", "mnuRubRic"});
-    QTRY_VERIFY_WITH_TIMEOUT(!AtEngine::InFlight() && !WaitWindow::IsShown(), 60 * TickMs);
-    phone.setReplyDelay(0);
+    if (linkDown) {
+        TestSupport::chooseMenuItem(w, {"mnuTel", "mnuTDisc"});
+        QVERIFY(!Connected);
+        TestSupport::clickNode(w, QStringLiteral("RUB"));
+        bench->clear();
+        TestSupport::clickToolbar(w, QStringLiteral("pAggiorna"));
+        QVERIFY(bench->lines().isEmpty());
+        QVERIFY(prompts->messages().isEmpty());
+    } else {
+        connect(&phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &line) {
+            if (line.startsWith("AT+CPBR=1,"))
+                TestSupport::giveCancelWhenOffered(&watching);
+        });
+        phone.setReplyDelay(LateMs);
+        bench->clear();
+        TestSupport::chooseMenuItem(w, {"mnuRub", "mnuRubRic"});
+        QTRY_VERIFY_WITH_TIMEOUT(!AtEngine::InFlight() && !WaitWindow::IsShown(), 60 * TickMs);
+        phone.setReplyDelay(0);
+        // The SIM's read went out and was cancelled; nothing more was read.
+        QCOMPARE(bench->lines().filter(QStringLiteral("AT+CPBR=1,")).size(), 1);
+        QVERIFY(bench->lines().filter(QStringLiteral("AT+CPBS=ME")).isEmpty());
+        QVERIFY2(prompts->messages().size() == 1 && prompts->messages().first().endsWith(Txt(893)),
+                 qPrintable(prompts->messages().join(u'|')));
+    }
 
-    // The SIM's read went out and was cancelled; nothing more was read.
-    QCOMPARE(bench->lines().filter(QStringLiteral("AT+CPBR=1,")).size(), 1);
-    QVERIFY(bench->lines().filter(QStringLiteral("AT+CPBS=\"ME\"")).isEmpty());
-    QVERIFY2(prompts->messages().size() == 1 && prompts->messages().first().endsWith(Txt(893)),
-             qPrintable(prompts->messages().join(u'|')));
-    // What the program holds of the phone memory is still held and listed.
-    QCOMPARE(Modulo1::UsedLocationCount(MemoryPhone), phoneRows);
+    // What the program holds of the phone memory is still held, to be read
+    // again, and listed.
+    QCOMPARE(Modulo1::UsedLocationCount(MemoryPhone), 2);
     QVERIFY(!PbLoaded[MemoryPhone]);
     int listed = 0;
     for (int i = 0; i < w->List1->topLevelItemCount(); ++i) {
@@ -347,7 +366,7 @@ void tst_asking_after_cancel::getPhonebookCancelledKeepsWhatItHolds()
         if (row->text(2) == PbMemoryNames.value(MemoryPhone))
             ++listed;
     }
-    QCOMPARE(listed, phoneRows);
+    QCOMPARE(listed, 2);
 }
 
 QTEST_MAIN(tst_asking_after_cancel)

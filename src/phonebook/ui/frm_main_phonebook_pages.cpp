@@ -161,17 +161,14 @@ void frmMain::resetPhonebookPageCommands(int view)
 bool frmMain::readPhonebookPageMemory(int memory)
 {
     const bool pageLoaded = IsPbMemory(memory) && PbLoaded[memory];
-    // What a memory to be read again still holds is shown until a read
-    // replaces it.
-    const bool held = IsPbMemory(memory) && PbIncomplete[memory] && Modulo1::UsedLocationCount(memory) > 0;
     if (!Connected)
-        return pageLoaded || held;
+        return pageLoaded;
     // A silent phone is not read again on the page's own account (the
     // page rule, pageReachesPhone): the page shows it unread until the user
     // refreshes it. A phone that was only slow (its probe answered) is
     // read as ever.
     if (!pageLoaded && !pageReachesPhone())
-        return held;
+        return false;
     if (!pageLoaded && LinkIdle) {
         // A read cancelled or cut short, or one that met silence, ends the
         // reading of the others too.

@@ -280,20 +280,27 @@ void frmMain::runMenuBinding(const QString &name, int index)
 
 // --- Wiring ------------------------------------------------------------------
 
-void frmMain::onUserCommand(QAction *item, std::function<void()> handler)
+namespace {
+
+// `handler`, run as one command of the user's.
+auto asUserCommand(std::function<void()> handler)
 {
-    connect(item, &QAction::triggered, this, [handler = std::move(handler)] {
+    return [handler = std::move(handler)] {
         const UserCommands::Scope command;
         handler();
-    });
+    };
+}
+
+} // namespace
+
+void frmMain::onUserCommand(QAction *item, std::function<void()> handler)
+{
+    connect(item, &QAction::triggered, this, asUserCommand(std::move(handler)));
 }
 
 void frmMain::onUserCommand(QAbstractButton *button, std::function<void()> handler)
 {
-    connect(button, &QAbstractButton::clicked, this, [handler = std::move(handler)] {
-        const UserCommands::Scope command;
-        handler();
-    });
+    connect(button, &QAbstractButton::clicked, this, asUserCommand(std::move(handler)));
 }
 
 void frmMain::connectCommands()
