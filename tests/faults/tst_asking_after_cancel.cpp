@@ -116,6 +116,8 @@ const QList<Asking> &askings()
         {"call lists, Enter on a list", en, "LIST", Way::ListEnter, {"Calls received"}, "AT+CPBS=RC"},
         {"SMS summary, Enter on a folder", en, "SMS", Way::ListEnter, {"Received messages"}, smsRead},
         {"call lists, double-click on a list", en, "LIST", Way::ListDoubleClick, {"Calls missed"}, "AT+CPBS=MC"},
+        {"call forwarding, Enter on a reason", en, "TRASF", Way::ListEnter, {"If busy"}, "AT+CCFC="},
+        {"call forwarding, double-click on a reason", en, "TRASF", Way::ListDoubleClick, {"Always"}, "AT+CCFC="},
         // Nodes of the tree.
         {"node Phone phonebook", en, "", Way::TreeNode, {"RUB_TEL"}, phonebookRead},
         {"node Addressbook", en, "", Way::TreeNode, {"RUB_MMC"}, "AT^SBNR=\"vcf\","},
