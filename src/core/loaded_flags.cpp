@@ -6,9 +6,17 @@ namespace {
 
 constexpr size_t LoadedFlagCount = size_t(LoadedFlag::LogoLoaded) + 1;
 
-std::array<std::function<void()>, LoadedFlagCount> &clearers()
+using FlagHooks = std::array<std::function<void()>, LoadedFlagCount>;
+
+FlagHooks &clearers()
 {
-    static std::array<std::function<void()>, LoadedFlagCount> table;
+    static FlagHooks table;
+    return table;
+}
+
+FlagHooks &readAgains()
+{
+    static FlagHooks table;
     return table;
 }
 
@@ -50,6 +58,14 @@ void clearLoadedFlag(LoadedFlag flag)
         clear();
 }
 
+void readLoadedAreaAgain(LoadedFlag flag)
+{
+    if (const auto &readAgain = readAgains()[size_t(flag)])
+        readAgain();
+    else
+        clearLoadedFlag(flag);
+}
+
 } // namespace Shell
 
 namespace LoadedFlagHooks {
@@ -59,10 +75,16 @@ void setClearer(LoadedFlag flag, std::function<void()> clear)
     clearers()[size_t(flag)] = std::move(clear);
 }
 
+void setReadAgain(LoadedFlag flag, std::function<void()> readAgain)
+{
+    readAgains()[size_t(flag)] = std::move(readAgain);
+}
+
 void resetForTests()
 {
-    for (auto &clear : clearers())
-        clear = nullptr;
+    for (FlagHooks *hooks : {&clearers(), &readAgains()})
+        for (auto &hook : *hooks)
+            hook = nullptr;
 }
 
 } // namespace LoadedFlagHooks

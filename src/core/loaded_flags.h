@@ -39,12 +39,20 @@ QString loadedFlagName(LoadedFlag flag);
 // Marks the area as not read through the clearer its owner installed. A
 // flag without one has nothing to clear: its data cannot have been read.
 void clearLoadedFlag(LoadedFlag flag);
+// The user asks for the area to be read again (Refresh, a menu's "Get"):
+// it is marked not read, through the owner's read-again where it installed
+// one (what the area holds stays shown until the new read replaces it),
+// else through its clearer.
+void readLoadedAreaAgain(LoadedFlag flag);
 
 } // namespace Shell
 
 namespace LoadedFlagHooks {
 // The owner of a flag installs what marks its data as not read.
 void setClearer(LoadedFlag flag, std::function<void()> clear);
-// Tests: every clearer removed.
+// The owner of a flag whose data stays shown while it is read again
+// installs what marks it so.
+void setReadAgain(LoadedFlag flag, std::function<void()> readAgain);
+// Tests: every clearer and read-again removed.
 void resetForTests();
 } // namespace LoadedFlagHooks

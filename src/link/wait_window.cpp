@@ -198,6 +198,13 @@ int Shows()
     return shows;
 }
 
+void SpendCancel()
+{
+    if (shown || cancelsSetAside > 0)
+        return;
+    cancelPressed = false;
+}
+
 CancelSetAside::CancelSetAside() : pressed_(cancelPressed)
 {
     cancelPressed = false;

@@ -85,6 +85,12 @@ int Cancels();
 // started: each operation the user starts shows its own, so a change of
 // it tells that a new operation began.
 int Shows();
+// The operation Cancel was pressed in has ended (a command of the user's:
+// shell/user_commands.h): the Cancel is spent, and CancelPressed() is false
+// until Cancel is pressed again, so an operation begun after it is never
+// taken for cancelled. Nothing while a wait window is shown (its operation
+// still runs) or a Cancel is set aside.
+void SpendCancel();
 
 // While one lives, a Cancel already pressed is set aside: the one read
 // that finds out what a cancelled change left (link/lost_answers.h) goes

@@ -29,6 +29,10 @@ void install()
     const F memories[] = {F::PbLoaded0, F::PbLoaded1, F::PbLoaded2, F::PbLoaded3, F::PbLoaded4};
     for (int i = 0; i < 5; ++i)
         LoadedFlagHooks::setClearer(memories[i], [i] { PbLoaded[size_t(i)] = false; });
+    // Read again at the user's asking, a memory keeps what it holds listed
+    // until the new read replaces it.
+    for (int i = 0; i < PbMemoryCount; ++i)
+        LoadedFlagHooks::setReadAgain(memories[i], [i] { Modulo1::MarkPhonebookForReadAgain(i); });
     const F lists[] = {F::CallListLoaded0, F::CallListLoaded1, F::CallListLoaded2};
     for (int i = 0; i < 3; ++i)
         LoadedFlagHooks::setClearer(lists[i], [i] { CallListLoaded[size_t(i)] = false; });

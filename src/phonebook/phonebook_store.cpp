@@ -56,6 +56,16 @@ void MarkPhonebookForNewRead(int memory)
     PbIncomplete[memory] = true;
 }
 
+void MarkPhonebookForReadAgain(int memory)
+{
+    if (!IsPbMemory(memory))
+        return;
+    if (PbLoaded[memory] || UsedLocationCount(memory) > 0)
+        MarkPhonebookForNewRead(memory);
+    else
+        PbLoaded[memory] = false;
+}
+
 void ClearPhonebookMemory(int memory)
 {
     if (!IsPbMemory(memory))

@@ -116,6 +116,12 @@ int UsedLocationCount(int memory);
 // taken as free or as holding what it shows.
 void MarkPhonebookForNewRead(int memory);
 
+// The user asks for the memory to be read again: PbLoaded clear, and a
+// memory that holds entries is marked for a new read (PbIncomplete), so that
+// they stay listed, and no location of it is taken as free, until the new
+// read replaces them.
+void MarkPhonebookForReadAgain(int memory);
+
 // Empties one memory before it is read or loaded: PbUsed 0, PbCapacity the
 // model's default, every location free, PbIncomplete clear. The length
 // limits and PbLoaded stay.

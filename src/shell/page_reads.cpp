@@ -1,6 +1,7 @@
 #include "shell/page_reads.h"
 
 #include "link/wait_window.h"
+#include "shell/user_commands.h"
 
 namespace PageReads {
 
@@ -13,7 +14,7 @@ int asks = 0;
 
 void UserAsked()
 {
-    cancelsWhenAsked = WaitWindow::Cancels();
+    cancelsWhenAsked = UserCommands::Running() ? UserCommands::CancelsAtStart() : WaitWindow::Cancels();
     ++asks;
 }
 

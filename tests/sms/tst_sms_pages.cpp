@@ -1096,18 +1096,39 @@ private slots:
         QCOMPARE(column(1), shownRows);
     }
 
+    void deleteSeveralCancelledDuringTheLast_data()
+    {
+        QTest::addColumn<QByteArray>("answer");  // the phone's late answer to the last delete ("" its own OK)
+        QTest::addColumn<QList<int>>("held");    // the SIM's messages afterwards
+        QTest::addColumn<QString>("told");       // the one message after the question
+        QTest::addColumn<int>("icon");
+        QTest::newRow("deleted") << QByteArray() << QList<int>() << Txt(1383) << int(Prompts::Icon::Information);
+        QTest::newRow("kept, ERROR") << QByteArray("\r\nERROR\r\n") << QList<int>{3}
+                                     << QStringLiteral("1 message of 3 was not deleted: the phone keeps it.\n\n"
+                                                       "You cancelled it.")
+                                     << int(Prompts::Icon::Critical);
+    }
+
     // Three messages deleted, every answer 0.7 s late (the watchdog at its
     // real second); Cancel clicked while the last one's delete is on its
-    // way, and the phone deletes it: read back, every message went. The
-    // Cancel is still a stop: no success sound, one message that says the
-    // Cancel came too late, nothing sent after the read back.
+    // way, and read back. The Cancel is a stop whatever the phone did: no
+    // success sound, nothing sent after the read back, and one message:
+    // that the Cancel came too late when the phone deleted it, else that it
+    // was not deleted and that the user cancelled it (never the box of a
+    // message the phone refused to delete).
     void deleteSeveralCancelledDuringTheLast()
     {
+        QFETCH(QByteArray, answer);
+        QFETCH(QList<int>, held);
+        QFETCH(QString, told);
+        QFETCH(int, icon);
         constexpr int LateMs = 700;
         load(S45);
         Bench bench;
         QVERIFY(showSimMessages(bench, 3));
         Watchdog::setTickMsForTests(1000);
+        if (!answer.isEmpty())
+            bench.link.phone.script("AT+CMGD=3", QList<PhoneSim::Phone::Timed>{{answer, LateMs}});
         CancelWatch watch;
         cancelWhile(bench, watch, [](const QString &line) { return line == u"AT+CMGD=3"; });
         selectOnly({"001", "002", "003"});
@@ -1115,13 +1136,16 @@ private slots:
 
         QVERIFY2(watch.cancelled, "Cancel was never offered");
         QCOMPARE(watch.after, (QStringList{select("SM"), "AT+CMGR=3"}));
-        QVERIFY(bench.memory("SM").messages.isEmpty());
+        QCOMPARE(bench.memory("SM").messages.keys(), held);
         QCOMPARE(prompts->messages().size(), 2);
-        QCOMPARE(prompts->messages().at(1), Txt(1383));
-        QCOMPARE(prompts->shown.at(1).icon, Prompts::Icon::Information);
+        QCOMPARE(prompts->messages().at(1), told);
+        QCOMPARE(int(prompts->shown.at(1).icon), icon);
         QVERIFY(sounds->heard.isEmpty());
         QVERIFY(SmsTableLoaded);
-        QCOMPARE(column(1), QStringList());
+        QStringList shownRows;
+        for (int slot : std::as_const(held))
+            shownRows << QStringLiteral("%1").arg(slot, 3, 10, QLatin1Char('0'));
+        QCOMPARE(column(1), shownRows);
         QVERIFY(!WaitWindow::IsShown());
     }
 

@@ -20,6 +20,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -113,6 +115,35 @@ inline void clickToolbar(frmMain *w, const QString &key)
     QAction *button = w->toolbarButton(key);
     QVERIFY2(button && button->isVisible() && button->isEnabled(), qPrintable(key));
     QTest::mouseClick(w->Toolbar1->widgetForAction(button), Qt::LeftButton);
+}
+
+// The menu item at the end of `path` chosen with the mouse, as a user
+// does: the title of its menu clicked in the menu bar, each submenu on the
+// way opened by a click on its item, then a click on the item. Menus and
+// submenus are named as the window names them ("mnuRub", "mnuRubVis"), the
+// item too, with its element for an item of an array ("mnuSMSVM(0)"). The
+// item's command runs inside the last click.
+inline void chooseMenuItem(frmMain *w, const QStringList &path)
+{
+    QMenu *open = w->menu(path.first());
+    QVERIFY2(open, qPrintable(path.first()));
+    QMenuBar *bar = w->menuBar();
+    const QRect title = bar->actionGeometry(open->menuAction());
+    QVERIFY2(title.isValid(), qPrintable(path.first()));
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, bar->mapTo(w, title.center()));
+    QTRY_VERIFY2(open->isVisible(), qPrintable(path.first()));
+    for (qsizetype i = 1; i < path.size(); ++i) {
+        QMenu *submenu = w->menu(path.at(i));
+        QAction *item = submenu ? submenu->menuAction() : w->menuItem(path.at(i));
+        QVERIFY2(item && item->isVisible() && item->isEnabled(), qPrintable(path.at(i)));
+        const QRect at = open->actionGeometry(item);
+        QVERIFY2(at.isValid(), qPrintable(path.at(i)));
+        QTest::mouseClick(open->windowHandle(), Qt::LeftButton, {}, at.center());
+        if (!submenu)
+            return;
+        QTRY_VERIFY2(submenu->isVisible(), qPrintable(path.at(i)));
+        open = submenu;
+    }
 }
 
 // Runs `act` on the modal window of class T once it shows. It never waits

@@ -4,6 +4,7 @@
 #include "shell/ui/frm_main.h"
 
 #include "calls/voice_call.h"
+#include "shell/user_commands.h"
 #include "shell/virtual_keys.h"
 
 #include <QCoreApplication>
@@ -33,16 +34,20 @@ protected:
         const QEvent::Type type = event->type();
         if (watched == w->ListaRetiDisp->viewport() && type == QEvent::MouseButtonDblClick) {
             QCoreApplication::sendEvent(watched, event); // the list selects the row first
+            const UserCommands::Scope command;
             w->ListaRetiDisp_DblClick();
             return true;
         }
         if (watched == w->ListaRetiPref->viewport() && type == QEvent::MouseButtonDblClick) {
             QCoreApplication::sendEvent(watched, event);
+            const UserCommands::Scope command;
             w->ListaRetiPref_DblClick();
             return true;
         }
-        if (type == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat()) {
+        if (type == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat()
+            && (watched == w->ListaRetiDisp || watched == w->ListaRetiPref)) {
             const int code = VirtualKeys::fromQtKey(static_cast<QKeyEvent *>(event)->key());
+            const UserCommands::Scope command;
             if (watched == w->ListaRetiDisp)
                 w->ListaRetiDisp_KeyUp(code);
             else if (watched == w->ListaRetiPref)
@@ -107,9 +112,9 @@ void frmMain::setUpCalls()
         connect(box, &QLineEdit::textChanged, this, [this, box] { txtCell_Change(box); });
         box->installEventFilter(filter);
     }
-    connect(pImpostaOra, &QPushButton::clicked, this, &frmMain::pImpostaOra_Click);
+    onUserCommand(pImpostaOra, [this] { pImpostaOra_Click(); });
     for (int i = 0; i < 2; ++i)
-        connect(pSincrOra[i], &QPushButton::clicked, this, [this, i] { pSincrOra_Click(i); });
+        onUserCommand(pSincrOra[i], [this, i] { pSincrOra_Click(i); });
 
     // Network selection: a fixed caption and labels in every language.
     frameReti->setTitle(QStringLiteral("Selezione Rete"));

@@ -86,14 +86,14 @@ void frmMain::buildMidiPanel()
         optAlert[i] = new QRadioButton(frameMidi);
         optAlert[i]->setObjectName(QStringLiteral("optAlert(%1)").arg(i));
         alert->addWidget(optAlert[i]);
-        connect(optAlert[i], &QRadioButton::clicked, this, [this, i] { optAlert_Click(i); });
+        onUserCommand(optAlert[i], [this, i] { optAlert_Click(i); });
     }
     alert->addSpacing(24);
     chkVib = new VibrationBox(frameMidi);
     chkVib->setObjectName(QStringLiteral("chkVib"));
     alert->addWidget(chkVib);
     alert->addStretch(1);
-    connect(chkVib, &QCheckBox::clicked, this, &frmMain::chkVib_Click);
+    onUserCommand(chkVib, [this] { chkVib_Click(); });
 
     // Ring tone and volume, the preview on the phone and storing them.
     SliderMelodia = toneSlider(frameMidi, "SliderMelodia");
@@ -113,10 +113,10 @@ void frmMain::buildMidiPanel()
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setIcon(DrawnIcons::treeImage(10));
     Command1->setIconSize(QSize(22, 22));
-    connect(pPlay, &QToolButton::clicked, this, &frmMain::pPlay_Click);
-    connect(pStop, &QToolButton::clicked, this, &frmMain::pStop_Click);
-    connect(pSetMidi, &QPushButton::clicked, this, &frmMain::pSetMidi_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmMain::Command1_Click);
+    onUserCommand(pPlay, [this] { pPlay_Click(); });
+    onUserCommand(pStop, [this] { pStop_Click(); });
+    onUserCommand(pSetMidi, [this] { pSetMidi_Click(); });
+    onUserCommand(Command1, [this] { Command1_Click(); });
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(pPlay);

@@ -19,6 +19,7 @@
 #include "shell/ui/column_fit.h"
 #include "shell/ui/page_list.h"
 #include "shell/ui/forms.h"
+#include "shell/user_commands.h"
 #include "shell/view_code.h"
 #include "shell/virtual_keys.h"
 
@@ -50,6 +51,7 @@ public:
             forwarding = true;
             QCoreApplication::sendEvent(watched, event);
             forwarding = false;
+            const UserCommands::Scope command;
             if (type == QEvent::MouseButtonDblClick) {
                 w->ListProm_DblClick();
             } else {
@@ -63,8 +65,10 @@ public:
         }
         if (watched == w->ListProm && type == QEvent::KeyRelease) {
             auto *ke = static_cast<QKeyEvent *>(event);
-            if (!ke->isAutoRepeat())
+            if (!ke->isAutoRepeat()) {
+                const UserCommands::Scope command;
                 w->ListProm_KeyUp(VirtualKeys::fromQtKey(ke->key()), VirtualKeys::shiftBitsOf(ke->modifiers()));
+            }
         }
         return false;
     }
@@ -90,8 +94,10 @@ void frmMain::setUpOrganiser()
     ListProm->setSortingEnabled(false);
     ListProm->header()->setSectionsClickable(true);
     ListProm->header()->setSortIndicatorShown(true);
-    connect(ListProm->header(), &QHeaderView::sectionClicked, this,
-            [this](int logical) { ListProm_ColumnClick(logical + 1); });
+    connect(ListProm->header(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        const UserCommands::Scope command;
+        ListProm_ColumnClick(logical + 1);
+    });
 }
 
 void frmMain::applyListPromSort()

@@ -292,10 +292,11 @@ void frmMain::ShowRubricaCompleta()
         withContacts ? addressBookContacts() : QList<ContactNumbers>(), withContacts, Modulo1::UsesIrMC(),
         Modulo1::HasMemoryCard());
 
-    // 6. Nothing to show: no memory read, and the page could not read or
-    // its reads brought nothing. Connected, the user can ask for the read.
+    // 6. Nothing to show: no memory read, and nothing held of one (what a
+    // memory to be read again holds stays listed until a read replaces
+    // it). Connected, the user can ask for the read.
     const bool anyLoaded = std::any_of(PbLoaded.cbegin(), PbLoaded.cbegin() + PbMemoryCount, [](bool b) { return b; });
-    if (!anyLoaded && (!reading || rows.isEmpty())) {
+    if (!anyLoaded && rows.isEmpty()) {
         PhonebookList::addUnavailableRow(List1);
         open->setEnabled(true);
         toolbarButton(ToolbarKey::pAggiorna)->setEnabled(Connected);
@@ -408,7 +409,7 @@ void frmMain::GeneraMenuCambioGruppo()
             const QString name = QStringLiteral("popRGrp(%1)").arg(g);
             item->setObjectName(name);
             actions_.insert(name, item);
-            connect(item, &QAction::triggered, this, [this, g] { popRGrp_Click(g); });
+            onUserCommand(item, [this, g] { popRGrp_Click(g); });
         }
         if (item)
             item->setText(Modulo1::CallerGroupName(g));

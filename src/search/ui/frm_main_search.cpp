@@ -13,6 +13,7 @@
 #include "search/result_jump.h"
 #include "search/ui/frm_search.h"
 #include "shell/ui/forms.h"
+#include "shell/user_commands.h"
 #include "shell/view_code.h"
 #include "sms/sms_table.h"
 
@@ -59,6 +60,8 @@ void frmMain::ShowSearch(int stores)
 
 void frmMain::ShowSearchResult(const QString &key, const QString &number, const QString &callNumber)
 {
+    // The search window's command: the user asks for the result's page.
+    const UserCommands::Scope command;
     const std::optional<Search::JumpTarget> target = Search::JumpTargetOf(key, number);
     if (!target)
         return;

@@ -19,6 +19,7 @@
 #include <functional>
 
 struct PhonebookPageRow;
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -567,6 +568,11 @@ public:
 
     // Runs a feature command. False when it did not run or reported a failure.
     bool runCommand(const CommandCall &call);
+    // Where the user's commands enter the window (shell/user_commands.h):
+    // `handler` runs, as one command of the user's, when `item` is
+    // triggered (by the mouse or its key) or `button` clicked.
+    void onUserCommand(QAction *item, std::function<void()> handler);
+    void onUserCommand(QAbstractButton *button, std::function<void()> handler);
 
     // --- Controls ---------------------------------------------------------
     QTreeWidget *D25Tree = nullptr;
@@ -641,6 +647,10 @@ private:
     void fitTreeToCaptions();
     void updateNodeIcon(QTreeWidgetItem *item);
     void runPage(const PageCall &call);
+    // How deep runCommand and runPage are running now: a page the user's
+    // command runs itself (both 0) is one the user asked for (PageReads).
+    int commandDepth_ = 0;
+    int pageDepth_ = 0;
     // What a page may ask the phone for what it lacks (one rule for every
     // page that reads). A silent phone (its last command unanswered, the
     // line probe after it too, and nothing heard since) is to a page as no

@@ -17,6 +17,7 @@
 #include "shell/list_rules.h"
 #include "shell/menu_bindings.h"
 #include "shell/ui/forms.h"
+#include "shell/user_commands.h"
 #include "shell/view_code.h"
 #include "shell/virtual_keys.h"
 #include "sms/new_sms_indication.h"
@@ -26,6 +27,7 @@
 #include "startup/ui/frm_config.h"
 #include "startup/ui/frm_lang.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -33,6 +35,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -41,6 +44,7 @@
 
 bool frmMain::runCommand(const CommandCall &call)
 {
+    const QScopedValueRollback nested(commandDepth_, commandDepth_ + 1);
     emit commandRequested(call);
     // Each subsystem adds the call of its own commands here when it joins
     // the program; a command that is not part of it yet does nothing.
@@ -259,7 +263,7 @@ void frmMain::runMenuBinding(const QString &name, int index)
     if (!binding)
         return;
     if (binding->cleared)
-        Shell::clearLoadedFlag(*binding->cleared);
+        Shell::readLoadedAreaAgain(*binding->cleared);
     if (*binding->select)
         Espandi(QString::fromLatin1(binding->select));
     // A step that met a silent phone ends the commands of the item (each
@@ -276,6 +280,29 @@ void frmMain::runMenuBinding(const QString &name, int index)
 
 // --- Wiring ------------------------------------------------------------------
 
+namespace {
+
+// `handler`, run as one command of the user's.
+auto asUserCommand(std::function<void()> handler)
+{
+    return [handler = std::move(handler)] {
+        const UserCommands::Scope command;
+        handler();
+    };
+}
+
+} // namespace
+
+void frmMain::onUserCommand(QAction *item, std::function<void()> handler)
+{
+    connect(item, &QAction::triggered, this, asUserCommand(std::move(handler)));
+}
+
+void frmMain::onUserCommand(QAbstractButton *button, std::function<void()> handler)
+{
+    connect(button, &QAbstractButton::clicked, this, asUserCommand(std::move(handler)));
+}
+
 void frmMain::connectCommands()
 {
     // The items of fixed steps.
@@ -283,7 +310,7 @@ void frmMain::connectCommands()
         const QString name = QString::fromLatin1(b.name);
         const int index = b.index;
         if (QAction *item = menuItem(name, index))
-            connect(item, &QAction::triggered, this, [this, name, index] { runMenuBinding(name, index); });
+            onUserCommand(item, [this, name, index] { runMenuBinding(name, index); });
     }
     // The items with a rule of their own.
     const struct {
@@ -304,17 +331,22 @@ void frmMain::connectCommands()
         {"popRINCall", -1, &frmMain::popRINCall_Click},
     };
     for (const auto &item : own)
-        connect(menuItem(QString::fromLatin1(item.name), item.index), &QAction::triggered, this, item.handler);
+        onUserCommand(menuItem(QString::fromLatin1(item.name), item.index), [this, handler = item.handler] {
+            (this->*handler)();
+        });
     for (int i = 0; i <= 1; ++i) {
-        connect(menuItem(QStringLiteral("mnuRubNorm"), i), &QAction::triggered, this, [this, i] { mnuRubNorm_Click(i); });
-        connect(menuItem(QStringLiteral("popSSFile"), i), &QAction::triggered, this, [this, i] { popSSFile_Click(i); });
+        onUserCommand(menuItem(QStringLiteral("mnuRubNorm"), i), [this, i] { mnuRubNorm_Click(i); });
+        onUserCommand(menuItem(QStringLiteral("popSSFile"), i), [this, i] { popSSFile_Click(i); });
     }
     // Element 0 of the group items is there from the start; the group menu
     // builder binds the others as it adds them.
-    connect(menuItem(QStringLiteral("popRGrp"), 0), &QAction::triggered, this, [this] { popRGrp_Click(0); });
+    onUserCommand(menuItem(QStringLiteral("popRGrp"), 0), [this] { popRGrp_Click(0); });
 
     // Toolbar, tooltip and drag timers.
-    connect(Toolbar1, &QToolBar::actionTriggered, this, &frmMain::Toolbar1_ButtonClick);
+    connect(Toolbar1, &QToolBar::actionTriggered, this, [this](QAction *button) {
+        const UserCommands::Scope command;
+        Toolbar1_ButtonClick(button);
+    });
     connect(TIPTimer, &QTimer::timeout, this, &frmMain::TIPTimer_Timer);
     connect(TimerDrag, &QTimer::timeout, this, &frmMain::TimerDrag_Timer);
     Toolbar1->setMouseTracking(true);
@@ -330,8 +362,10 @@ void frmMain::connectCommands()
     List1->viewport()->installEventFilter(this);
     List1->viewport()->setMouseTracking(true);
     List1->header()->setSectionsClickable(true);
-    connect(List1->header(), &QHeaderView::sectionClicked, this,
-            [this](int logical) { List1_ColumnClick(logical + 1); });
+    connect(List1->header(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        const UserCommands::Scope command;
+        List1_ColumnClick(logical + 1);
+    });
     D25Tree->viewport()->installEventFilter(this);
     D25Tree->viewport()->setMouseTracking(true);
 
@@ -367,6 +401,7 @@ bool frmMain::commandEventFilter(QObject *watched, QEvent *event)
             forwardingListEvent_ = true;
             QCoreApplication::sendEvent(listArea, event);
             forwardingListEvent_ = false;
+            const UserCommands::Scope command;
             const QPoint p = me->position().toPoint();
             if (type == QEvent::MouseButtonDblClick) {
                 List1_DblClick();
@@ -401,8 +436,10 @@ bool frmMain::commandEventFilter(QObject *watched, QEvent *event)
     if (watched == List1) {
         if (type == QEvent::KeyRelease) {
             auto *ke = static_cast<QKeyEvent *>(event);
-            if (!ke->isAutoRepeat())
+            if (!ke->isAutoRepeat()) {
+                const UserCommands::Scope command;
                 List1_KeyUp(VirtualKeys::fromQtKey(ke->key()), VirtualKeys::shiftBitsOf(ke->modifiers()));
+            }
         } else if (type == QEvent::FocusOut) {
             // A context menu opening over the list does not take it away.
             if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
@@ -431,6 +468,7 @@ bool frmMain::commandEventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         for (int i = 0; i < int(labRI.size()); ++i)
             if (watched == labRI[i]) {
+                const UserCommands::Scope command;
                 labRI_Click(i);
                 return false;
             }
@@ -475,7 +513,7 @@ void frmMain::mnuTEsci_Click()
 void frmMain::mnuRubRic_Click()
 {
     for (LoadedFlag flag : Shell::phonebookReadAgainFlags(selectedKey()))
-        Shell::clearLoadedFlag(flag);
+        Shell::readLoadedAreaAgain(flag);
     runPage(Shell::pageCall(Page::ShowRubricaCompleta));
 }
 

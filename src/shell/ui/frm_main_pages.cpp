@@ -8,9 +8,10 @@
 #include "link/at_engine.h"
 #include "link/link_state.h"
 #include "media/melody_slots.h"
-#include "shell/page_reads.h"
 #include "organiser/ui/frm_cal.h"
+#include "shell/page_reads.h"
 #include "shell/ui/page_list.h"
+#include "shell/user_commands.h"
 #include "shell/view_code.h"
 
 #include <QAction>
@@ -23,6 +24,11 @@
 
 void frmMain::runPage(const PageCall &call)
 {
+    // A page that a command of the user's shows itself is one they asked
+    // for; one that a feature command or another page shows is not.
+    if (UserCommands::Running() && commandDepth_ == 0 && pageDepth_ == 0)
+        PageReads::UserAsked();
+    const QScopedValueRollback nested(pageDepth_, pageDepth_ + 1);
     emit pageRequested(call);
     // Each subsystem adds the call of its own page here when it joins the
     // program; a page that is not part of it yet shows nothing.
@@ -202,11 +208,10 @@ void frmMain::Aggiorna()
     if (!selected.isEmpty()) {
         const QScopedValueRollback userRefresh(refreshing_, true);
         refreshInterruptions_ = AtEngine::Interruptions();
-        PageReads::UserAsked();
         QTreeWidgetItem *node = selected.first();
         const RefreshPlan plan = Shell::refreshPlan(keyOf(node), tagOf(node), Modulo1::HasAddressBook());
         for (LoadedFlag flag : plan.cleared)
-            Shell::clearLoadedFlag(flag);
+            Shell::readLoadedAreaAgain(flag);
         if (plan.resetMelodySlots)
             Modulo1::ResetMelodySlots();
         for (const PageCall &page : plan.pages)

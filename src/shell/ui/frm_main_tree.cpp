@@ -3,9 +3,9 @@
 #include "shell/ui/frm_main.h"
 
 #include "link/link_state.h"
-#include "shell/page_reads.h"
 #include "shell/selected_entry.h"
 #include "shell/ui/drawn_icons.h"
+#include "shell/user_commands.h"
 #include "shell/view_code.h"
 
 #include <QAction>
@@ -83,10 +83,15 @@ void frmMain::connectTree()
     // A click runs the node's page, also on the node already selected. A
     // selection moved with the keyboard runs it too; a selection made by code
     // never does.
-    connect(D25Tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { D25Tree_NodeClick(item); });
+    connect(D25Tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        const UserCommands::Scope command;
+        D25Tree_NodeClick(item);
+    });
     connect(D25Tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
-        if (!selectingByCode_ && current && QApplication::mouseButtons() == Qt::NoButton)
-            D25Tree_NodeClick(current);
+        if (selectingByCode_ || !current || QApplication::mouseButtons() != Qt::NoButton)
+            return;
+        const UserCommands::Scope command;
+        D25Tree_NodeClick(current);
     });
     connect(D25Tree, &QTreeWidget::itemSelectionChanged, this, [this] {
         for (QTreeWidgetItemIterator it(D25Tree); *it; ++it)
@@ -216,7 +221,6 @@ void frmMain::D25Tree_NodeClick(QTreeWidgetItem *node)
 {
     SelectedEntryIndex = 0;
     sbarPanel(5)->setText(QString());
-    PageReads::UserAsked();
     if (node) {
         const QList<PageCall> pages = Shell::nodeClickPages(keyOf(node), tagOf(node), Connected);
         for (const PageCall &page : pages)

@@ -10,6 +10,7 @@
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "shell/sms_drag.h"
+#include "shell/user_commands.h"
 #include "shell/virtual_keys.h"
 #include "sms/archive/archive_folder_commands.h"
 #include "sms/archive/sms_drop.h"
@@ -48,8 +49,10 @@ public:
             return treeEvent(event);
         if (watched == w->D25Tree && event->type() == QEvent::KeyRelease) {
             auto *ke = static_cast<QKeyEvent *>(event);
-            if (!ke->isAutoRepeat())
+            if (!ke->isAutoRepeat()) {
+                const UserCommands::Scope command;
                 w->D25Tree_KeyUp(VirtualKeys::fromQtKey(ke->key()));
+            }
             return false;
         }
         if (watched == w->txtSMS->viewport()) {
@@ -80,6 +83,7 @@ private:
             // press elsewhere stays the tree's.
             const QPoint p = me->position().toPoint();
             const bool archiveNode = frmMain::tagOf(w->D25Tree->itemAt(p)) == DiskTag;
+            const UserCommands::Scope command;
             w->D25Tree_MouseDown(2, p.x(), p.y());
             return archiveNode;
         }
@@ -109,7 +113,11 @@ private:
             // The drop may ask and show boxes: it runs after the drag has ended.
             const Shell::SmsDrag rows = *drag;
             QMetaObject::invokeMethod(
-                w, [this, p, rows] { w->D25Tree_DragDrop(p.x(), p.y(), rows.sourceKey, rows.numbers); },
+                w,
+                [this, p, rows] {
+                    const UserCommands::Scope command;
+                    w->D25Tree_DragDrop(p.x(), p.y(), rows.sourceKey, rows.numbers);
+                },
                 Qt::QueuedConnection);
             return true;
         }
@@ -131,9 +139,9 @@ void frmMain::setUpSmsArchive()
     D25Tree->viewport()->installEventFilter(events);
     D25Tree->installEventFilter(events);
     txtSMS->viewport()->installEventFilter(events);
-    connect(menuItem(QStringLiteral("popSMANewFolder")), &QAction::triggered, this, &frmMain::popSMANewFolder_Click);
-    connect(menuItem(QStringLiteral("popSMARename")), &QAction::triggered, this, &frmMain::popSMARename_Click);
-    connect(menuItem(QStringLiteral("popSMADelete")), &QAction::triggered, this, &frmMain::popSMADelete_Click);
+    onUserCommand(menuItem(QStringLiteral("popSMANewFolder")), [this] { popSMANewFolder_Click(); });
+    onUserCommand(menuItem(QStringLiteral("popSMARename")), [this] { popSMARename_Click(); });
+    onUserCommand(menuItem(QStringLiteral("popSMADelete")), [this] { popSMADelete_Click(); });
 }
 
 // --- The folder commands ------------------------------------------------------
