@@ -62,6 +62,12 @@ public:
     Output feed(QStringView text);
     // Text held back until its line is complete.
     QString held() const { return pending; }
+    // The start of a line that has begun and gone into a reply already, its
+    // end still to come (empty when there is none; the data prompt, which
+    // has no end, is none).
+    QString begun() const;
+    // A line has begun arriving, and its end is still to come.
+    bool inLine() const;
     void reset();
 
 private:
