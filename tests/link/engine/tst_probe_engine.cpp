@@ -84,6 +84,23 @@ void addKindRowsBy(const char *name, const QList<std::pair<const char *, bool>> 
             QTest::addRow("%s: %s", nameOf(k), label) << k << value;
 }
 
+// The connect's echo step: "ATE0" written without waiting, its answer owed.
+void writeEchoStep()
+{
+    Link::Write("ATE0\r");
+    AtEngine::ExpectLateReply();
+}
+
+// The connect's check of the line probe puts the line in step as the
+// phone's last answer comes, not at the end of the probe's limit.
+void lineCheckedAtOnce()
+{
+    QElapsedTimer took;
+    took.start();
+    QCOMPARE(AtEngine::CheckLineProbe(), AtEngine::LineCheck::InStep);
+    QVERIFY2(took.elapsed() < 2 * Watchdog::TickMs(), qPrintable(QStringLiteral("checked in %1 ms").arg(took.elapsed())));
+}
+
 // The line is in step: the next commands get their own replies, and
 // nothing is owed.
 void nextRepliesAreTheirOwn(int rounds = 1)
@@ -252,13 +269,10 @@ void tst_probe_engine::connectMovesOnAsTheRefusalComes()
     link.phone.setSParameters(Phone::SParameters::Refused, {7});
     if (!escAnswered)
         link.phone.script(Esc, QByteArray(), -1);
-    // The connect's echo step: "ATE0" written without waiting.
-    Link::Write("ATE0\r");
-    AtEngine::ExpectLateReply();
-    QElapsedTimer took;
-    took.start();
-    QCOMPARE(AtEngine::CheckLineProbe(), AtEngine::LineCheck::InStep);
-    QVERIFY2(took.elapsed() < 2 * Watchdog::TickMs(), qPrintable(QStringLiteral("checked in %1 ms").arg(took.elapsed())));
+    writeEchoStep();
+    lineCheckedAtOnce();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(std::any_of(link.phone.receivedLines().cbegin(), link.phone.receivedLines().cend(),
                         [](const QByteArray &line) { return line.startsWith("ATS10="); }));
     nextRepliesAreTheirOwn();
@@ -599,19 +613,16 @@ void tst_probe_engine::twoFinalResultsInOnePieceAreBothCounted()
     link.phone.setSParameters(Phone::SParameters::Refused, {7, 10});
     link.phone.script("ATE0", QByteArray());
     link.phone.script("AT", "\r\nOK\r\n\r\nOK\r\n");
-    // The connect's echo step: "ATE0" written without waiting.
-    Link::Write("ATE0\r");
-    AtEngine::ExpectLateReply();
+    writeEchoStep();
     QTRY_VERIFY(link.phone.receivedLines().contains("ATE0"));
     {
         const AtEngine::WakeUp wakeUp;
         QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT"), 2, true).outcome, AtOutcome::Ok);
     }
     QCOMPARE(AtEngine::LateReplies(), 0);
-    QElapsedTimer took;
-    took.start();
-    QCOMPARE(AtEngine::CheckLineProbe(), AtEngine::LineCheck::InStep);
-    QVERIFY2(took.elapsed() < 2 * Watchdog::TickMs(), qPrintable(QStringLiteral("checked in %1 ms").arg(took.elapsed())));
+    lineCheckedAtOnce();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(link.phone.receivedLines().count("AT"), 2);
     nextRepliesAreTheirOwn();
     QCOMPARE(TimeoutHits, qint16(0));
@@ -661,8 +672,7 @@ void tst_probe_engine::reopenedLinkNeverRefusesTheCheckOnEarlierAnswers()
         QTRY_VERIFY(!link.tcp->hasClient());
     QVERIFY(link.open());
     Connected = true;
-    Link::Write("ATE0\r");
-    AtEngine::ExpectLateReply();
+    writeEchoStep();
     // The held answers go as the Esc before the next probe comes; that
     // probe, and what follows, are answered a tick late.
     QObject::connect(&phone, &Phone::lineReceived, &context, [&phone, tick](const QByteArray &line) {
@@ -973,13 +983,10 @@ void tst_probe_engine::phoneRefusingBothWaysGetsNothingOnAGuess()
     QVERIFY(openConnected(link));
     Watchdog::setTickMsForTests(100);
     link.phone.setSParameters(Phone::SParameters::Refused, {7, 10});
-    // The connect's echo step: "ATE0" written without waiting.
-    Link::Write("ATE0\r");
-    AtEngine::ExpectLateReply();
-    QElapsedTimer took;
-    took.start();
-    QCOMPARE(AtEngine::CheckLineProbe(), AtEngine::LineCheck::InStep);
-    QVERIFY2(took.elapsed() < 2 * Watchdog::TickMs(), qPrintable(QStringLiteral("checked in %1 ms").arg(took.elapsed())));
+    writeEchoStep();
+    lineCheckedAtOnce();
+    if (QTest::currentTestFailed())
+        return;
 
     const QByteArray first("AT+CPBW=3,\"0613\",129,\"Carla\"");
     const QByteArray second("AT+CPBW=4,\"0614\",129,\"Dino\"");
