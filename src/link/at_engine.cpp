@@ -93,9 +93,10 @@ struct Owed {
     bool prompt = false;  // the command awaits the data prompt
     bool escaped = false; // an Esc went out after it: its prompt is closed already
     int token = -1;       // a line probe: the value its answer carries
-    // A command still within its limit took a final result that came as
-    // its answer (answerOfLiveCommand): nothing more is awaited of it.
-    bool heard = false;
+    // When a final result came that it took as its answer, while still
+    // within its limit (answerOfLiveCommand): nothing more is awaited of it,
+    // and the line is free of it from then. -1 while none has.
+    qint64 heardMs = -1;
 };
 QList<Owed> owed;
 // The values the line probes carry, and those kept out of use on a port
@@ -367,7 +368,11 @@ void probeAnswered(int token)
 // may be that command's reply (takeSilentCommandReply).
 void finalHeard()
 {
-    ++finalsHeard;
+    // While lines written before the link was opened again may still be
+    // answered (probes of that opening reserved on the port), a final result
+    // may be theirs: it is not counted as this link's.
+    if (!probeValues.anyReserved(portKey(), nowMs(), Watchdog::TickMs()))
+        ++finalsHeard;
     if (probe.awaited)
         ++probe.finals;
 }
@@ -377,7 +382,7 @@ void finalHeard()
 // may be answered or not, never.
 bool mayStillAnswer(const Owed &o, qint64 now)
 {
-    return o.token < 0 && !o.heard && o.timeoutMs > 0 && o.sentMs + o.timeoutMs > now;
+    return o.token < 0 && o.heardMs < 0 && o.timeoutMs > 0 && o.sentMs + o.timeoutMs > now;
 }
 
 // A final result that is no probe's answer: the phone answers in order, so
@@ -389,19 +394,17 @@ bool answerOfLiveCommand()
     const auto it = std::find_if(owed.begin(), owed.end(), [now](const Owed &o) { return mayStillAnswer(o, now); });
     if (it == owed.end())
         return false;
-    it->heard = true;
+    it->heardMs = now;
     return true;
 }
 
 // Every line owed has been answered (each line is answered once at most,
 // in order), the last of them the probe now awaited: the last final result
-// heard was its answer. Not while answers to lines written before the link
-// was opened again may still come (probes of that link are reserved on the
-// port): they would be counted as this link's.
+// heard was its answer. (Final results heard while answers to lines written
+// before the link was opened again may still come are not counted.)
 bool probeAnsweredLast()
 {
-    return probe.awaited && !owed.isEmpty() && owed.constLast().token == probe.token && finalsHeard >= owed.size()
-        && !probeValues.anyReserved(portKey(), nowMs(), Watchdog::TickMs());
+    return probe.awaited && !owed.isEmpty() && owed.constLast().token == probe.token && finalsHeard >= owed.size();
 }
 
 bool Probe::refusedForSure() const
@@ -449,6 +452,38 @@ void takeSilentCommandReply(const AtResults::FinalMatch &final, qsizetype end)
     probe.reply = AtReply{AtResults::shapeReply(clean.text), AtOutcome::Ok, -1, clean.lines};
 }
 
+// A line that is no part of the reply of a command in flight: the answer
+// of a line probe, or of a line owed (counted, and taken by a command owed
+// that may still answer when it is a final result), or nobody's.
+void takeLateLine(const AtLineSplitter::Line &line, qsizetype base)
+{
+    if (probeValueLine(line.text))
+        return;
+    const std::optional<AtResults::FinalMatch> final = AtResults::finalResultOf(line.text, false, line.crOnly);
+    if (!final) {
+        answerLine(line.text);
+        if (probe.awaited && !probe.silentPrefix.isEmpty() && probe.finals == 0 && line.text.startsWith(probe.silentPrefix))
+            probe.silentAnswerBegun = true;
+        return;
+    }
+    const qsizetype end = base + line.end;
+    const bool strayValue = lineState == StrayValue;
+    const int token = probeAnsweredBy(*final);
+    if (token >= 0) {
+        probeAnswered(token);
+        probe.refusalsInRow = 0;
+    } else if (!owed.isEmpty()) {
+        takeSilentCommandReply(*final, end);
+        finalHeard();
+        // A refusal, or a value in a form of its own, that no command
+        // owed takes may be the probe's: the phone answers, but not
+        // the probe.
+        if (!answerOfLiveCommand() && probe.awaited)
+            refusalHeard(AtResults::isRefusal(final->outcome) || (final->outcome == AtOutcome::Ok && strayValue));
+    }
+    probe.answerFrom = end;
+}
+
 bool linkOpen(bool socket)
 {
     return socket ? Link::Sock().State() == TcpLink::sckConnected : Link::MSComm1().PortOpen();
@@ -465,6 +500,14 @@ AtReply refusedAs(const QString &command, const char *why, AtOutcome outcome)
 AtReply refuse(const QString &command, const char *why)
 {
     return refusedAs(command, why, AtOutcome::Refused);
+}
+
+// RxBuffer emptied for what comes after a write: a line that has begun
+// arriving keeps its start, so that it reads whole when its end comes.
+void restartReplyText()
+{
+    RxBuffer = ReceivePath::Splitter().begun();
+    idleStart = 0;
 }
 
 // Lets events run until something the wait watches may have changed.
@@ -557,16 +600,18 @@ struct LineSync {
     bool heard = false;
 };
 
-// Until when the commands owed may still answer, each by its own limit
-// from its own write (a network search still owed, its minute), and, apart,
-// the earlier probes still owed, each by its own (answered right behind
-// those answers, they add no limit of their own after them).
+// Until when the commands owed keep the line, each until its answer came
+// or, unanswered, until its own limit from its own write has passed (a
+// network search still owed, its minute), and, apart, the earlier probes
+// still owed, each by its own (answered right behind those answers, they
+// add no limit of their own after them). Later than now only while a
+// command owed may still answer.
 qint64 owedUntilMs(bool probes)
 {
     qint64 until = 0;
     for (const Owed &o : std::as_const(owed)) {
-        if (!o.heard && (o.token >= 0) == probes && !(probes && probe.awaited && o.token == probe.token))
-            until = qMax(until, o.sentMs + o.timeoutMs);
+        if ((o.token >= 0) == probes && !(probes && probe.awaited && o.token == probe.token))
+            until = qMax(until, o.heardMs >= 0 ? o.heardMs : o.sentMs + o.timeoutMs);
     }
     return until;
 }
@@ -611,8 +656,10 @@ private:
 // stays clean), then the line probe goes out, and everything that arrives
 // before its answer belongs to earlier commands and is dropped. The probe
 // is waited for by LineProbe::deadlineMs: its own limit from its write, or
-// after the commands owed may still answer, or as late after its write as
-// an earlier probe answered during its wait was after its own. A probe that goes unanswered
+// from when the commands owed before it leave the line free (answered, or
+// past their own limits), or as late after its write as an earlier probe
+// answered during its wait was after its own; an answer still arriving
+// then is waited for while its bytes come. A probe that goes unanswered
 // leaves the line out of step: what was owed stays owed, the probe with
 // it, and the next command probes again with a value of its own. Its
 // silence counts as the watchdog's, with no box of its own: the command it
@@ -682,8 +729,7 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     const int tick = Watchdog::TickMs();
     const qint64 ceilingMs = wholeWaitCeilingMs(int(qMax<qint64>(commandSeconds, (owedUntilMs(false) - nowMs()) / tick + LineProbe::OwnSeconds)));
     const Way wayBefore = probeWay;
-    RxBuffer.clear();
-    idleStart = 0;
+    restartReplyText();
     probe = Probe();
     probe.awaited = true;
     probeRefused = false;
@@ -692,7 +738,17 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     }
     qint64 writeMs = nowMs();
     const qint64 probesUntilMs = owedUntilMs(true);
-    const auto deadline = [&] { return LineProbe::deadlineMs(writeMs, owedUntilMs(false), probesUntilMs, probe.earlierLateMs, tick); };
+    // At the probe's limit, an answer still arriving (a line of it come and
+    // not its final result, or a line begun, a byte of it within the last
+    // tick) is the phone still at an earlier line: no silence. The wait goes
+    // on while its bytes come (a tick or two without one is a silence); once
+    // it has ended, the probe's turn comes, with its own limit from then.
+    bool answerPastLimit = false;
+    qint64 answerEndMs = 0;
+    bool answerStopped = false; // ... it stopped inside, and the wait ended in that silence
+    const auto deadline = [&] {
+        return LineProbe::deadlineMs(writeMs, qMax(owedUntilMs(false), answerEndMs), probesUntilMs, probe.earlierLateMs, tick);
+    };
     // Each write of the probe carries a value of its own: one taken in as
     // data and written again is never answered twice with the same value.
     const auto writeProbe = [&](int value) {
@@ -714,12 +770,13 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     const Watchdog::CallerTells callerTells;
     QElapsedTimer total;
     total.start();
-    // The probe's limit is its own, from its write: the answers owed that
-    // arrive meanwhile do not make it wait longer (they came past their
-    // commands' time-outs), and neither does a slow answer of an earlier
-    // command. The watchdog counts its silence (a strike should it end the
-    // wait); once the phone is heard (a refusal, the silent command's
-    // reply), the rest of the wait is no silence of the phone's.
+    // The probe's limit is its own, from its write, or from when the
+    // commands owed before it leave the line free: the answers of commands
+    // given up that arrive meanwhile do not make it wait longer (they came
+    // past their commands' time-outs), but an answer still arriving at that
+    // limit is no silence. The watchdog counts its silence (a strike should
+    // it end the wait); once the phone is heard (a refusal, the silent
+    // command's reply), the rest of the wait is no silence of the phone's.
     bool watching = false;
     const auto watch = [&](qint64 leftMs) {
         const qint16 ticks = qint16(qBound<qint64>(1, (leftMs + tick - 1) / tick, qint64(32000)));
@@ -790,7 +847,14 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
         if (probe.refusalsInRow > 0 && probeWay == Way::S7 && !waitAgain && probeNextWay(Way::S10))
             continue;
         notice.behind(owedUntilMs(false) > nowMs());
+        const bool answering = lineState != AnswerStart || ReceivePath::Splitter().inLine();
+        if (answerPastLimit && !answering)
+            answerEndMs = nowMs();
         const qint64 leftMs = deadline() - nowMs();
+        const qint64 arrivingMs =
+            answering && sinceLastChunk.isValid() && sinceLastChunk.elapsed() < tick ? 2 * tick - sinceLastChunk.elapsed() : 0;
+        answerPastLimit = answering && (answerPastLimit || arrivingMs > leftMs);
+        const qint64 left = qMax(leftMs, arrivingMs);
         if (probe.silentAnswerBegun && !probe.reply) {
             // A slow phone sending that command's answer: each chunk reloads
             // the wait, and a pause as long as its first-answer wait is a
@@ -806,7 +870,7 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
         } else if (probe.reply || probe.refusalsInRow > 0) {
             // The phone answers: no silence, no strike.
             stopWatching();
-            if (leftMs <= 0) {
+            if (left <= 0) {
                 // At connect, a phone that refused every probe of this wait
                 // (and took the Esc as nothing) is checked with the plain AT.
                 if (checkingProbe && probeWay == Way::S10 && probe.refusalsInRow >= probe.ways.size() && probeNextWay(Way::Plain))
@@ -814,13 +878,17 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
                 Debug::LogDebug(QStringLiteral("the line probe's answer is still to come"));
                 break;
             }
-            limit.start(int(leftMs));
+            limit.start(int(left));
         } else {
-            if (watching && !Watchdog::IsArmed())
-                break; // its limit ran out: silence
-            if (leftMs <= 0)
+            if (watching && !Watchdog::IsArmed()) {
+                // Its limit ran out: silence (inside an answer, when the wait
+                // went on for its end).
+                answerStopped = answerPastLimit;
                 break;
-            watch(leftMs);
+            }
+            if (left <= 0)
+                break;
+            watch(left);
         }
         pump(loop);
     }
@@ -858,7 +926,7 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
         // Silent when not a byte came since the probe went out (a late
         // answer that came meanwhile is the phone heard), or when an answer
         // that began stopped inside.
-        phoneSilent = silenceInAnswer || !sinceLastChunk.isValid() || sinceLastChunk < total;
+        phoneSilent = silenceInAnswer || answerStopped || !sinceLastChunk.isValid() || sinceLastChunk < total;
     }
     probe = Probe();
     return sync;
@@ -944,8 +1012,7 @@ AtReply finish(AtReply reply, bool socket)
 AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, bool noWait, bool socket, bool yielding,
                      QEventLoop &loop)
 {
-    RxBuffer.clear();
-    idleStart = 0;
+    restartReplyText();
     ReceivePath::Splitter().startReply(command, AtResults::expectedPrefixOf(command));
     wait = Wait();
     wait.active = true;
@@ -1074,7 +1141,7 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
     // its answer (no later one is awaited as its own).
     if (wait.final && wait.final->outcome != AtOutcome::NoWait && !wait.steppedAside && !owed.isEmpty()) {
         oweAnswer(timeoutSeconds, wait.awaitsPrompt, wait.sentMs);
-        owed.last().heard = true;
+        owed.last().heardMs = nowMs();
         finalHeard();
     }
     if (!shaped) {
@@ -1446,65 +1513,42 @@ void wake()
 
 void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
 {
-    if (!wait.active || wait.eaten || wait.steppedAside) {
-        // Between commands, or while the line is put in step: late answers,
-        // nobody's, and the line probe's answer.
-        for (const AtLineSplitter::Line &line : lines) {
+    qsizetype i = 0;
+    if (wait.active && !wait.eaten && !wait.steppedAside && !wait.final) {
+        for (; i < lines.size(); ++i) {
+            const AtLineSplitter::Line &line = lines.at(i);
             if (probeValueLine(line.text))
                 continue;
-            const std::optional<AtResults::FinalMatch> final = AtResults::finalResultOf(line.text, false, line.crOnly);
-            if (!final) {
-                answerLine(line.text);
-                if (probe.awaited && !probe.silentPrefix.isEmpty() && probe.finals == 0 && line.text.startsWith(probe.silentPrefix))
-                    probe.silentAnswerBegun = true;
-                continue;
+            if (auto match = AtResults::finalResultOf(line.text, wait.socket && Dialling, line.crOnly)) {
+                if (const int token = probeAnsweredBy(*match); token >= 0) {
+                    // The late answer of a line probe, and whatever came
+                    // before it: no part of this command's reply (it went out
+                    // while the phone was woken, the line out of step).
+                    const qsizetype cut = qMin(base + line.end, RxBuffer.size());
+                    Debug::LogDebug(QStringLiteral("late answers before this reply: ") + RxBuffer.left(cut));
+                    RxBuffer.remove(0, cut);
+                    base -= cut;
+                    probeAnswered(token);
+                    continue;
+                }
+                wait.final = match;
+                wait.finalLine = line.text;
+                wait.finalEnd = base + line.end;
+                ++i;
+                break;
             }
-            const qsizetype end = base + line.end;
-            const bool strayValue = lineState == StrayValue;
-            const int token = probeAnsweredBy(*final);
-            if (token >= 0) {
-                probeAnswered(token);
-                probe.refusalsInRow = 0;
-            } else if (!owed.isEmpty()) {
-                takeSilentCommandReply(*final, end);
-                finalHeard();
-                // A refusal, or a value in a form of its own, that no command
-                // owed takes may be the probe's: the phone answers, but not
-                // the probe.
-                if (!answerOfLiveCommand() && probe.awaited)
-                    refusalHeard(AtResults::isRefusal(final->outcome) || (final->outcome == AtOutcome::Ok && strayValue));
-            }
-            probe.answerFrom = end;
+            answerLine(line.text);
+            // (Once an answer has begun, a pause in it as long as its
+            // first-answer wait is a silence as well: each chunk only reloads
+            // that wait, and the whole answer is bounded by its ceiling.)
         }
-        return;
     }
-    if (wait.final)
-        return;
-    for (const AtLineSplitter::Line &line : lines) {
-        if (probeValueLine(line.text))
-            continue;
-        if (auto match = AtResults::finalResultOf(line.text, wait.socket && Dialling, line.crOnly)) {
-            if (const int token = probeAnsweredBy(*match); token >= 0) {
-                // The late answer of a line probe, and whatever came before
-                // it: no part of this command's reply (it went out while the
-                // phone was woken, the line out of step).
-                const qsizetype cut = qMin(base + line.end, RxBuffer.size());
-                Debug::LogDebug(QStringLiteral("late answers before this reply: ") + RxBuffer.left(cut));
-                RxBuffer.remove(0, cut);
-                base -= cut;
-                probeAnswered(token);
-                continue;
-            }
-            wait.final = match;
-            wait.finalLine = line.text;
-            wait.finalEnd = base + line.end;
-            break;
-        }
-        answerLine(line.text);
-        // (Once an answer has begun, a pause in it as long as its first-answer
-        // wait is a silence as well: each chunk only reloads that wait, and
-        // the whole answer is bounded by its ceiling.)
-    }
+    // Between commands, while the line is put in step, or behind the final
+    // result the command in flight took (in the same piece or a later one):
+    // late answers, nobody's, and the line probe's answer. Every final
+    // result among them is counted.
+    for (; i < lines.size(); ++i)
+        takeLateLine(lines.at(i), base);
 }
 
 void chunkArrived()

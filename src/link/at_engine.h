@@ -85,16 +85,20 @@
 // a plain probe's answer): the line stays out of step after a lost answer
 // and no command goes out (ProbeRefused) until it connects again.
 //   The probe is waited for its own limit (6 s) from its write, or from
-// when every command owed may still answer by its own limit, and, when an
-// earlier probe is answered during its wait only so long after its own
-// write, as long after
-// this one's (a phone behind on every line). A command cancelled before
+// the moment the commands owed before it leave the line free, when that is
+// later (the phone answers in order): each once its answer has come, or,
+// unanswered, once its own limit has passed; and, when an earlier probe is
+// answered during its wait only so long after its own write, as long after
+// this one's (a phone behind on every line). An answer still arriving at
+// that limit (a byte of it within the last tick) is no silence: the wait
+// goes on while its bytes come. A command cancelled before
 // its answer is owed for its own limit from its write: a phone still at a
 // cancelled network search is busy, not silent, and a wait behind it is no
 // strike (the wait window says the phone is still busy with the earlier
 // command, and Cancel ends the wait); its answer, once come, is awaited no
-// more. A phone silent through it all is told at the end of that limit and
-// one probe wait, one strike.
+// more, and the probe behind it has its own limit from then. A phone silent
+// through it all is told at the end of that limit and one probe wait, one
+// strike.
 // Unanswered, the line stays out of step, the probe's answer owed with the
 // rest, and the command is not sent: it returns as unanswered (Timeout);
 // the next command probes again with a new value. The probe's silence

@@ -2,6 +2,8 @@
 
 #include "link/unsolicited_routes.h"
 
+#include <algorithm>
+
 namespace AtLines {
 
 bool isUnsolicited(QStringView line, QStringView expectedPrefix)
@@ -18,6 +20,8 @@ bool mayBecomeUnsolicited(QStringView start, QStringView expectedPrefix)
 
 namespace {
 bool isLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
+// The data prompt: a line the phone never ends, whole as it stands.
+bool isPrompt(QStringView text) { return text == u"> " || text == u">"; }
 } // namespace
 
 void AtLineSplitter::startReply(const QString &echoText, const QString &expectedPrefix)
@@ -26,10 +30,26 @@ void AtLineSplitter::startReply(const QString &echoText, const QString &expected
     echo = echoText.endsWith(AtLines::CtrlZ) ? echoText.chopped(1) : echoText;
     echoPossible = !echoText.isEmpty();
     expected = expectedPrefix;
-    lineStarted = false;
-    startedText.clear();
+    // A line that has begun arriving is the phone's answer to something
+    // written before: it is kept whole, to its end, whatever is written
+    // meanwhile (its end does not close the echo that may follow it). The
+    // data prompt has no end: it is whole already.
+    if (lineStarted && isPrompt(startedText)) {
+        lineStarted = false;
+        startedText.clear();
+    }
     if (lineFeed == LineFeed::Keep)
         lineFeed = LineFeed::Drop; // an LF still due from the last reply does not open this one
+}
+
+QString AtLineSplitter::begun() const
+{
+    return lineStarted && !isPrompt(startedText) ? startedText : QString();
+}
+
+bool AtLineSplitter::inLine() const
+{
+    return !begun().isEmpty() || std::any_of(pending.cbegin(), pending.cend(), [](QChar c) { return !isLineBreak(c); });
 }
 
 void AtLineSplitter::endReply()
@@ -99,7 +119,6 @@ AtLineSplitter::Output AtLineSplitter::feed(QStringView text)
             pending.remove(0, j + term);
             lineStarted = false;
             startedText.clear();
-            echoPossible = false;
             continue;
         }
 
@@ -121,6 +140,7 @@ AtLineSplitter::Output AtLineSplitter::feed(QStringView text)
             out.reply += pending;
             startedText = content;
             lineStarted = true;
+            echoPossible = false;
             pending.clear();
             break;
         }

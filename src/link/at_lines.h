@@ -9,7 +9,9 @@
 // never reach RxBuffer: an indication arriving inside or right after a
 // reply neither alters that reply nor delays its end. Every CR or LF ends a
 // line, so a stray quote in a name cannot swallow the final OK; chunk
-// boundaries do not matter, an unfinished line waits for the next chunk.
+// boundaries do not matter, an unfinished line waits for the next chunk,
+// and a line that has begun arriving is read whole, to its end, whatever
+// the program writes meanwhile.
 //
 // An unsolicited line goes out together with its framing (the CR LF before
 // it and after it), and with the lines that belong to it (the PDU line of
@@ -55,13 +57,20 @@ public:
     };
 
     // A command was written: `echo` is its text as written (without CR),
-    // `expectedPrefix` the prefix of the lines that answer it.
+    // `expectedPrefix` the prefix of the lines that answer it. A line begun
+    // before it is still the earlier answer's.
     void startReply(const QString &echo, const QString &expectedPrefix);
     // The wait is over: nothing is expected any more.
     void endReply();
     Output feed(QStringView text);
     // Text held back until its line is complete.
     QString held() const { return pending; }
+    // The start of a line that has begun and gone into a reply already, its
+    // end still to come (empty when there is none; the data prompt, which
+    // has no end, is none).
+    QString begun() const;
+    // A line has begun arriving, and its end is still to come.
+    bool inLine() const;
     void reset();
 
 private:

@@ -51,9 +51,9 @@ int valueOf(QStringView line)
     return value >= FirstValue && value <= LastValue ? value : -1;
 }
 
-qint64 deadlineMs(qint64 writeMs, qint64 commandsUntilMs, qint64 probesUntilMs, qint64 lateMs, int tickMs)
+qint64 deadlineMs(qint64 writeMs, qint64 lineFreeMs, qint64 probesUntilMs, qint64 lateMs, int tickMs)
 {
-    return std::max({std::max(writeMs, commandsUntilMs) + qint64(OwnSeconds) * tickMs, probesUntilMs, writeMs + lateMs});
+    return std::max({std::max(writeMs, lineFreeMs) + qint64(OwnSeconds) * tickMs, probesUntilMs, writeMs + lateMs});
 }
 
 int Values::take(const QString &port, const QList<int> &owed, qint64 nowMs, int tickMs)

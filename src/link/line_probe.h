@@ -50,14 +50,16 @@ QString nameOf(Way way);
 int valueOf(QStringView line);
 
 // When a probe written at `writeMs` has waited long enough: its own limit
-// from its write, or, when commands owed before it may still answer until
-// `commandsUntilMs` (each by its own limit from its own write), its own
-// limit after that: the phone answers in order. An earlier probe still
-// owed until `probesUntilMs` is answered right before this one: this one
-// is waited for as long at least. And when an earlier probe was answered
-// `lateMs` after its write, this one may be as late after its own: a phone
-// behind on every line. Nothing else a command once took carries over.
-qint64 deadlineMs(qint64 writeMs, qint64 commandsUntilMs, qint64 probesUntilMs, qint64 lateMs, int tickMs);
+// from its write, or from `lineFreeMs` when that is later: the phone
+// answers in order, and the probe's turn comes once the commands owed
+// before it leave the line free, each once its answer has come or,
+// unanswered, once its own limit from its own write has passed. An earlier
+// probe still owed until `probesUntilMs` is answered right before this
+// one: this one is waited for as long at least. And when an earlier probe
+// was answered `lateMs` after its write, this one may be as late after its
+// own: a phone behind on every line. Nothing else a command once took
+// carries over.
+qint64 deadlineMs(qint64 writeMs, qint64 lineFreeMs, qint64 probesUntilMs, qint64 lateMs, int tickMs);
 
 // The values handed out: a value is never handed out while a probe that
 // carries it may still be answered, on the link now open or on the same

@@ -43,6 +43,7 @@
 
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using LinkFixture::Kind;
@@ -107,6 +108,8 @@ private slots:
     void noTimeoutBoxBesideAnOperation();
     void pagesBehindACancelledSearchAreBusy_data() { LinkFixture::addKindRows(); }
     void pagesBehindACancelledSearchAreBusy();
+    void pagesBehindACancelledSearchReadOnceItAnswers_data();
+    void pagesBehindACancelledSearchReadOnceItAnswers();
 
 private:
     // The main window connected, as the user does, to the simulated S45
@@ -342,6 +345,105 @@ void tst_stop_messages::pagesBehindACancelledSearchAreBusy()
     QCOMPARE(Phonebooks[MemoryPhone][2].Nome, QStringLiteral("Bruno"));
     QCOMPARE(TimeoutHits, qint16(0));
     QCOMPARE(phone.receivedLines().count("AT+COPS=?"), 1);
+}
+
+void tst_stop_messages::pagesBehindACancelledSearchReadOnceItAnswers_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("escAfterMs");
+    for (Kind k : {Kind::Serial, Kind::Socket}) {
+        QTest::addRow("%s: paced at 19200 bit/s", LinkFixture::nameOf(k)) << k << 19200 << -1;
+        QTest::addRow("%s: the Esc and probe answered 10 ms after the search", LinkFixture::nameOf(k)) << k << 0 << 10;
+        QTest::addRow("%s: the Esc and probe answered 40 ms after the search", LinkFixture::nameOf(k)) << k << 0 << 40;
+    }
+}
+
+void tst_stop_messages::pagesBehindACancelledSearchReadOnceItAnswers()
+{
+    // The user cancels a network search a tick in, while the phone goes on
+    // searching for twelve ticks, and opens the phonebook, SMS or
+    // address-book page at once, each after a search of its own. The page
+    // says the phone is still busy; the search's answer comes, the phone's
+    // bytes paced at the line's speed or the Esc and the probe behind it
+    // answered a moment later: the page reads what it lacks, and nothing
+    // says the phone stopped answering; no wait is a strike.
+    QFETCH(Kind, kind);
+    QFETCH(int, baud);
+    QFETCH(int, escAfterMs);
+    constexpr int Tick = 50;
+    PhoneSim::Phone &phone = S45Window::setUp(w, bench, prompts, kind, Tick);
+    fillPhone(phone);
+    [&] {
+        QVERIFY(bench->link.open());
+        QVERIFY(S45Window::connectAsTheUser(w, *bench, kind, Tick));
+        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+    }();
+    if (QTest::currentTestFailed())
+        return;
+    PhoneSim::networksOf(phone).searchMs = 12 * Tick;
+    QObject context;
+    // From the search to the line check after it, the phone's bytes come as
+    // the row says; the page's reads after it go fast.
+    bool behindSearch = false;
+    bool escSeen = false;
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &context, [&](const QByteArray &line) {
+        const bool probe = AtEngine::IsLineProbe(QString::fromLatin1(line));
+        if (line == "AT+COPS=?") {
+            behindSearch = true;
+            escSeen = false;
+            phone.setBaudRate(baud);
+            phone.setFinalSplit(baud > 0 ? PhoneSim::Phone::RealFinalSplitMs : -1);
+            QTimer::singleShot(Tick, &context, [&context] { TestSupport::giveCancelWhenOffered(&context); });
+        } else if (behindSearch && !escSeen && line.startsWith(QChar(27).toLatin1())) {
+            // The Esc of the page's first command: what the phone answers
+            // now (the Esc, the probe) waits behind the search, then as long
+            // as the row says.
+            escSeen = true;
+            if (escAfterMs >= 0)
+                phone.setReplyDelay(int(phone.outputDueInMs()) + escAfterMs);
+        } else if (behindSearch && probe && !line.startsWith("ATS7=")) {
+            phone.setReplyDelay(0);
+        } else if (behindSearch && !probe) {
+            behindSearch = false;
+            phone.setReplyDelay(0);
+            phone.setBaudRate(0);
+            phone.setFinalSplit(-1);
+        }
+    });
+
+    // Each page with what it reads not read yet.
+    struct Page {
+        const char *key;
+        std::function<bool &()> loaded;
+    };
+    const QList<Page> pages = {{"RUB_TEL", []() -> bool & { return PbLoaded[MemoryPhone]; }},
+                               {"SMS_IN", []() -> bool & { return SmsTableLoaded; }},
+                               {"RUB_MMC", []() -> bool & { return AddressBookLoaded; }}};
+    for (const Page &page : pages) {
+        TimeoutHits = 0;
+        QList<quint8> statuses;
+        QVERIFY(!Modulo1::ScanOperators(statuses));
+        prompts->shown.clear();
+        page.loaded() = false;
+        QStringList said;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &context, [&said] {
+            if (WaitWindow::IsShown() && !said.contains(WaitWindow::Message()))
+                said << WaitWindow::Message();
+        });
+        poll.start(5);
+        TestSupport::clickNode(w, QString::fromLatin1(page.key));
+        QTRY_VERIFY_WITH_TIMEOUT(!AtEngine::InFlight() && !WaitWindow::IsShown(), 60 * Tick + 5000);
+        poll.stop();
+        QVERIFY2(said.contains(Txt(1610)), qPrintable(QString::fromLatin1(page.key) + QStringLiteral(": ") + said.join(u'|')));
+        QVERIFY2(page.loaded(), page.key);
+        QVERIFY2(prompts->messages().isEmpty(), qPrintable(QString::fromLatin1(page.key) + QStringLiteral(": ") + prompts->messages().join(u'|')));
+        QCOMPARE(TimeoutHits, qint16(0));
+        QVERIFY(Connected && Link::PortaAperta());
+    }
+    QCOMPARE(Phonebooks[MemoryPhone][2].Nome, QStringLiteral("Bruno"));
+    QCOMPARE(phone.receivedLines().count("AT+COPS=?"), 3);
 }
 
 QTEST_MAIN(tst_stop_messages)

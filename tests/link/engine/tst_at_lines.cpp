@@ -41,6 +41,8 @@ private slots:
     void splitting();
     void lineEndsPointBehindTheLine();
     void heldTailWaitsForItsLine();
+    void lineBegunBeforeAWriteReadsWhole_data();
+    void lineBegunBeforeAWriteReadsWhole();
     void finalResults_data();
     void finalResults();
     void shaping_data();
@@ -143,6 +145,71 @@ void tst_at_lines::heldTailWaitsForItsLine()
     QCOMPARE(rest.reply, QStringLiteral("\r\n+CMGR: 0,,23\r\n"));
     QCOMPARE(splitter.feed(u"\r\n> ").reply, QStringLiteral("\r\n> "));
     QVERIFY(splitter.held().isEmpty());
+}
+
+void tst_at_lines::lineBegunBeforeAWriteReadsWhole_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("firstCut");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("lines");
+
+    // The S7 probe's answer arriving as the S10 probe goes out (an ERROR
+    // before it made the program move on): its OK is the S7 probe's.
+    const QString s7 = QStringLiteral("\r\nERROR\r\n\r\n100\r\n\r\nOK\r\n");
+    const QString s10 = QStringLiteral("ATS10=101S10?");
+    QTest::newRow("probe answer, next probe written inside it")
+        << s7 << 0 << s10 << QStringLiteral("\r\n101\r\n\r\nOK\r\n")
+        << QStringList{"ERROR", "100", "OK", "101", "OK"};
+    // With the echo on, the echo of what was written follows the line begun
+    // before it (written once the last line before the echo has begun), and
+    // is still dropped.
+    QTest::newRow("echo behind the begun line")
+        << s7 << int(s7.lastIndexOf(QStringLiteral("OK"))) + 1 << s10 << s10 + QStringLiteral("\r\r\n101\r\n\r\nOK\r\n")
+        << QStringList{"ERROR", "100", "OK", "101", "OK"};
+    // A late reply of several lines, a command written inside one of them.
+    QTest::newRow("late reply, a command written inside it")
+        << QStringLiteral("\r\n+CPBR: 1,\"0611\",129,\"Anna\"\r\n+CPBR: 2,\"0612\",129,\"Bruno\"\r\n\r\nOK\r\n") << 0
+        << QStringLiteral("AT+CGMI") << QStringLiteral("\r\nSIEMENS\r\n\r\nOK\r\n")
+        << QStringList{"+CPBR: 1,\"0611\",129,\"Anna\"", "+CPBR: 2,\"0612\",129,\"Bruno\"", "OK", "SIEMENS", "OK"};
+    // The data prompt has no end: the data written after it begin nothing.
+    QTest::newRow("data after the prompt") << QStringLiteral("\r\n> ") << 4 << QStringLiteral("0011") + QChar(26)
+                                           << QStringLiteral("\r\n+CMGS: 5\r\n\r\nOK\r\n") << QStringList{"+CMGS: 5", "OK"};
+}
+
+void tst_at_lines::lineBegunBeforeAWriteReadsWhole()
+{
+    // Every byte is read as part of its own line, whatever is written while
+    // it arrives: the write falls at every point of what came before it,
+    // and what comes after is cut at every point, or taken a character at a
+    // time.
+    QFETCH(QString, before);
+    QFETCH(int, firstCut);
+    QFETCH(QString, written);
+    QFETCH(QString, after);
+    QFETCH(QStringList, lines);
+    for (qsizetype at = firstCut; at <= before.size(); ++at) {
+        const QString rest = before.mid(at) + after;
+        QList<QStringList> cuts;
+        for (qsizetype cut = 0; cut <= rest.size(); ++cut)
+            cuts.append({rest.left(cut), rest.mid(cut)});
+        QStringList single;
+        for (QChar c : rest)
+            single.append(QString(c));
+        cuts.append(single);
+        for (const QStringList &chunks : std::as_const(cuts)) {
+            AtLineSplitter splitter;
+            splitter.startReply(QStringLiteral("AT"), QString());
+            Split got = feedAll(splitter, {before.left(at)});
+            splitter.startReply(written, AtResults::expectedPrefixOf(written));
+            const Split then = feedAll(splitter, chunks);
+            got.lines += then.lines;
+            const QString where = QStringLiteral("written after %1 characters, then: %2").arg(at).arg(chunks.join(u'|').toHtmlEscaped());
+            QVERIFY2(got.lines == lines, qPrintable(where + QStringLiteral(" lines: ") + got.lines.join(u'|').toHtmlEscaped()));
+            QVERIFY2(splitter.begun().isEmpty() && !splitter.inLine(), qPrintable(where));
+        }
+    }
 }
 
 void tst_at_lines::finalResults_data()

@@ -24,10 +24,12 @@
 #include "platform/user_prompts.h"
 #include "test_support.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 using namespace LinkFixture;
@@ -82,6 +84,23 @@ void addKindRowsBy(const char *name, const QList<std::pair<const char *, bool>> 
             QTest::addRow("%s: %s", nameOf(k), label) << k << value;
 }
 
+// The connect's echo step: "ATE0" written without waiting, its answer owed.
+void writeEchoStep()
+{
+    Link::Write("ATE0\r");
+    AtEngine::ExpectLateReply();
+}
+
+// The connect's check of the line probe puts the line in step as the
+// phone's last answer comes, not at the end of the probe's limit.
+void lineCheckedAtOnce()
+{
+    QElapsedTimer took;
+    took.start();
+    QCOMPARE(AtEngine::CheckLineProbe(), AtEngine::LineCheck::InStep);
+    QVERIFY2(took.elapsed() < 2 * Watchdog::TickMs(), qPrintable(QStringLiteral("checked in %1 ms").arg(took.elapsed())));
+}
+
 // The line is in step: the next commands get their own replies, and
 // nothing is owed.
 void nextRepliesAreTheirOwn(int rounds = 1)
@@ -110,6 +129,14 @@ private slots:
     void lateRefusalsOfCancelledCommandsAreTheirOwn();
     void phoneAtACancelledSearchIsBusyNotSilent_data();
     void phoneAtACancelledSearchIsBusyNotSilent();
+    void waitBehindACancelledCommandEndsWithItsAnswer_data();
+    void waitBehindACancelledCommandEndsWithItsAnswer();
+    void probeLostBehindACancelledSearchWaitsItsOwnLimit_data();
+    void probeLostBehindACancelledSearchWaitsItsOwnLimit();
+    void twoFinalResultsInOnePieceAreBothCounted_data();
+    void twoFinalResultsInOnePieceAreBothCounted();
+    void reopenedLinkNeverRefusesTheCheckOnEarlierAnswers_data();
+    void reopenedLinkNeverRefusesTheCheckOnEarlierAnswers();
     void chunkInMidSecondKeepsTheWholeLimit_data();
     void chunkInMidSecondKeepsTheWholeLimit();
     void silenceInsideALateBegunAnswerIsToldSoon_data();
@@ -242,13 +269,10 @@ void tst_probe_engine::connectMovesOnAsTheRefusalComes()
     link.phone.setSParameters(Phone::SParameters::Refused, {7});
     if (!escAnswered)
         link.phone.script(Esc, QByteArray(), -1);
-    // The connect's echo step: "ATE0" written without waiting.
-    Link::Write("ATE0\r");
-    AtEngine::ExpectLateReply();
-    QElapsedTimer took;
-    took.start();
-    QCOMPARE(AtEngine::CheckLineProbe(), AtEngine::LineCheck::InStep);
-    QVERIFY2(took.elapsed() < 2 * Watchdog::TickMs(), qPrintable(QStringLiteral("checked in %1 ms").arg(took.elapsed())));
+    writeEchoStep();
+    lineCheckedAtOnce();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(std::any_of(link.phone.receivedLines().cbegin(), link.phone.receivedLines().cend(),
                         [](const QByteArray &line) { return line.startsWith("ATS10="); }));
     nextRepliesAreTheirOwn();
@@ -371,6 +395,300 @@ void tst_probe_engine::phoneAtACancelledSearchIsBusyNotSilent()
     nextRepliesAreTheirOwn(2);
     QCOMPARE(link.phone.receivedLines().count(search), 1);
     QCOMPARE(TimeoutHits, qint16(0));
+    QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.messages().join(u'|')));
+}
+
+namespace {
+
+// What keeps the phone busy after the user cancelled it.
+enum class Blocker {
+    Search,  // a network search, answered 12 ticks after it went out
+    Send,    // an SMS send, confirmed 10 ticks after its data
+    LateRead // a SIM read, its long answer begun 10 ticks late, at 19 200 bit/s
+};
+// How the phone's bytes come after it.
+enum class Arrival {
+    Paced,     // at 19 200 bit/s, the final result's CR LF apart
+    Cut,       // cut at random
+    EscAfter10, // the Esc and the probe answered 10 ms after the blocker's answer
+    EscAfter40  // ... 40 ms after it
+};
+
+} // namespace
+
+void tst_probe_engine::waitBehindACancelledCommandEndsWithItsAnswer_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("blockerRow");
+    QTest::addColumn<int>("arrivalRow");
+    const QList<std::pair<const char *, Blocker>> blockers = {
+        {"search", Blocker::Search}, {"send", Blocker::Send}, {"late-begun read", Blocker::LateRead}};
+    const QList<std::pair<const char *, Arrival>> arrivals = {{"paced", Arrival::Paced},
+                                                              {"cut at random", Arrival::Cut},
+                                                              {"Esc answered 10 ms after", Arrival::EscAfter10},
+                                                              {"Esc answered 40 ms after", Arrival::EscAfter40}};
+    for (Kind k : {Kind::Serial, Kind::Socket})
+        for (const auto &[blockerName, blocker] : blockers)
+            for (const auto &[arrivalName, arrival] : arrivals)
+                QTest::addRow("%s: %s, %s", nameOf(k), blockerName, arrivalName) << k << int(blocker) << int(arrival);
+}
+
+void tst_probe_engine::waitBehindACancelledCommandEndsWithItsAnswer()
+{
+    // The user cancels a command a tick in while the phone goes on with it
+    // (a network search, an SMS send it confirms later, a SIM read whose
+    // long answer begins late), then opens a page at once. The page's wait
+    // says the phone is still busy; it ends with the phone's answer, its
+    // bytes coming as a phone sends them, however late the Esc and the
+    // probe behind it are answered: the page's command goes out and gets
+    // its own reply, with no strike, and nothing tells the phone silent.
+    QFETCH(Kind, kind);
+    QFETCH(int, blockerRow);
+    QFETCH(int, arrivalRow);
+    const auto blocker = Blocker(blockerRow);
+    const auto arrival = Arrival(arrivalRow);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(openConnected(link));
+    Watchdog::setTickMsForTests(40);
+    const int tick = Watchdog::TickMs();
+    Phone &phone = link.phone;
+
+    const QByteArray search("AT+COPS=?");
+    const QByteArray read("AT+CPBR=1,250");
+    const QByteArray pdu("0011000B919343103254F60000AA04D4F29C0E");
+    QByteArray blockerLine;
+    switch (blocker) {
+    case Blocker::Search:
+        blockerLine = search;
+        phone.script(search, {{"\r\n+COPS: (2,\"I TIM\",,\"22201\"),(1,\"vodafone IT\",,\"22210\"),,(0-4),(0,2)\r\n\r\nOK\r\n", 12 * tick}});
+        break;
+    case Blocker::Send:
+        blockerLine = pdu;
+        phone.script("AT+CMGS=19", "\r\n> ");
+        phone.script(pdu, {{"\r\n+CMGS: 7\r\n\r\nOK\r\n", 10 * tick}});
+        break;
+    case Blocker::LateRead: {
+        blockerLine = read;
+        QByteArray entries;
+        for (int i = 1; i <= 20; ++i)
+            entries += "\r\n+CPBR: " + QByteArray::number(i) + ",\"+3902" + QByteArray::number(1000 + i) + "\",145,\"Entry " + QByteArray::number(i) + '"';
+        phone.script(read, {{entries + "\r\n\r\nOK\r\n", 10 * tick}});
+        break;
+    }
+    }
+    if (arrival == Arrival::Paced || blocker == Blocker::LateRead) {
+        phone.setBaudRate(19200);
+        phone.setFinalSplit(Phone::RealFinalSplitMs);
+    }
+    std::unique_ptr<RandomCuts> cuts;
+    if (arrival == Arrival::Cut)
+        cuts = std::make_unique<RandomCuts>(phone);
+
+    QObject context;
+    const auto cancelOn = [&](const QByteArray &taken) {
+        if (taken == blockerLine)
+            QTimer::singleShot(tick, &context, [] { AbortRequested = true; AtEngine::wake(); });
+    };
+    QObject::connect(&phone, &Phone::dataTaken, &context, cancelOn);
+    bool escSeen = false;
+    QObject::connect(&phone, &Phone::lineReceived, &context, [&](const QByteArray &line) {
+        cancelOn(line);
+        if (line.startsWith(Esc) && !escSeen) {
+            escSeen = true;
+            // The phone still at the blocker: what it answers now (the Esc,
+            // the probe) waits behind it, then as long as the row says.
+            if (arrival == Arrival::EscAfter10 || arrival == Arrival::EscAfter40)
+                phone.setReplyDelay(int(phone.outputDueInMs()) + (arrival == Arrival::EscAfter10 ? 10 : 40));
+        } else if (escSeen && !line.startsWith(ProbeStart)) {
+            phone.setReplyDelay(0);
+        }
+    });
+
+    if (blocker == Blocker::Send) {
+        QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGS=19"), 10, true).outcome, AtOutcome::Prompt);
+        QCOMPARE(Modulo1::SendATReply(QString::fromLatin1(pdu) + QChar(26), 30, false).outcome, AtOutcome::Cancelled);
+    } else {
+        QCOMPARE(Modulo1::SendATReply(QString::fromLatin1(blockerLine), blocker == Blocker::Search ? 60 : 120, true).outcome,
+                 AtOutcome::Cancelled);
+    }
+
+    Modulo1::ShowWait(Modulo1::DefaultWaitMessage, true);
+    QString said;
+    QTimer::singleShot(3 * tick, &context, [&said] { said = WaitWindow::Message(); });
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 6, true);
+    const QString after = WaitWindow::Message();
+    Modulo1::HideWait();
+    QVERIFY(escSeen);
+    QCOMPARE(said, Txt(1610));
+    QCOMPARE(after, Txt(363));
+    QCOMPARE(reply.outcome, AtOutcome::Ok);
+    QCOMPARE(reply.lines, QStringList{QStringLiteral("SIEMENS")});
+    QCOMPARE(phone.receivedLines().count("AT+CGMI"), 1);
+    QCOMPARE(TimeoutHits, qint16(0));
+    QVERIFY(!AtEngine::PhoneSilent());
+    QVERIFY(Connected && Link::PortaAperta());
+    nextRepliesAreTheirOwn();
+    QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.messages().join(u'|')));
+}
+
+void tst_probe_engine::probeLostBehindACancelledSearchWaitsItsOwnLimit_data()
+{
+    addKindRows();
+}
+
+void tst_probe_engine::probeLostBehindACancelledSearchWaitsItsOwnLimit()
+{
+    // The user cancels a network search (its limit 60 ticks) a tick in; its
+    // answer comes 30 ticks after it went out, and the Esc and the probe of
+    // the page opened meanwhile are lost. The page's wait says the phone is
+    // busy until the search's answer has come, no longer, and ends the
+    // probe's own limit after that answer: not at once, and not at the end
+    // of the search's limit.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(openConnected(link));
+    Watchdog::setTickMsForTests(50);
+    const int tick = Watchdog::TickMs();
+    Phone &phone = link.phone;
+    const QByteArray search("AT+COPS=?");
+    phone.script(search, {{"\r\n+COPS: (2,\"I TIM\",,\"22201\"),,(0-4),(0,2)\r\n\r\nOK\r\n", 30 * tick}});
+    phone.script(Esc, QByteArray());
+    phone.script(ProbeStart, QByteArray(), 1, Phone::Match::Prefix);
+    QObject context;
+    QObject::connect(&phone, &Phone::lineReceived, &context, [&](const QByteArray &line) {
+        if (line == search)
+            QTimer::singleShot(tick, &context, [] { AbortRequested = true; AtEngine::wake(); });
+    });
+    QElapsedTimer sinceAnswer;
+    QObject::connect(&phone, &Phone::output, &context, [&](const QByteArray &chunk) {
+        if (chunk.contains("+COPS:"))
+            sinceAnswer.start();
+    });
+    QCOMPARE(Modulo1::SendATReply(QString::fromLatin1(search), 60, true).outcome, AtOutcome::Cancelled);
+
+    Modulo1::ShowWait(Modulo1::DefaultWaitMessage, true);
+    QStringList said;
+    QTimer sample;
+    QObject::connect(&sample, &QTimer::timeout, &context, [&] {
+        // What the window says, and whether the search's answer has come.
+        said << (sinceAnswer.isValid() && sinceAnswer.elapsed() > tick ? QStringLiteral("after: ") : QStringLiteral("before: "))
+                + WaitWindow::Message();
+    });
+    sample.start(tick / 2);
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 6, true);
+    sample.stop();
+    Modulo1::HideWait();
+    QVERIFY(sinceAnswer.isValid());
+    const qint64 ended = sinceAnswer.elapsed();
+    QCOMPARE(reply.outcome, AtOutcome::Timeout);
+    QVERIFY(reply.notSent);
+    QVERIFY2(ended >= (LineProbe::OwnSeconds - 1) * tick && ended < 20 * tick,
+             qPrintable(QStringLiteral("the wait ended %1 ticks after the search's answer").arg(double(ended) / tick)));
+    QVERIFY(said.contains(QStringLiteral("before: ") + Txt(1610)));
+    QVERIFY2(!said.contains(QStringLiteral("after: ") + Txt(1610)), qPrintable(said.join(u'|')));
+    QVERIFY(said.contains(QStringLiteral("after: ") + Txt(363)));
+    QVERIFY(!phone.receivedLines().contains("AT+CGMI"));
+    QVERIFY(Link::PortaAperta());
+}
+
+void tst_probe_engine::twoFinalResultsInOnePieceAreBothCounted_data()
+{
+    addKindRows();
+}
+
+void tst_probe_engine::twoFinalResultsInOnePieceAreBothCounted()
+{
+    // While the phone is woken, the echo step's late OK and the probe's own
+    // OK come in one piece: the probe takes the first, and the second is
+    // counted too. Everything written is answered, so a phone that refuses
+    // S7 and S10 is checked with the plain AT as its last refusal comes,
+    // not at the end of the probe's limit.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(openConnected(link));
+    Watchdog::setTickMsForTests(100);
+    link.phone.setSParameters(Phone::SParameters::Refused, {7, 10});
+    link.phone.script("ATE0", QByteArray());
+    link.phone.script("AT", "\r\nOK\r\n\r\nOK\r\n");
+    writeEchoStep();
+    QTRY_VERIFY(link.phone.receivedLines().contains("ATE0"));
+    {
+        const AtEngine::WakeUp wakeUp;
+        QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT"), 2, true).outcome, AtOutcome::Ok);
+    }
+    QCOMPARE(AtEngine::LateReplies(), 0);
+    lineCheckedAtOnce();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(link.phone.receivedLines().count("AT"), 2);
+    nextRepliesAreTheirOwn();
+    QCOMPARE(TimeoutHits, qint16(0));
+    QVERIFY(prompts.shown.isEmpty());
+}
+
+void tst_probe_engine::reopenedLinkNeverRefusesTheCheckOnEarlierAnswers_data()
+{
+    addKindRows();
+}
+
+void tst_probe_engine::reopenedLinkNeverRefusesTheCheckOnEarlierAnswers()
+{
+    // The phone holds every answer while the user cancels a read and the
+    // next command in its probe's wait; the link is closed and opened again
+    // (as the connect's echo step leaves it, without the wake-up). The held
+    // answers (a reply, the Esc's refusal, the earlier probe's value) come
+    // as the next command's probe goes out, its own answer a tick later:
+    // no answer of the earlier opening counts toward the phone refusing the
+    // line check. The command goes out and gets its own reply, and so do
+    // those after it.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(openConnected(link));
+    Watchdog::setTickMsForTests(100);
+    const int tick = Watchdog::TickMs();
+    Phone &phone = link.phone;
+    phone.holdAnswers();
+    QObject context;
+    const auto cancelOn = [&](const QByteArray &start) {
+        return QObject::connect(&phone, &Phone::lineReceived, &context, [&phone, start, tick](const QByteArray &line) {
+            if (line.startsWith(start) && phone.holdingAnswers())
+                QTimer::singleShot(tick, [] { AbortRequested = true; AtEngine::wake(); });
+        });
+    };
+    const QMetaObject::Connection first = cancelOn("AT+CGMI");
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 6, true).outcome, AtOutcome::Cancelled);
+    QObject::disconnect(first);
+    const QMetaObject::Connection second = cancelOn(ProbeStart);
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMM"), 6, true).outcome, AtOutcome::Cancelled);
+    QObject::disconnect(second);
+    QVERIFY(phone.receivedLines().constLast().startsWith(ProbeStart));
+
+    Link::PortaChiudi();
+    if (kind == Kind::Socket)
+        QTRY_VERIFY(!link.tcp->hasClient());
+    QVERIFY(link.open());
+    Connected = true;
+    writeEchoStep();
+    // The held answers go as the Esc before the next probe comes; that
+    // probe, and what follows, are answered a tick late.
+    QObject::connect(&phone, &Phone::lineReceived, &context, [&phone, tick](const QByteArray &line) {
+        if (line.startsWith(Esc) && phone.holdingAnswers())
+            phone.resumeAnswers(0);
+        else if (line.startsWith(ProbeStart))
+            phone.setReplyDelay(tick);
+        else
+            phone.setReplyDelay(0);
+    });
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CGSN"), 6, true);
+    QVERIFY(!AtEngine::ProbeRefused());
+    QCOMPARE(reply.outcome, AtOutcome::Ok);
+    QCOMPARE(phone.receivedLines().count("AT+CGSN"), 1);
+    nextRepliesAreTheirOwn();
+    QVERIFY(!AtEngine::ProbeRefused());
     QVERIFY2(prompts.shown.isEmpty(), qPrintable(prompts.messages().join(u'|')));
 }
 
@@ -665,13 +983,10 @@ void tst_probe_engine::phoneRefusingBothWaysGetsNothingOnAGuess()
     QVERIFY(openConnected(link));
     Watchdog::setTickMsForTests(100);
     link.phone.setSParameters(Phone::SParameters::Refused, {7, 10});
-    // The connect's echo step: "ATE0" written without waiting.
-    Link::Write("ATE0\r");
-    AtEngine::ExpectLateReply();
-    QElapsedTimer took;
-    took.start();
-    QCOMPARE(AtEngine::CheckLineProbe(), AtEngine::LineCheck::InStep);
-    QVERIFY2(took.elapsed() < 2 * Watchdog::TickMs(), qPrintable(QStringLiteral("checked in %1 ms").arg(took.elapsed())));
+    writeEchoStep();
+    lineCheckedAtOnce();
+    if (QTest::currentTestFailed())
+        return;
 
     const QByteArray first("AT+CPBW=3,\"0613\",129,\"Carla\"");
     const QByteArray second("AT+CPBW=4,\"0614\",129,\"Dino\"");

@@ -122,6 +122,8 @@ private slots:
     void lateAnswersThroughTheWholeChain_data();
     void lateAnswersThroughTheWholeChain();
     void phoneInNumericResultModeIsBroughtBack();
+    void connectsEveryTimeHoweverTheBytesCome_data();
+    void connectsEveryTimeHoweverTheBytesCome();
 
 private:
     // A phone of `model` on a pseudo-terminal that COM 3 names, and the
@@ -908,6 +910,106 @@ void tst_connect::phoneInNumericResultModeIsBroughtBack()
     QCOMPARE(int(PhoneModel), 5);
     QVERIFY(link->phone.verbose());
     QCOMPARE(PhoneInfo.Model, QStringLiteral("S45"));
+}
+
+void tst_connect::connectsEveryTimeHoweverTheBytesCome_data()
+{
+    QTest::addColumn<int>("replyDelayMs");
+    QTest::addColumn<bool>("cut");
+    for (const int delay : {0, 40}) {
+        QTest::addRow("%d ms, paced at 19200 bit/s", delay) << delay << false;
+        QTest::addRow("%d ms, cut at random", delay) << delay << true;
+    }
+}
+
+void tst_connect::connectsEveryTimeHoweverTheBytesCome()
+{
+    // The phone answers as a real one does (its reply delay, the final
+    // result's CR LF a moment apart), its bytes paced at the line's speed
+    // or cut at random into small pieces. A normal phone, one refusing to
+    // set S7, one refusing S7 and S10, and one taking the Esc before the
+    // probe as nothing are connected twice each: every connect succeeds,
+    // and where the phones differ, from the echo step's line through the
+    // wake-up and the line check to the first command after it, one that
+    // refuses the probe or ignores the Esc takes no longer than a normal one
+    // but for the few lines more it is sent (0.3 s at the most, on the
+    // phone's clock). A refusal waited out would cost the probe's limit of
+    // six ticks.
+    QFETCH(int, replyDelayMs);
+    QFETCH(bool, cut);
+    PhoneModel = 5;
+    setUpPhone(QStringLiteral("s45"));
+    Watchdog::setTickMsForTests(250);
+    PhoneSim::Phone &phone = link->phone;
+    std::unique_ptr<LinkFixture::RandomCuts> cuts;
+    if (cut)
+        cuts = std::make_unique<LinkFixture::RandomCuts>(phone);
+
+    // The phone's clock: when it took the echo step's line, and the first
+    // command after the line check.
+    QElapsedTimer phoneClock;
+    phoneClock.start();
+    qint64 firstLineMs = -1;
+    qint64 checkedMs = -1;
+    connect(&phone, &PhoneSim::Phone::lineReceived, this, [&](const QByteArray &line) {
+        if (line == "ATE0" && firstLineMs < 0)
+            firstLineMs = phoneClock.elapsed();
+        if (line == "ATQ0V1" && checkedMs < 0) {
+            checkedMs = phoneClock.elapsed();
+            // The identification that follows is the same for every phone
+            // here: it goes fast.
+            phone.setReplyDelay(0);
+            phone.setBaudRate(0);
+            phone.setFinalSplit(-1);
+        }
+    });
+
+    using SParameters = PhoneSim::Phone::SParameters;
+    struct Kind {
+        const char *name;
+        SParameters sParameters;
+        QList<int> refused;
+        bool escIgnored;
+    };
+    const QList<Kind> kinds = {{"normal", SParameters::Standard, {}, false},
+                               {"refusing S7", SParameters::Refused, {7}, false},
+                               {"refusing S7 and S10", SParameters::Refused, {7, 10}, false},
+                               {"taking the Esc as nothing", SParameters::Standard, {}, true}};
+    constexpr int Connects = 2;
+    qint64 slowestNormalMs = 0;
+    for (const Kind &kind : kinds) {
+        for (int attempt = 1; attempt <= Connects; ++attempt) {
+            const QString what = QStringLiteral("%1, connect %2").arg(QLatin1String(kind.name)).arg(attempt);
+            // The phone as after power-on, answering as a real one.
+            phone.resetToDefaults();
+            phone.clearScripts();
+            phone.clearReceived();
+            phone.setReplyDelay(replyDelayMs);
+            phone.setFinalSplit(PhoneSim::Phone::RealFinalSplitMs);
+            phone.setBaudRate(cut ? 0 : 19200);
+            phone.setSParameters(kind.sParameters, kind.refused);
+            if (kind.escIgnored)
+                phone.script(Esc.toLatin1(), QByteArray(), -1);
+            firstLineMs = checkedMs = -1;
+
+            window->Connetti();
+            QVERIFY2(connectChainEnds(30000), qPrintable(what));
+            QVERIFY2(prompts->shown.isEmpty(), qPrintable(what + QStringLiteral(": ") + prompts->messages().join(u'|')));
+            QVERIFY2(Connected && PhoneInfo.Identified, qPrintable(what));
+            QVERIFY2(linesOf(phone).endsWith(QStringLiteral("AT+CLIP=1")), qPrintable(what));
+            QVERIFY2(firstLineMs >= 0 && checkedMs > firstLineMs, qPrintable(what));
+            const qint64 tookMs = checkedMs - firstLineMs;
+            if (kind.sParameters == SParameters::Standard && !kind.escIgnored)
+                slowestNormalMs = qMax(slowestNormalMs, tookMs);
+            else
+                QVERIFY2(tookMs <= slowestNormalMs + 300,
+                         qPrintable(QStringLiteral("%1: %2 ms, a normal phone %3 ms").arg(what).arg(tookMs).arg(slowestNormalMs)));
+            QCOMPARE(TimeoutHits, qint16(0));
+            // Disconnected again for the next one.
+            window->Connetti();
+            QVERIFY(!window->PortaAperta());
+        }
+    }
 }
 
 QTEST_MAIN(tst_connect)
