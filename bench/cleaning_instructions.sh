@@ -5,6 +5,8 @@
 #     mixed list of 16 numbers;
 #   - line_key_instructions: one LineKey, per number of the same list
 #     (0 in a build whose bench has no LineKey);
+#   - column_test_instructions: one test of the contact imports whether a
+#     value is a phone number, per number of the same list;
 #   - csv_row_instructions: one ordinary row of bench_address_book_csv
 #     (--rows --no-lists), the whole run per row.
 #
@@ -57,12 +59,16 @@ for build in "$@"; do
     echo "build: $build"
     list='*cleanedSize*'
     key='*lineKeySize*'
-    small=$(instructions "$list" "$cleaning" --numbers 32 --runs 1 --marks=)
-    large=$(instructions "$list" "$cleaning" --numbers 160 --runs 1 --marks=)
+    column='*columnTestSize*'
+    small=$(instructions "$list" "$cleaning" --numbers 32 --runs 1 --marks= --words 0)
+    large=$(instructions "$list" "$cleaning" --numbers 160 --runs 1 --marks= --words 0)
     echo "figure: cleaning_list_instructions $(per "$small" "$large" 8)"
-    small=$(instructions "$key" "$cleaning" --numbers 32 --runs 1 --marks=)
-    large=$(instructions "$key" "$cleaning" --numbers 160 --runs 1 --marks=)
+    small=$(instructions "$key" "$cleaning" --numbers 32 --runs 1 --marks= --words 0)
+    large=$(instructions "$key" "$cleaning" --numbers 160 --runs 1 --marks= --words 0)
     echo "figure: line_key_instructions $(per "${small:-0}" "${large:-0}" 128)"
+    small=$(instructions "$column" "$cleaning" --numbers 16 --runs 1 --marks= --words 16)
+    large=$(instructions "$column" "$cleaning" --numbers 16 --runs 1 --marks= --words 80)
+    echo "figure: column_test_instructions $(per "${small:-0}" "${large:-0}" 128)"
     small=$(instructions "" "$csv" --rows 20 --runs 1 --no-lists)
     large=$(instructions "" "$csv" --rows 120 --runs 1 --no-lists)
     echo "figure: csv_row_instructions $(per "$small" "$large" 100)"
