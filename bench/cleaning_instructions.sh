@@ -7,6 +7,10 @@
 #     (0 in a build whose bench has no LineKey);
 #   - column_test_instructions: one test of the contact imports whether a
 #     value is a phone number, per number of the same list;
+#   - long_keypad_word_instructions: one cleaning of a long keypad word of
+#     the bench's (60 to 100 characters), and ordinary_number_instructions
+#     one of the list's numbers, measured alike, with the home countries
+#     Italy and Germany;
 #   - csv_row_instructions: one ordinary row of bench_address_book_csv
 #     (--rows --no-lists), the whole run per row.
 #
@@ -69,6 +73,12 @@ for build in "$@"; do
     small=$(instructions "$column" "$cleaning" --numbers 16 --runs 1 --marks= --words 16)
     large=$(instructions "$column" "$cleaning" --numbers 16 --runs 1 --marks= --words 80)
     echo "figure: column_test_instructions $(per "${small:-0}" "${large:-0}" 128)"
+    small=$(instructions '*longWordSize*' "$cleaning" --numbers 16 --runs 1 --marks= --words 10)
+    large=$(instructions '*longWordSize*' "$cleaning" --numbers 16 --runs 1 --marks= --words 50)
+    echo "figure: long_keypad_word_instructions $(per "${small:-0}" "${large:-0}" 80)"
+    small=$(instructions "$list" "$cleaning" --numbers 1 --runs 1 --marks= --words 16)
+    large=$(instructions "$list" "$cleaning" --numbers 1 --runs 1 --marks= --words 80)
+    echo "figure: ordinary_number_instructions $(per "${small:-0}" "${large:-0}" 128)"
     small=$(instructions "" "$csv" --rows 20 --runs 1 --no-lists)
     large=$(instructions "" "$csv" --rows 120 --runs 1 --no-lists)
     echo "figure: csv_row_instructions $(per "$small" "$large" 100)"

@@ -129,14 +129,27 @@ const QStringList &codes()
     return values;
 }
 
-// The seconds one cleaning of each of `values` takes, `count` values in all.
-double secondsPerValue(const QStringList &values, int count)
+// One cleaning of a long keypad word, and of a code: each a function of
+// its own, as cleanedSize is.
+Q_NEVER_INLINE qsizetype longWordSize(const QString &value)
+{
+    return Modulo1::CleanNumberForPhone(value).number.size();
+}
+
+Q_NEVER_INLINE qsizetype codeSize(const QString &value)
+{
+    return Modulo1::CleanNumberForPhone(value).number.size();
+}
+
+// The seconds one cleaning (`clean`) of each of `values` takes, `count`
+// values in all.
+double secondsPerValue(const QStringList &values, int count, qsizetype (*clean)(const QString &))
 {
     QElapsedTimer timer;
     timer.start();
     qsizetype sum = 0;
     for (int i = 0; i < count; ++i)
-        sum += Modulo1::CleanNumberForPhone(values.at(i % values.size())).number.size();
+        sum += clean(values.at(i % values.size()));
     const double seconds = double(timer.nsecsElapsed()) / 1e9 / count;
     if (sum < 0)
         std::printf("?");
@@ -192,10 +205,10 @@ int main(int argc, char **argv)
         HomePrefix = QString::fromLatin1(prefix);
         QList<double> ordinary, columns, keypad, coded;
         for (int run = 0; run < runs; ++run) {
-            ordinary << secondsPerValue(written(), words);
+            ordinary << secondsPerValue(written(), words, cleanedSize);
             columns << secondsFor(words, columnTestSize) / words;
-            keypad << secondsPerValue(longWords(), words);
-            coded << secondsPerValue(codes(), words);
+            keypad << secondsPerValue(longWords(), words, longWordSize);
+            coded << secondsPerValue(codes(), words, codeSize);
         }
         qsizetype characters = 0;
         for (const QString &value : longWords())

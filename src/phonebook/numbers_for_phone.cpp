@@ -6,7 +6,6 @@
 #include "phonebook/number_label_words.h"
 #include "phonebook/phone_numbers.h"
 
-#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
@@ -14,6 +13,7 @@
 #include <phonenumbers/phonenumberutil.h>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <optional>
 #include <string>
@@ -60,6 +60,9 @@ constexpr int LongestWritten = 100;
 // A country code and the longest number of any country (3 and 17 digits):
 // the library is not asked about a longer one, which it cannot read.
 constexpr int LongestInternational = 20;
+// The most digits of a number, its country code or its national prefix
+// included: the library reads no longer one.
+constexpr qsizetype LongestReadDigits = 17;
 
 // The text's UTF-16 units, to look at one by one (a number is looked at
 // unit by unit, and most of them are ASCII).
@@ -103,6 +106,13 @@ bool isDigit(char16_t c)
 bool isLetter(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// A letter of any script may be: an ASCII letter, or any character
+// beyond ASCII.
+bool mayBeALetter(char16_t c)
+{
+    return c >= 0x80 || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z');
 }
 
 bool isPause(char16_t c)
@@ -225,19 +235,18 @@ bool isWord(QStringView text)
         && letters != u"EXTENSION";
 }
 
-// The letters of `text` stand as a code's do: a digit after them, whether
-// they come first ("INV-12345", "B-AB 1234") or between digits
-// ("ORD-2024-12345").
-bool writtenAsACode(QStringView text)
+// The letters of `text` (the first at `firstLetter`) stand as a code's
+// do: a digit after them, and they come first ("INV-12345", "B-AB 1234")
+// or are more than one ("ORD-2024-12345", "12 AB 34"). (One letter between
+// digits, "+39333q1", is a slip of the hand: a character no phone dials.)
+bool writtenAsACode(QStringView text, qsizetype firstLetter)
 {
-    bool letters = false;
-    for (const char16_t c : units(text)) {
-        if (isLetter(c))
-            letters = true;
-        else if (letters && isDigit(c))
-            return true;
-    }
-    return false;
+    if (firstLetter == text.size())
+        return false;
+    const QStringView after = text.sliced(firstLetter);
+    if (firstOf(after, isDigit) == after.size())
+        return false;
+    return firstOf(text, isDigit) > firstLetter || std::count_if(after.begin(), after.end(), [](QChar c) { return isLetter(c.unicode()); }) > 1;
 }
 
 // The text holds a digit.
@@ -294,8 +303,10 @@ struct Reading {
 // What the library says of the start of a keypad word, of one length
 // read one way (lengthRead).
 struct LengthRead {
+    bool read = false;
     PhoneNumberUtil::ValidationResult possible = PhoneNumberUtil::TOO_LONG;
-    std::optional<bool> number;  // a number it knows, once asked
+    std::optional<bool> number;      // a number it knows, once asked
+    std::optional<bool> asDialled;   // written as the country dials it, once asked
 };
 struct Readings {
     // This cleaning's readings are the first `count`; the places after
@@ -308,19 +319,25 @@ struct Readings {
     // and its keypad's digits, once asked for.
     QString text;
     std::optional<QString> word;
-    // What the library says of the start of a word of a given length, read
-    // one way (by its region, then its digits as that way reads them).
-    QHash<QString, LengthRead> lengths;
+    // What the library says of each start of those digits the library
+    // reads, by the way it is read (as a number of the user's country, or
+    // with its country code) and by its length.
+    std::array<std::array<LengthRead, LongestReadDigits + 3>, 2> lengths;
+    bool lengthsRead = false;
 };
 thread_local Readings readings;
 
 void forgetReadings()
 {
-    readings.count = 0;
-    readings.homeRegion.reset();
-    readings.text.clear();
-    readings.word.reset();
-    readings.lengths.clear();
+    Readings &r = readings;
+    r.count = 0;
+    r.homeRegion.reset();
+    r.word.reset();
+    if (r.lengthsRead) {
+        for (auto &way : r.lengths)
+            way.fill(LengthRead());
+        r.lengthsRead = false;
+    }
 }
 
 // `written` (digits, without blanks and separators) read by the library as
@@ -376,6 +393,23 @@ QString homeRegion()
     return *readings.homeRegion;
 }
 
+// The keypad's digits of the number the cleaning reads (readings.text),
+// converted once per cleaning.
+const QString &wordDigits()
+{
+    if (!readings.word)
+        readings.word = keypadDigits(readings.text);
+    return *readings.word;
+}
+
+// The keypad's digits of `written` (without blanks and separators): the
+// start of the cleaned number's when it is its start, as every word the
+// cleaning asks about is.
+QString keypadDigitsOf(const QString &written)
+{
+    return readings.text.startsWith(written) ? wordDigits().left(written.size()) : keypadDigits(written);
+}
+
 // A number with a country code ("+" or `idd` "00" before `written`, which
 // is without blanks and separators), read by the phone-number library with
 // that country's rules. `offset`: the characters before it in the text.
@@ -390,7 +424,7 @@ Cleaned international(const QString &idd, const QString &written, bool word, qsi
                              offset + idd.size());
     if (!out.refusal.isEmpty())
         return out;
-    const QString digits = word ? keypadDigits(written) : written;
+    const QString digits = word ? keypadDigitsOf(written) : written;
     out.letters = word;
     const PhoneNumber *const number = parsed(u'+' + digits, "ZZ");
     if (!number) {
@@ -435,7 +469,7 @@ Cleaned national(const QString &written, bool word, qsizetype offset)
 {
     Cleaned out;
     out.letters = word;
-    out.number = out.letters ? keypadDigits(written) : written;
+    out.number = out.letters ? keypadDigitsOf(written) : written;
     out.refusal = undialable(out.number, isDigit, offset);
     if (out.refusal.isEmpty() && out.number.isEmpty())
         out.refusal = Txt(NotANumberText);
@@ -509,10 +543,6 @@ bool longerThanAny(const QString &digits)
     return tooLong(international.isEmpty() ? digits : international, region.toLatin1().constData());
 }
 
-// The most digits of a number, its country code or its national prefix
-// included: the library reads no longer one.
-constexpr qsizetype LongestReadDigits = 17;
-
 // A way the keypad's digits of a word are read ("digits": a "+" or "00"
 // and digits, or digits): with the country code written, as a number of
 // the user's own country, or with its first digits as the country code
@@ -546,9 +576,7 @@ QList<Way> waysOf(const QString &digits)
 // keypad's digits of a word) is their start; else `digits`.
 QString wordOf(const QString &digits)
 {
-    if (!readings.word)
-        readings.word = keypadDigits(readings.text);
-    return readings.word->startsWith(digits) ? *readings.word : digits;
+    return wordDigits().startsWith(digits) ? wordDigits() : digits;
 }
 
 // The library's reading of the first `length` characters of `digits` (the
@@ -594,35 +622,37 @@ bool readingAt(const Way &way, const QString &digits, qsizetype length, PhoneNum
 LengthRead lengthRead(const Way &way, const QString &digits, qsizetype length, bool askNumber)
 {
     if (length > way.readable())
-        return {PhoneNumberUtil::TOO_LONG, false};
+        return {true, PhoneNumberUtil::TOO_LONG, false, false};
+    // (Of the cleaned number's digits, each start is read once.)
+    const bool international = way.region == "ZZ";
+    LengthRead other;
+    LengthRead &known = wordDigits().startsWith(digits) ? readings.lengths[international][length] : other;
+    if (known.read && (known.number || !askNumber))
+        return known;
     const QString candidate = way.of(digits, length);
-    const QString key = QString::fromStdString(way.region) + u' ' + candidate;
-    auto known = readings.lengths.find(key);
-    if (known != readings.lengths.end() && (known->number || !askNumber))
-        return *known;
     PhoneNumber number;
     bool exact = true;
     const bool read = readingAt(way, digits, length, number, exact);
-    if (known == readings.lengths.end()) {
-        LengthRead found;
+    if (!known.read) {
+        known.read = true;
+        readings.lengthsRead = true;
         if (read) {
-            found.possible = PhoneNumberUtil::GetInstance()->IsPossibleNumberWithReason(number);
+            known.possible = PhoneNumberUtil::GetInstance()->IsPossibleNumberWithReason(number);
         } else {
             const Reading *const reading = readingOf(candidate, way.region.c_str());
-            found.possible = !reading || reading->error == PhoneNumberUtil::TOO_LONG_NSN ? PhoneNumberUtil::TOO_LONG
+            known.possible = !reading || reading->error == PhoneNumberUtil::TOO_LONG_NSN ? PhoneNumberUtil::TOO_LONG
                                                                                            : PhoneNumberUtil::INVALID_LENGTH;
-            found.number = false;
+            known.number = false;
         }
-        known = readings.lengths.insert(key, found);
     }
-    if (askNumber && !known->number) {
+    if (askNumber && !known.number) {
         const PhoneNumberUtil *const util = PhoneNumberUtil::GetInstance();
-        bool valid = way.region == "ZZ" ? util->IsValidNumber(number) : util->IsValidNumberForRegion(number, way.region);
+        bool valid = international ? util->IsValidNumber(number) : util->IsValidNumberForRegion(number, way.region);
         if (valid && !exact)
             valid = readValid(candidate, way.region.c_str());
-        known->number = valid;
+        known.number = valid;
     }
-    return *known;
+    return known;
 }
 
 PhoneNumberUtil::ValidationResult lengthAt(const Way &way, const QString &digits, qsizetype length)
@@ -633,6 +663,29 @@ PhoneNumberUtil::ValidationResult lengthAt(const Way &way, const QString &digits
 bool numberAt(const Way &way, const QString &digits, qsizetype length)
 {
     return *lengthRead(way, digits, length, true).number;
+}
+
+// The first `length` characters of `digits` (the keypad's digits of a
+// word), a number of the user's country (numberAt), are written as a
+// number of the country is dialled there: with its national prefix where
+// it has one ("800356937" is no number dialled in France, "0800356937"
+// is). Asked once per cleaning of each length.
+bool dialledAsWritten(const Way &way, const QString &digits, qsizetype length)
+{
+    LengthRead other;
+    LengthRead &known = wordDigits().startsWith(digits) ? readings.lengths[0][length] : other;
+    if (!known.asDialled) {
+        const QString candidate = way.of(digits, length);
+        std::string national;
+        PhoneNumberUtil::GetInstance()->Format(*parsed(candidate, way.region.c_str()), PhoneNumberUtil::NATIONAL, &national);
+        QString nationalDigits;
+        for (const char c : national)
+            if (c >= '0' && c <= '9')
+                nationalDigits += QLatin1Char(c);
+        known.asDialled = nationalDigits == candidate;
+        readings.lengthsRead = true;
+    }
+    return *known.asDialled;
 }
 
 // A keypad word longer than a number ("+1 800 CONTACTS"), dialled as the
@@ -654,8 +707,7 @@ qsizetype takenByThePlan(const QString &written, qsizetype firstLetter)
     if (firstLetter - sign < FewestDigitsBeforeAWord
         || firstOf(QStringView(written).sliced(sign, firstLetter - sign), isDigit, false) < firstLetter - sign)
         return 0;
-    const QString digits = keypadDigits(written);
-    const PhoneNumberUtil *const util = PhoneNumberUtil::GetInstance();
+    const QString digits = keypadDigitsOf(written);
     for (const Way &way : waysOf(digits)) {
         if (lengthAt(way, digits, digits.size()) != PhoneNumberUtil::TOO_LONG)
             continue;
@@ -665,20 +717,11 @@ qsizetype takenByThePlan(const QString &written, qsizetype firstLetter)
                 break;
             if (possible != PhoneNumberUtil::IS_POSSIBLE || !numberAt(way, digits, length))
                 continue;
-            if (way.region != "ZZ") {
-                // As a number of the country is dialled there: with its
-                // national prefix where it has one ("800356937" is no
-                // number dialled in France, "0800356937" is).
-                const QString candidate = way.of(digits, length);
-                std::string national;
-                util->Format(*parsed(candidate, way.region.c_str()), PhoneNumberUtil::NATIONAL, &national);
-                QString nationalDigits;
-                for (const char c : national)
-                    if (c >= '0' && c <= '9')
-                        nationalDigits += QLatin1Char(c);
-                if (nationalDigits != candidate)
-                    continue;
-            }
+            // (A number written without its country's national prefix, or
+            // with one the country does not dial, is written so at every
+            // length: no shorter one is dialled there either.)
+            if (way.region != "ZZ" && !dialledAsWritten(way, digits, length))
+                break;
             return length;
         }
     }
@@ -902,7 +945,7 @@ bool keypadNumber(const QString &text)
     if (std::any_of(digitsAndLetters.begin(), digitsAndLetters.end(),
                     [](QChar c) { return !isDigit(c.unicode()) && !isLetter(c.unicode()); }))
         return false;
-    const QString digits = keypadDigits(written);
+    const QString digits = keypadDigitsOf(written);
     const QList<Way> ways = waysOf(digits);
     if (std::any_of(ways.cbegin(), ways.cend(), [&digits](const Way &way) { return numberAt(way, digits, digits.size()); }))
         return true;
@@ -938,13 +981,22 @@ qsizetype labelAt(const QString &text)
     // library reads, each length once: keypadNumber.)
     if (keypadNumber(text))
         return text.size();
-    for (qsizetype at = text.size() - 1; at > afterBlank; --at)
+    // (A start of a keypad word longer than any number the library reads,
+    // "00" and 17 digits, is read in the same lengths as the whole word,
+    // which made none: only the starts the library reads are asked.)
+    const bool word = isWord(text);
+    qsizetype kept = plain(text).size();
+    for (qsizetype at = text.size() - 1; at > afterBlank; --at) {
+        kept -= isSeparator(text.at(at).unicode()) ? 0 : 1;
+        if (word && kept > LongestReadDigits + 2)
+            continue;
         if (wordAfterBlank(text, at) && labelLength(text, at) && keypadNumber(text.left(at)))
             return at;
+    }
     // A word of capitals is never a label that leaves a number calling
     // nobody ("0800 FLOWERS" in France, "800 FLOWERS" in Italy): it is a
     // keypad word, dialled or refused as one.
-    if (isWord(text)) {
+    if (word) {
         const QString number = plain(QStringView(text).left(afterBlank));
         if (firstOf(number, isLetter) == number.size() && !Modulo1::CallsSomeone(number))
             return text.size();
@@ -1015,18 +1067,17 @@ bool unknownToTheLibrary(const QString &written)
 // The number before any pause or code, without a label (`plainText`: the
 // text without blanks and separators): its letters a keypad word's
 // ("0800-FLOWERS", "(800) FLOWERS"); any other letter is refused.
-Outcome numberOrWord(const QString &text, const QString &plainText)
+Outcome numberOrWord(const QString &text, const QString &plainText, qsizetype firstLetter)
 {
     Outcome out;
-    // Letters with digits after them are a code's, never dialled
-    // ("INV-12345", "AB123456C", "0612345678 PIN 1234"): refused, and told
-    // why; nor are letters whose digits make a number longer than any of
-    // its country.
-    if (writtenAsACode(text)) {
+    // A code's letters are never dialled ("INV-12345", "AB123456C",
+    // "0612345678 PIN 1234"): refused, and told why; nor are any other
+    // letters but a keypad word's, nor letters whose digits make a number
+    // longer than any of its country.
+    if (writtenAsACode(text, firstLetter)) {
         out.refusal = Txt(CodeText);
         return out;
     }
-    const qsizetype firstLetter = firstOf(text, isLetter);
     bool word = firstLetter < text.size() && isWord(text) && !complete(plain(QStringView(text).left(firstLetter)));
     Cleaned cleaned = dialled(plainText, word);
     QString beyond;  // the letters beyond the length of the country's numbers
@@ -1073,11 +1124,19 @@ Outcome numberOrWord(const QString &text, const QString &plainText)
     return out;
 }
 
+Outcome numberOrWord(const QString &text, const QString &plainText)
+{
+    return numberOrWord(text, plainText, firstOf(text, isLetter));
+}
+
 // The number before any pause or code: a label at its end left out and
 // named, the rest a number or a keypad word (`plainText`: the text without
 // blanks and separators).
 Outcome plainNumber(const QString &text, const QString &plainText)
 {
+    // (A number without letters has no label.)
+    if (firstOf(text, mayBeALetter) == text.size())
+        return numberOrWord(text, plainText, text.size());
     // The labels the program knows first: what is before them is read as
     // any number is ("+49 800 FLOWERS HOME": a keypad word, and a label).
     if (const qsizetype known = knownLabelAt(text); known < text.size()) {

@@ -53,7 +53,9 @@ inline QList<Code> codes()
         // National insurance numbers.
         code("a British national insurance number", "AB123456C"),
         code("a British national insurance number in groups", "QQ 12 34 56 C"),
-        code("a French social security number of Corsica", "2 92 11 2A 004 123 50"),
+        // (Its one letter between digits is told as a character no phone dials.)
+        Code{"a French social security number of Corsica", QStringLiteral("2 92 11 2A 004 123 50"),
+             QStringLiteral("the character \"A\" (position 7) cannot be dialled")},
         // Number plates.
         code("a Berlin number plate", "B-AB 1234"),
         code("a Munich number plate", "M-XY 987"),
