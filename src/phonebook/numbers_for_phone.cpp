@@ -246,7 +246,8 @@ bool writtenAsACode(QStringView text, qsizetype firstLetter)
     const QStringView after = text.sliced(firstLetter);
     if (firstOf(after, isDigit) == after.size())
         return false;
-    return firstOf(text, isDigit) > firstLetter || std::count_if(after.begin(), after.end(), [](QChar c) { return isLetter(c.unicode()); }) > 1;
+    return firstOf(text, isDigit) > firstLetter
+        || std::count_if(after.begin(), after.end(), [](QChar c) { return isLetter(c.unicode()); }) > 1;
 }
 
 // The text holds a digit.

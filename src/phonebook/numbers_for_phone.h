@@ -37,10 +37,12 @@
 //  - letters of a word written as a vanity number is, after three digits
 //    or more ("0800-FLOWERS", "(800) FLOWERS", three letters or more,
 //    capitals, no digit after them), are the keypad's digits; letters
-//    with a digit after them, first or between digits, are a code's
-//    ("INV-12345", "AB123456C", "SW1A 1AA", "ORD-2024-12345"): refused,
-//    and told so, in any home country, whatever number the library would
-//    read in their keypad's digits; a word of two letters or more after
+//    with a digit after them that come first, or more than one between
+//    digits, are a code's ("INV-12345", "AB123456C", "SW1A 1AA",
+//    "ORD-2024-12345"): refused, and told so, in any home country,
+//    whatever number the library would read in their keypad's digits (one
+//    letter between digits, "+39333q1", is told as a character no phone
+//    dials); a word of two letters or more after
 //    a complete number ("+39 333 1234567 CELL", "+44 20 7946
 //    0000(Home)", "pin") is a label: it is left out, and named (one
 //    letter, "12345678Z", is none); so is a word the program knows

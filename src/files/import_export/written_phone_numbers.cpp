@@ -83,7 +83,7 @@ bool cardNumber(const QString &digits)
 // (1 or 2, 3, 4, 7 or 8 for a temporary one), then the year, the month of
 // birth (01 to 12, or 20 to 42 and 50 to 99 where it is not known), the
 // place and the order, and a key of two digits: 97 less the first 13
-// digits modulo 97 ("1 85 05 78 006 084 36").
+// digits modulo 97 ("1 85 05 78 006 084 91").
 bool frenchSocialSecurityNumber(const QString &digits)
 {
     if (digits.size() != 15 || !QStringView(u"123478").contains(digits[0]))
