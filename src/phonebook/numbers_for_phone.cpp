@@ -211,7 +211,9 @@ constexpr int FewestDigitsBeforeAWord = 3;
 // ("INV-12345", "AB123456C", "SW1A 1AA") or between digits
 // ("ORD-2024-12345", "12 ABC 34") are a code's; a word alone is no
 // number. Other letters are refused, never turned into digits.
-bool isWord(QStringView text)
+// (`fewestDigits`: the digits before the letters; a word of capitals
+// after fewer is a stub's, never left to be dialled alone: labelAt.)
+bool isWord(QStringView text, int fewestDigits = FewestDigitsBeforeAWord)
 {
     std::u16string letters;
     int digitsBefore = 0;
@@ -231,7 +233,7 @@ bool isWord(QStringView text)
             ++digitsBefore;
         }
     }
-    return letters.size() >= 3 && digitsBefore >= FewestDigitsBeforeAWord && letters != u"EXT" && letters != u"EXTN"
+    return letters.size() >= 3 && digitsBefore >= fewestDigits && letters != u"EXT" && letters != u"EXTN"
         && letters != u"EXTENSION";
 }
 
@@ -995,9 +997,9 @@ qsizetype labelAt(const QString &text)
             return at;
     }
     // A word of capitals is never a label that leaves a number calling
-    // nobody ("0800 FLOWERS" in France, "800 FLOWERS" in Italy): it is a
-    // keypad word, dialled or refused as one.
-    if (word) {
+    // nobody ("0800 FLOWERS" in France, "800 FLOWERS" in Italy, "+33
+    // FLOWERS"): it is a keypad word, dialled or refused as one.
+    if (isWord(text, 1)) {
         const QString number = plain(QStringView(text).left(afterBlank));
         if (firstOf(number, isLetter) == number.size() && !Modulo1::CallsSomeone(number))
             return text.size();
