@@ -139,6 +139,9 @@ inline QList<Row> rows()
         note("label after an incomplete number", u"+43 1 12345 HOME"_qs, u"+43112345"_qs, label(u"HOME"_qs)),
         note("label after a keypad word", u"0800-FLOWERS HOME"_qs, u"08003569377"_qs, letters + u"; "_qs + label(u"HOME"_qs)),
         refused("a word between numbers", u"+39 06 1234 5678 PIN 1234"_qs, u"+390612345678PIN1234"_qs, codeLetters),
+        // Codes of letters and digits are never dialled.
+        refused("an order number", u"ORD-2024-12345"_qs, u"ORD202412345"_qs, codeLetters),
+        refused("a national insurance number", u"AB 12 34 56 C"_qs, u"AB123456C"_qs, codeLetters),
         // Pauses and waits, however many, are never letters.
         note("three commas", u"0612345678,,,1234"_qs, u"0612345678PPP1234"_qs),
         note("three commas after blanks", u"+1 555 123 4567 ,,, 1234"_qs, u"+15551234567PPP1234"_qs),
