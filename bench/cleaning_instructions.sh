@@ -5,6 +5,12 @@
 #     mixed list of 16 numbers;
 #   - line_key_instructions: one LineKey, per number of the same list
 #     (0 in a build whose bench has no LineKey);
+#   - column_test_instructions: one test of the contact imports whether a
+#     value is a phone number, per number of the same list;
+#   - long_keypad_word_instructions: one cleaning of a long keypad word of
+#     the bench's (60 to 100 characters), and ordinary_number_instructions
+#     one of the list's numbers, measured alike, with the home countries
+#     Italy and Germany;
 #   - csv_row_instructions: one ordinary row of bench_address_book_csv
 #     (--rows --no-lists), the whole run per row.
 #
@@ -50,20 +56,35 @@ per() {
     echo $(( ($2 - $1) / $3 ))
 }
 
+# Prints "figure: NAME N": the instructions inside the function named by
+# PATTERN ("" for the whole run) per one of UNITS, between a run of PROGRAM
+# with the arguments SMALL and one with LARGE.
+#   figure NAME PATTERN UNITS PROGRAM SMALL LARGE
+figure() {
+    local small large
+    # (The arguments are words without blanks: split as written.)
+    # shellcheck disable=SC2086
+    small=$(instructions "$2" "$4" $5)
+    # shellcheck disable=SC2086
+    large=$(instructions "$2" "$4" $6)
+    echo "figure: $1 $(per "${small:-0}" "${large:-0}" "$3")"
+}
+
 for build in "$@"; do
     cleaning="$build/bench/number_cleaning/bench_number_cleaning"
     csv="$build/bench/address_book_csv/bench_address_book_csv"
     [ -x "$cleaning" ] && [ -x "$csv" ] || { echo "$build: no bench_number_cleaning or bench_address_book_csv" >&2; exit 2; }
     echo "build: $build"
     list='*cleanedSize*'
-    key='*lineKeySize*'
-    small=$(instructions "$list" "$cleaning" --numbers 32 --runs 1 --marks=)
-    large=$(instructions "$list" "$cleaning" --numbers 160 --runs 1 --marks=)
-    echo "figure: cleaning_list_instructions $(per "$small" "$large" 8)"
-    small=$(instructions "$key" "$cleaning" --numbers 32 --runs 1 --marks=)
-    large=$(instructions "$key" "$cleaning" --numbers 160 --runs 1 --marks=)
-    echo "figure: line_key_instructions $(per "${small:-0}" "${large:-0}" 128)"
-    small=$(instructions "" "$csv" --rows 20 --runs 1 --no-lists)
-    large=$(instructions "" "$csv" --rows 120 --runs 1 --no-lists)
-    echo "figure: csv_row_instructions $(per "$small" "$large" 100)"
+    figure cleaning_list_instructions "$list" 8 "$cleaning" \
+        "--numbers 32 --runs 1 --marks= --words 0" "--numbers 160 --runs 1 --marks= --words 0"
+    figure line_key_instructions '*lineKeySize*' 128 "$cleaning" \
+        "--numbers 32 --runs 1 --marks= --words 0" "--numbers 160 --runs 1 --marks= --words 0"
+    figure column_test_instructions '*columnTestSize*' 128 "$cleaning" \
+        "--numbers 16 --runs 1 --marks= --words 16" "--numbers 16 --runs 1 --marks= --words 80"
+    figure long_keypad_word_instructions '*longWordSize*' 80 "$cleaning" \
+        "--numbers 16 --runs 1 --marks= --words 10" "--numbers 16 --runs 1 --marks= --words 50"
+    figure ordinary_number_instructions "$list" 128 "$cleaning" \
+        "--numbers 1 --runs 1 --marks= --words 16" "--numbers 1 --runs 1 --marks= --words 80"
+    figure csv_row_instructions "" 100 "$csv" "--rows 20 --runs 1 --no-lists" "--rows 120 --runs 1 --no-lists"
 done

@@ -30,7 +30,9 @@ NumberWord NumberWordOf(const QString &lowerWord)
 
 bool IsNumberLabel(QStringView word)
 {
-    return NumberWordOf(word.toString().toLower()) != NumberWord::None;
+    // (No word of the table is longer.)
+    constexpr qsizetype LongestWord = 16;
+    return word.size() <= LongestWord && NumberWordOf(word.toString().toLower()) != NumberWord::None;
 }
 
 } // namespace Modulo1

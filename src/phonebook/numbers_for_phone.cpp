@@ -13,6 +13,7 @@
 #include <phonenumbers/phonenumberutil.h>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <optional>
 #include <string>
@@ -45,6 +46,8 @@ constexpr int TooLongText = 313;
 // the length of the country's numbers left out.
 constexpr int TooLongWordText = 1741;
 constexpr int BeyondThePlanText = 1742;
+// 1749 letters before or between the digits, as a code has them.
+constexpr int CodeText = 1749;
 
 // How many times the library reads its own form again at most until it
 // stays as it is ("+44 00 2794 60000": one national prefix left out each
@@ -57,6 +60,9 @@ constexpr int LongestWritten = 100;
 // A country code and the longest number of any country (3 and 17 digits):
 // the library is not asked about a longer one, which it cannot read.
 constexpr int LongestInternational = 20;
+// The most digits of a number, its country code or its national prefix
+// included: the library reads no longer one.
+constexpr qsizetype LongestReadDigits = 17;
 
 // The text's UTF-16 units, to look at one by one (a number is looked at
 // unit by unit, and most of them are ASCII).
@@ -100,6 +106,13 @@ bool isDigit(char16_t c)
 bool isLetter(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// A letter of any script may be: an ASCII letter, or any character
+// beyond ASCII.
+bool mayBeALetter(char16_t c)
+{
+    return c >= 0x80 || ((c | 0x20) >= u'a' && (c | 0x20) <= u'z');
 }
 
 bool isPause(char16_t c)
@@ -186,15 +199,24 @@ qsizetype firstOf(QStringView text, bool (*kind)(char16_t), bool wanted = true)
     return size;
 }
 
-// The letters are a word to dial by the keypad ("0800-FLOWERS",
-// "1-800-GOT-JUNK"): three or more, all capitals, none in brackets (a
-// label such as "(Home)" is no part of the number), no abbreviation of an
-// extension, and digits beside them (a word alone is no number). Other
-// letters are refused, never turned into digits.
-bool isWord(QStringView text)
+// The shortest run of digits a number is written with before its keypad
+// word ("800 FLOWERS", "+1 800 GOT JUNK").
+constexpr int FewestDigitsBeforeAWord = 3;
+
+// The letters are a word to dial by the keypad, written as a vanity
+// number is ("0800-FLOWERS", "1-800-GOT-JUNK", "+49 800 FLOWERS"): three
+// digits or more first, then three letters or more, all capitals, none
+// in brackets (a label such as "(Home)" is no part of the number), no
+// digit after them, and no abbreviation of an extension. Letters first
+// ("INV-12345", "AB123456C", "SW1A 1AA") or between digits
+// ("ORD-2024-12345", "12 ABC 34") are a code's; a word alone is no
+// number. Other letters are refused, never turned into digits.
+// (`fewestDigits`: the digits before the letters; a word of capitals
+// after fewer is a stub's, never left to be dialled alone: labelAt.)
+bool isWord(QStringView text, int fewestDigits = FewestDigitsBeforeAWord)
 {
     std::u16string letters;
-    bool digits = false;
+    int digitsBefore = 0;
     int depth = 0;
     for (const char16_t c : units(text)) {
         if (c == u'(' || c == u'[') {
@@ -206,10 +228,28 @@ bool isWord(QStringView text)
                 return false;
             letters += c;
         } else if (isDigit(c)) {
-            digits = true;
+            if (!letters.empty())
+                return false;
+            ++digitsBefore;
         }
     }
-    return letters.size() >= 3 && letters != u"EXT" && letters != u"EXTN" && letters != u"EXTENSION" && digits;
+    return letters.size() >= 3 && digitsBefore >= fewestDigits && letters != u"EXT" && letters != u"EXTN"
+        && letters != u"EXTENSION";
+}
+
+// The letters of `text` (the first at `firstLetter`) stand as a code's
+// do: a digit after them, and they come first ("INV-12345", "B-AB 1234")
+// or are more than one ("ORD-2024-12345", "12 AB 34"). (One letter between
+// digits, "+39333q1", is a slip of the hand: a character no phone dials.)
+bool writtenAsACode(QStringView text, qsizetype firstLetter)
+{
+    if (firstLetter == text.size())
+        return false;
+    const QStringView after = text.sliced(firstLetter);
+    if (firstOf(after, isDigit) == after.size())
+        return false;
+    return firstOf(text, isDigit) > firstLetter
+        || std::count_if(after.begin(), after.end(), [](QChar c) { return isLetter(c.unicode()); }) > 1;
 }
 
 // The text holds a digit.
@@ -263,19 +303,44 @@ struct Reading {
     PhoneNumber number;
     std::optional<bool> valid;  // a valid number (of `region`, unless "ZZ"), once asked
 };
+// What the library says of the start of a keypad word, of one length
+// read one way (lengthRead).
+struct LengthRead {
+    bool read = false;
+    PhoneNumberUtil::ValidationResult possible = PhoneNumberUtil::TOO_LONG;
+    std::optional<bool> number;      // a number it knows, once asked
+    std::optional<bool> asDialled;   // written as the country dials it, once asked
+};
 struct Readings {
     // This cleaning's readings are the first `count`; the places after
     // them are kept for the next cleanings to fill.
     std::deque<Reading> made;
     size_t count = 0;
     std::optional<QString> homeRegion;
+    // The number the cleaning reads (without blanks and separators, before
+    // any pause), of which every keypad word it asks about is the start,
+    // and its keypad's digits, once asked for.
+    QString text;
+    std::optional<QString> word;
+    // What the library says of each start of those digits the library
+    // reads, by the way it is read (as a number of the user's country, or
+    // with its country code) and by its length.
+    std::array<std::array<LengthRead, LongestReadDigits + 3>, 2> lengths;
+    bool lengthsRead = false;
 };
 thread_local Readings readings;
 
 void forgetReadings()
 {
-    readings.count = 0;
-    readings.homeRegion.reset();
+    Readings &r = readings;
+    r.count = 0;
+    r.homeRegion.reset();
+    r.word.reset();
+    if (r.lengthsRead) {
+        for (auto &way : r.lengths)
+            way.fill(LengthRead());
+        r.lengthsRead = false;
+    }
 }
 
 // `written` (digits, without blanks and separators) read by the library as
@@ -331,6 +396,23 @@ QString homeRegion()
     return *readings.homeRegion;
 }
 
+// The keypad's digits of the number the cleaning reads (readings.text),
+// converted once per cleaning.
+const QString &wordDigits()
+{
+    if (!readings.word)
+        readings.word = keypadDigits(readings.text);
+    return *readings.word;
+}
+
+// The keypad's digits of `written` (without blanks and separators): the
+// start of the cleaned number's when it is its start, as every word the
+// cleaning asks about is.
+QString keypadDigitsOf(const QString &written)
+{
+    return readings.text.startsWith(written) ? wordDigits().left(written.size()) : keypadDigits(written);
+}
+
 // A number with a country code ("+" or `idd` "00" before `written`, which
 // is without blanks and separators), read by the phone-number library with
 // that country's rules. `offset`: the characters before it in the text.
@@ -345,7 +427,7 @@ Cleaned international(const QString &idd, const QString &written, bool word, qsi
                              offset + idd.size());
     if (!out.refusal.isEmpty())
         return out;
-    const QString digits = word ? keypadDigits(written) : written;
+    const QString digits = word ? keypadDigitsOf(written) : written;
     out.letters = word;
     const PhoneNumber *const number = parsed(u'+' + digits, "ZZ");
     if (!number) {
@@ -390,7 +472,7 @@ Cleaned national(const QString &written, bool word, qsizetype offset)
 {
     Cleaned out;
     out.letters = word;
-    out.number = out.letters ? keypadDigits(written) : written;
+    out.number = out.letters ? keypadDigitsOf(written) : written;
     out.refusal = undialable(out.number, isDigit, offset);
     if (out.refusal.isEmpty() && out.number.isEmpty())
         out.refusal = Txt(NotANumberText);
@@ -409,26 +491,31 @@ Cleaned dialled(const QString &written, bool word, qsizetype offset = 0)
 }
 
 // The number `written` (without blanks and separators, no letters) is
-// complete: one the library knows as a number of its country (written
-// with a country code, or of the user's own country); without a country
-// code and with no home country, one of eight digits or more, which no
-// keypad word follows.
-bool complete(const QString &written)
+// one the library knows as a number of its country (written with a
+// country code, or of the user's own country); false with neither.
+bool knownNumber(const QString &written)
 {
     const QStringView digits = QStringView(written).sliced(written.startsWith(u'+') ? 1 : 0);
     if (written.isEmpty() || firstOf(digits, isDigit, false) < digits.size())
         return false;
-    QString international;
     if (written.startsWith(u'+'))
-        international = written;
-    else if (written.startsWith(QLatin1String("00")))
-        international = u'+' + written.mid(2);
-    if (!international.isEmpty())
-        return readValid(international, "ZZ");
+        return readValid(written, "ZZ");
+    if (written.startsWith(QLatin1String("00")))
+        return readValid(u'+' + written.mid(2), "ZZ");
     const QString region = homeRegion();
-    if (region.isEmpty())
-        return written.size() >= 8;
-    return readValid(written, region.toLatin1().constData());
+    return !region.isEmpty() && readValid(written, region.toLatin1().constData());
+}
+
+// The number `written` (without blanks and separators, no letters) is
+// complete: one the library knows (knownNumber); without a country code
+// and with no home country, one of eight digits or more, which no keypad
+// word follows.
+bool complete(const QString &written)
+{
+    const bool national = !written.startsWith(u'+') && !written.startsWith(QLatin1String("00"));
+    if (national && homeRegion().isEmpty())
+        return written.size() >= 8 && firstOf(written, isDigit, false) == written.size();
+    return knownNumber(written);
 }
 
 // The library reads `number` as a number of `region` ("ZZ": with its
@@ -459,6 +546,151 @@ bool longerThanAny(const QString &digits)
     return tooLong(international.isEmpty() ? digits : international, region.toLatin1().constData());
 }
 
+// A way the keypad's digits of a word are read ("digits": a "+" or "00"
+// and digits, or digits): with the country code written, as a number of
+// the user's own country, or with its first digits as the country code
+// ("1 800 FLOWERS", as a number of the US is written there).
+struct Way {
+    QString prefix;       // what goes before the digits read ("+", or none)
+    qsizetype skip = 0;   // the characters of the digits the prefix stands for
+    std::string region;   // "ZZ" (with the country code), or the user's country
+    // The first `length` characters of `digits` as this way reads them.
+    QString of(const QString &digits, qsizetype length) const { return prefix + digits.mid(skip, length - skip); }
+    // The most characters of digits this way reads as a number.
+    qsizetype readable() const { return skip + LongestReadDigits; }
+};
+
+QList<Way> waysOf(const QString &digits)
+{
+    if (digits.startsWith(u'+'))
+        return {{QStringLiteral("+"), 1, "ZZ"}};
+    if (digits.startsWith(QLatin1String("00")))
+        return {{QStringLiteral("+"), 2, "ZZ"}};
+    QList<Way> ways;
+    if (const QString region = homeRegion(); !region.isEmpty())
+        ways.append({QString(), 0, region.toStdString()});
+    // (No country code begins with 0.)
+    if (!digits.startsWith(u'0'))
+        ways.append({QStringLiteral("+"), 0, "ZZ"});
+    return ways;
+}
+
+// The keypad's digits of the number the cleaning reads, when `digits` (the
+// keypad's digits of a word) is their start; else `digits`.
+QString wordOf(const QString &digits)
+{
+    return wordDigits().startsWith(digits) ? wordDigits() : digits;
+}
+
+// The library's reading of the first `length` characters of `digits` (the
+// keypad's digits of a word) read `way`, into `number`. Every word a
+// cleaning asks about is the start of one text's, so each is read from one
+// reading, of the longest start of those digits the library reads, cut to
+// its length (`exact` false: what the library reads in it may differ only
+// where a national prefix is left out); the word itself, and a word that
+// is not the start of one text's, the library reads anew. False when it
+// reads no number in it.
+bool readingAt(const Way &way, const QString &digits, qsizetype length, PhoneNumber &number, bool &exact)
+{
+    const QString candidate = way.of(digits, length);
+    const QString word = wordOf(digits);
+    const QString longest = way.of(word, std::min(word.size(), way.readable()));
+    exact = true;
+    if (longest.size() > candidate.size() && longest.startsWith(candidate)) {
+        if (const PhoneNumber *const read = parsed(longest, way.region.c_str())) {
+            std::string nsn;
+            PhoneNumberUtil::GetInstance()->GetNationalSignificantNumber(*read, &nsn);
+            const size_t cut = size_t(longest.size() - candidate.size());
+            if (nsn.size() > cut && longest.endsWith(QLatin1String(nsn.data(), qsizetype(nsn.size())))) {
+                number = *read;
+                number.set_national_number(std::stoull(nsn.substr(0, nsn.size() - cut)));
+                exact = false;
+                return true;
+            }
+        }
+    }
+    const PhoneNumber *const read = parsed(candidate, way.region.c_str());
+    if (!read)
+        return false;
+    number = *read;
+    return true;
+}
+
+// What the library says of the first `length` characters of `digits`
+// (the keypad's digits of a word) read `way`: whether a number can be as
+// long (IS_POSSIBLE, TOO_SHORT, TOO_LONG ...), and whether it is a number
+// it knows (of the way's region, unless "ZZ"), once asked. A number read
+// from the reading of a longer start is read anew, to be sure of it; each
+// is asked once per cleaning.
+LengthRead lengthRead(const Way &way, const QString &digits, qsizetype length, bool askNumber)
+{
+    if (length > way.readable())
+        return {true, PhoneNumberUtil::TOO_LONG, false, false};
+    // (Of the cleaned number's digits, each start is read once.)
+    const bool international = way.region == "ZZ";
+    LengthRead other;
+    LengthRead &known = wordDigits().startsWith(digits) ? readings.lengths[international][length] : other;
+    if (known.read && (known.number || !askNumber))
+        return known;
+    const QString candidate = way.of(digits, length);
+    PhoneNumber number;
+    bool exact = true;
+    const bool read = readingAt(way, digits, length, number, exact);
+    if (!known.read) {
+        known.read = true;
+        readings.lengthsRead = true;
+        if (read) {
+            known.possible = PhoneNumberUtil::GetInstance()->IsPossibleNumberWithReason(number);
+        } else {
+            const Reading *const reading = readingOf(candidate, way.region.c_str());
+            known.possible = !reading || reading->error == PhoneNumberUtil::TOO_LONG_NSN ? PhoneNumberUtil::TOO_LONG
+                                                                                           : PhoneNumberUtil::INVALID_LENGTH;
+            known.number = false;
+        }
+    }
+    if (askNumber && !known.number) {
+        const PhoneNumberUtil *const util = PhoneNumberUtil::GetInstance();
+        bool valid = international ? util->IsValidNumber(number) : util->IsValidNumberForRegion(number, way.region);
+        if (valid && !exact)
+            valid = readValid(candidate, way.region.c_str());
+        known.number = valid;
+    }
+    return known;
+}
+
+PhoneNumberUtil::ValidationResult lengthAt(const Way &way, const QString &digits, qsizetype length)
+{
+    return lengthRead(way, digits, length, false).possible;
+}
+
+bool numberAt(const Way &way, const QString &digits, qsizetype length)
+{
+    return *lengthRead(way, digits, length, true).number;
+}
+
+// The first `length` characters of `digits` (the keypad's digits of a
+// word), a number of the user's country (numberAt), are written as a
+// number of the country is dialled there: with its national prefix where
+// it has one ("800356937" is no number dialled in France, "0800356937"
+// is). Asked once per cleaning of each length.
+bool dialledAsWritten(const Way &way, const QString &digits, qsizetype length)
+{
+    LengthRead other;
+    LengthRead &known = wordDigits().startsWith(digits) ? readings.lengths[0][length] : other;
+    if (!known.asDialled) {
+        const QString candidate = way.of(digits, length);
+        std::string national;
+        PhoneNumberUtil::GetInstance()->Format(*parsed(candidate, way.region.c_str()), PhoneNumberUtil::NATIONAL, &national);
+        QString nationalDigits;
+        for (const char c : national)
+            if (c >= '0' && c <= '9')
+                nationalDigits += QLatin1Char(c);
+        known.asDialled = nationalDigits == candidate;
+        readings.lengthsRead = true;
+    }
+    return *known.asDialled;
+}
+
 // A keypad word longer than a number ("+1 800 CONTACTS"), dialled as the
 // phone dials it: the network takes the digits its numbering plan takes,
 // and no more. How many characters of `written` (digits and a word's
@@ -469,50 +701,30 @@ bool longerThanAny(const QString &digits)
 // too long so; 0 when no reading is. Only letters are cut, never a digit
 // written, and only of a number written before its word (three digits or
 // more: a code of capitals, "RSSMRA80A01H501U", is never cut to a number).
+// Each length is read once per cleaning, cut from one reading of the
+// word, and only those of the plan's lengths are asked whether they are
+// a number: a word costs a reading or two of the library's, however long.
 qsizetype takenByThePlan(const QString &written, qsizetype firstLetter)
 {
-    constexpr qsizetype FewestDigitsBefore = 3;
     const qsizetype sign = written.startsWith(u'+') ? 1 : 0;
-    if (firstLetter - sign < FewestDigitsBefore || firstOf(QStringView(written).sliced(sign, firstLetter - sign), isDigit, false) < firstLetter - sign)
+    if (firstLetter - sign < FewestDigitsBeforeAWord
+        || firstOf(QStringView(written).sliced(sign, firstLetter - sign), isDigit, false) < firstLetter - sign)
         return 0;
-    const QString digits = keypadDigits(written);
-    struct Way {
-        QString prefix;       // what goes before the digits taken ("+", or none)
-        qsizetype skip = 0;   // the characters of `digits` the prefix stands for
-        std::string region;
-    };
-    QList<Way> ways;
-    if (digits.startsWith(u'+'))
-        ways.append({QStringLiteral("+"), 1, "ZZ"});
-    else if (digits.startsWith(QLatin1String("00")))
-        ways.append({QStringLiteral("+"), 2, "ZZ"});
-    else {
-        if (const QString region = homeRegion(); !region.isEmpty())
-            ways.append({QString(), 0, region.toStdString()});
-        ways.append({QStringLiteral("+"), 0, "ZZ"});
-    }
-    const PhoneNumberUtil *const util = PhoneNumberUtil::GetInstance();
-    for (const Way &way : std::as_const(ways)) {
-        const auto number = [&](qsizetype length) { return way.prefix + digits.mid(way.skip, length - way.skip); };
-        if (!tooLong(number(digits.size()), way.region.c_str()))
+    const QString digits = keypadDigitsOf(written);
+    for (const Way &way : waysOf(digits)) {
+        if (lengthAt(way, digits, digits.size()) != PhoneNumberUtil::TOO_LONG)
             continue;
-        for (qsizetype length = digits.size() - 1; length > firstLetter; --length) {
-            const QString candidate = number(length);
-            if (!readValid(candidate, way.region.c_str()))
+        for (qsizetype length = std::min(digits.size() - 1, way.readable()); length > firstLetter; --length) {
+            const PhoneNumberUtil::ValidationResult possible = lengthAt(way, digits, length);
+            if (possible == PhoneNumberUtil::TOO_SHORT)
+                break;
+            if (possible != PhoneNumberUtil::IS_POSSIBLE || !numberAt(way, digits, length))
                 continue;
-            if (way.region != "ZZ") {
-                // As a number of the country is dialled there: with its
-                // national prefix where it has one ("800356937" is no
-                // number dialled in France, "0800356937" is).
-                std::string national;
-                util->Format(*parsed(candidate, way.region.c_str()), PhoneNumberUtil::NATIONAL, &national);
-                QString nationalDigits;
-                for (const char c : national)
-                    if (c >= '0' && c <= '9')
-                        nationalDigits += QLatin1Char(c);
-                if (nationalDigits != candidate)
-                    continue;
-            }
+            // (A number written without its country's national prefix, or
+            // with one the country does not dial, is written so at every
+            // length: no shorter one is dialled there either.)
+            if (way.region != "ZZ" && !dialledAsWritten(way, digits, length))
+                break;
             return length;
         }
     }
@@ -736,19 +948,13 @@ bool keypadNumber(const QString &text)
     if (std::any_of(digitsAndLetters.begin(), digitsAndLetters.end(),
                     [](QChar c) { return !isDigit(c.unicode()) && !isLetter(c.unicode()); }))
         return false;
-    const QString digits = keypadDigits(written);
-    bool known = false;
-    if (digits.startsWith(u'+')) {
-        known = readValid(digits, "ZZ");
-    } else if (digits.startsWith(QLatin1String("00"))) {
-        known = readValid(u'+' + digits.mid(2), "ZZ");
-    } else {
-        const QString region = homeRegion();
-        known = (!region.isEmpty() && readValid(digits, region.toLatin1().constData())) || readValid(u'+' + digits, "ZZ");
-    }
+    const QString digits = keypadDigitsOf(written);
+    const QList<Way> ways = waysOf(digits);
+    if (std::any_of(ways.cbegin(), ways.cend(), [&digits](const Way &way) { return numberAt(way, digits, digits.size()); }))
+        return true;
     // Or its letters make it longer than a number the library knows, as
     // the network takes it ("+1 800 CONTACTS").
-    return known || takenByThePlan(written, firstOf(written, isLetter)) > 0;
+    return takenByThePlan(written, firstOf(written, isLetter)) > 0;
 }
 
 // Where the label at the end of `text` starts ("CELL", "(Home)", "pin",
@@ -766,7 +972,7 @@ qsizetype labelAt(const QString &text)
     const qsizetype words = labelStart(text);
     if (words == text.size())
         return words;
-    if (complete(plain(QStringView(text).left(words))))
+    if (labelLength(text, words) && complete(plain(QStringView(text).left(words))))
         return words;
     // Without a word after a blank, letters are a keypad word or refused,
     // whatever the library reads in them.
@@ -774,17 +980,26 @@ qsizetype labelAt(const QString &text)
     if (afterBlank == text.size())
         return afterBlank;
     // The longest number the keypad makes, the words after it a label.
-    // (Each reading is of a text of at most LongestWritten characters, and
-    // the library reads none longer than a number.)
+    // (Every start of the text is read from one reading of its longest the
+    // library reads, each length once: keypadNumber.)
     if (keypadNumber(text))
         return text.size();
-    for (qsizetype at = text.size() - 1; at > afterBlank; --at)
+    // (A start of a keypad word longer than any number the library reads,
+    // "00" and 17 digits, is read in the same lengths as the whole word,
+    // which made none: only the starts the library reads are asked.)
+    const bool word = isWord(text);
+    qsizetype kept = plain(text).size();
+    for (qsizetype at = text.size() - 1; at > afterBlank; --at) {
+        kept -= isSeparator(text.at(at).unicode()) ? 0 : 1;
+        if (word && kept > LongestReadDigits + 2)
+            continue;
         if (wordAfterBlank(text, at) && labelLength(text, at) && keypadNumber(text.left(at)))
             return at;
+    }
     // A word of capitals is never a label that leaves a number calling
-    // nobody ("0800 FLOWERS" in France, "800 FLOWERS" in Italy): it is a
-    // keypad word, dialled or refused as one.
-    if (isWord(text)) {
+    // nobody ("0800 FLOWERS" in France, "800 FLOWERS" in Italy, "+33
+    // FLOWERS"): it is a keypad word, dialled or refused as one.
+    if (isWord(text, 1)) {
         const QString number = plain(QStringView(text).left(afterBlank));
         if (firstOf(number, isLetter) == number.size() && !Modulo1::CallsSomeone(number))
             return text.size();
@@ -828,7 +1043,9 @@ qsizetype knownLabelAt(const QString &text)
     // word the library knows ("+49 800 FLOWERS").
     const QString rest = text.left(label);
     const QString number = plain(rest);
-    const bool rests = firstOf(number, isLetter) == number.size() ? Modulo1::CallsSomeone(number) : keypadNumber(rest);
+    // (A number the library knows calls someone: the cleaning reads it next.)
+    const bool rests = firstOf(number, isLetter) == number.size() ? knownNumber(number) || Modulo1::CallsSomeone(number)
+                                                                  : keypadNumber(rest);
     return rests || !keypadNumber(text) ? label : text.size();
 }
 
@@ -853,13 +1070,17 @@ bool unknownToTheLibrary(const QString &written)
 // The number before any pause or code, without a label (`plainText`: the
 // text without blanks and separators): its letters a keypad word's
 // ("0800-FLOWERS", "(800) FLOWERS"); any other letter is refused.
-Outcome numberOrWord(const QString &text, const QString &plainText)
+Outcome numberOrWord(const QString &text, const QString &plainText, qsizetype firstLetter)
 {
     Outcome out;
-    // Nor is a word after a complete number a keypad word when digits
-    // follow it ("0612345678 PIN 1234"), nor letters whose digits make a
-    // number longer than any of its country: their letters are refused.
-    const qsizetype firstLetter = firstOf(text, isLetter);
+    // A code's letters are never dialled ("INV-12345", "AB123456C",
+    // "0612345678 PIN 1234"): refused, and told why; nor are any other
+    // letters but a keypad word's, nor letters whose digits make a number
+    // longer than any of its country.
+    if (writtenAsACode(text, firstLetter)) {
+        out.refusal = Txt(CodeText);
+        return out;
+    }
     bool word = firstLetter < text.size() && isWord(text) && !complete(plain(QStringView(text).left(firstLetter)));
     Cleaned cleaned = dialled(plainText, word);
     QString beyond;  // the letters beyond the length of the country's numbers
@@ -906,11 +1127,19 @@ Outcome numberOrWord(const QString &text, const QString &plainText)
     return out;
 }
 
+Outcome numberOrWord(const QString &text, const QString &plainText)
+{
+    return numberOrWord(text, plainText, firstOf(text, isLetter));
+}
+
 // The number before any pause or code: a label at its end left out and
 // named, the rest a number or a keypad word (`plainText`: the text without
 // blanks and separators).
 Outcome plainNumber(const QString &text, const QString &plainText)
 {
+    // (A number without letters has no label.)
+    if (firstOf(text, mayBeALetter) == text.size())
+        return numberOrWord(text, plainText, text.size());
     // The labels the program knows first: what is before them is read as
     // any number is ("+49 800 FLOWERS HOME": a keypad word, and a label).
     if (const qsizetype known = knownLabelAt(text); known < text.size()) {
@@ -939,6 +1168,7 @@ Outcome cleanNumber(const Parts &parts)
     const QString after = afterPause(QStringView(number).mid(pause));
     const bool code = main.contains(u'*') || main.contains(u'#');
     const QString dialledFirst = plain(main);
+    readings.text = dialledFirst;
     Outcome out = dialledFirst.isEmpty() ? Outcome() : code ? withCode(dialledFirst) : plainNumber(main, dialledFirst);
     if (dialledFirst.isEmpty() && after.isEmpty())
         out.refusal = Txt(NotANumberText); // an extension alone

@@ -34,10 +34,18 @@
 //    form the phone stores: Android's "," and ";" and a typed "p", "w"
 //    become the phone's "P" and "W"; letters that are pauses and waits
 //    only ("PPP") are never a word;
-//  - letters of a word ("0800-FLOWERS", "(800) FLOWERS", three letters or
-//    more, capitals) are the keypad's digits; a word after a complete
-//    number ("+39 333 1234567 CELL", "+44 20 7946 0000(Home)", "pin") is
-//    a label: it is left out, and named; so is a word the program knows
+//  - letters of a word written as a vanity number is, after three digits
+//    or more ("0800-FLOWERS", "(800) FLOWERS", three letters or more,
+//    capitals, no digit after them), are the keypad's digits; letters
+//    with a digit after them that come first, or more than one between
+//    digits, are a code's ("INV-12345", "AB123456C", "SW1A 1AA",
+//    "ORD-2024-12345"): refused, and told so, in any home country,
+//    whatever number the library would read in their keypad's digits (one
+//    letter between digits, "+39333q1", is told as a character no phone
+//    dials); a word of two letters or more after
+//    a complete number ("+39 333 1234567 CELL", "+44 20 7946
+//    0000(Home)", "pin") is a label: it is left out, and named (one
+//    letter, "12345678Z", is none); so is a word the program knows
 //    as a label (number_label_words.h: "HOME", "Cell", "Büro") after a
 //    blank, a "/" or glued to the digits ("112HOME", "555-0100/HOME",
 //    "+49 800 FLOWERS HOME"), whatever the library would read in its

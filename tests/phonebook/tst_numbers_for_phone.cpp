@@ -8,8 +8,12 @@
 // number is a label when the number is complete in the user's country,
 // and a keypad word written with blanks is one when its digits make a
 // number the library knows (as its Python port, python3-phonenumbers,
-// reads them too); and which numbers ring the same line, with and without
-// a home prefix.
+// reads them too); codes of letters and digits (order numbers, national
+// insurance numbers, number plates, postcodes, tax numbers) are refused in
+// five homes whatever number the library would read in their keypad's
+// digits, while the vanity numbers and the common number forms of those
+// homes stay the numbers they were; and which numbers ring the same line,
+// with and without a home prefix.
 
 #include "core/app_settings.h"
 #include "debian_python.h"
@@ -21,10 +25,12 @@
 #include "random_numbers.h"
 #include "written_numbers.h"
 #include "python_phone_numbers.h"
+#include "codes_beside_numbers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QTest>
 
@@ -360,6 +366,104 @@ private slots:
         QCOMPARE(read.size(), asked.size());
         for (int i = 0; i < asked.size(); ++i)
             QVERIFY2(read.at(i).toObject().value(u"known").toBool() == cases[i].known, cases[i].written);
+    }
+
+    // A code of letters and digits is never dialled, in any home: its
+    // letters stand first or between its digits, not as a vanity number's
+    // word after them; it is refused, and told why.
+    void codesAreNoNumbers_data()
+    {
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("refusal");
+        for (const CodesBesideNumbers::Home &home : CodesBesideNumbers::homes())
+            for (const CodesBesideNumbers::Code &code : CodesBesideNumbers::codes())
+                QTest::addRow("%s, %s", code.kind, qPrintable(home.region)) << home.prefix << code.written << code.refusal;
+        // One letter after a complete number is no label.
+        QTest::newRow("one letter after a complete number")
+            << u"+39"_qs << u"+39 333 1234567 A"_qs << WrittenNumbers::undialable(u"A"_qs, 14);
+    }
+
+    void codesAreNoNumbers()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, written);
+        QFETCH(QString, refusal);
+        HomePrefix = home;
+        const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(written);
+        QCOMPARE(cleaned.refusal, refusal);
+        QCOMPARE(cleaned.note, QString());
+        QVERIFY(!cleaned.keypadWord);
+    }
+
+    // Vanity numbers and the common forms of each home stay the numbers
+    // they were.
+    void vanityAndCommonNumbersStay_data()
+    {
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("keypad");
+        for (const CodesBesideNumbers::Vanity &row : CodesBesideNumbers::vanityNumbers())
+            QTest::addRow("%s, %s", qPrintable(row.written), qPrintable(row.home)) << row.home << row.written << row.number << true;
+        for (const CodesBesideNumbers::Common &row : CodesBesideNumbers::commonNumbers())
+            QTest::addRow("%s, %s", qPrintable(row.written), qPrintable(row.home)) << row.home << row.written << row.number << false;
+    }
+
+    void vanityAndCommonNumbersStay()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, written);
+        QFETCH(QString, number);
+        QFETCH(bool, keypad);
+        HomePrefix = home;
+        const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(written);
+        QCOMPARE(cleaned.refusal, QString());
+        QCOMPARE(cleaned.number, number);
+        QCOMPARE(cleaned.keypadWord, keypad);
+        QCOMPARE(cleaned.note.contains(WrittenNumbers::letters), keypad);
+    }
+
+    // As Debian's python3-phonenumbers reads them: the keypad's digits of
+    // some codes are numbers it knows in each of the five homes (so the
+    // library alone cannot tell a code from a number: their letters' place
+    // does), and every vanity number and common form is dialled as a
+    // number it knows in its home.
+    void codesAndNumbersAsPythonReadsThem()
+    {
+        QJsonArray asked;
+        for (const CodesBesideNumbers::Home &home : CodesBesideNumbers::homes())
+            for (const CodesBesideNumbers::Code &code : CodesBesideNumbers::codes())
+                asked.append(QJsonArray{home.region, code.written});
+        const qsizetype codes = asked.size();
+        const auto regionOf = [](const QString &prefix) {
+            for (const CodesBesideNumbers::Home &home : CodesBesideNumbers::homes())
+                if (home.prefix == prefix)
+                    return home.region;
+            return QString();
+        };
+        QStringList dialled;
+        for (const CodesBesideNumbers::Vanity &row : CodesBesideNumbers::vanityNumbers()) {
+            asked.append(QJsonArray{regionOf(row.home), row.number});
+            dialled << row.written;
+        }
+        for (const CodesBesideNumbers::Common &row : CodesBesideNumbers::commonNumbers()) {
+            asked.append(QJsonArray{regionOf(row.home), row.number.section(u'P', 0, 0)});
+            dialled << row.written;
+        }
+        PYTHON_WITH_OR_SKIP(python, "phonenumbers");
+        const QJsonArray read = TestSupport::phoneNumbersOfPython(python, asked);
+        QCOMPARE(read.size(), asked.size());
+        QMap<QString, QStringList> known;
+        for (qsizetype i = 0; i < codes; ++i)
+            if (read.at(i).toObject().value(u"known").toBool())
+                known[asked.at(i).toArray().at(0).toString()] << asked.at(i).toArray().at(1).toString();
+        for (const CodesBesideNumbers::Home &home : CodesBesideNumbers::homes())
+            QVERIFY2(!known.value(home.region).isEmpty(), qPrintable(home.region));
+        for (auto it = known.cbegin(); it != known.cend(); ++it)
+            qInfo("%s: the library knows the keypad's digits of %s", qPrintable(it.key()), qPrintable(it.value().join(u", "_qs)));
+        for (qsizetype i = codes; i < asked.size(); ++i)
+            QVERIFY2(read.at(i).toObject().value(u"known").toBool(), qPrintable(dialled.at(i - codes)));
     }
 
     // A text is read as it shows before its characters are: a compatibility

@@ -28,6 +28,9 @@ inline QString changed(const QString &written, const QString &number, const QStr
 inline const QString nationalPrefix = QStringLiteral("the national prefix left out after the country code");
 inline const QString extension = QStringLiteral("the extension dialled after a pause");
 inline const QString letters = QStringLiteral("letters as the keypad's digits");
+inline const QString codeLetters = QStringLiteral(
+    "letters before or between the digits, as a code has them: a phone dials letters only as a word after a number's "
+    "digits (as in \u201c0800 FLOWERS\u201d)");
 inline const QString unknownNationalPrefix =
     QStringLiteral("the \u201c(0)\u201d after the country code kept, though no number of that country is written so");
 
@@ -135,7 +138,10 @@ inline QList<Row> rows()
         note("label after a short number", u"112 HOME"_qs, u"112"_qs, label(u"HOME"_qs)),
         note("label after an incomplete number", u"+43 1 12345 HOME"_qs, u"+43112345"_qs, label(u"HOME"_qs)),
         note("label after a keypad word", u"0800-FLOWERS HOME"_qs, u"08003569377"_qs, letters + u"; "_qs + label(u"HOME"_qs)),
-        refused("a word between numbers", u"+39 06 1234 5678 PIN 1234"_qs, u"+390612345678PIN1234"_qs, undialable(u"P"_qs, 14)),
+        refused("a word between numbers", u"+39 06 1234 5678 PIN 1234"_qs, u"+390612345678PIN1234"_qs, codeLetters),
+        // Codes of letters and digits are never dialled.
+        refused("an order number", u"ORD-2024-12345"_qs, u"ORD202412345"_qs, codeLetters),
+        refused("a national insurance number", u"AB 12 34 56 C"_qs, u"AB123456C"_qs, codeLetters),
         // Pauses and waits, however many, are never letters.
         note("three commas", u"0612345678,,,1234"_qs, u"0612345678PPP1234"_qs),
         note("three commas after blanks", u"+1 555 123 4567 ,,, 1234"_qs, u"+15551234567PPP1234"_qs),

@@ -79,6 +79,21 @@ bool cardNumber(const QString &digits)
     return sum % 10 == 0;
 }
 
+// A French social security number (NIR): 15 digits, the first the sex
+// (1 or 2, 3, 4, 7 or 8 for a temporary one), then the year, the month of
+// birth (01 to 12, or 20 to 42 and 50 to 99 where it is not known), the
+// place and the order, and a key of two digits: 97 less the first 13
+// digits modulo 97 ("1 85 05 78 006 084 91").
+bool frenchSocialSecurityNumber(const QString &digits)
+{
+    if (digits.size() != 15 || !QStringView(u"123478").contains(digits[0]))
+        return false;
+    const int month = QStringView(digits).sliced(3, 2).toInt();
+    if (month < 1 || (month > 12 && month < 20) || (month > 42 && month < 50))
+        return false;
+    return 97 - QStringView(digits).first(13).toLongLong() % 97 == QStringView(digits).sliced(13).toInt();
+}
+
 // `v` is written in the form of something that is no number, and the
 // library knows no number in its digits.
 bool writtenAsSomethingElse(const QString &v)
@@ -90,7 +105,7 @@ bool writtenAsSomethingElse(const QString &v)
                 digits += c;
     } else {
         digits = digitsOfGroups(v);
-        if (!isbn13(digits) && !cardNumber(digits))
+        if (!isbn13(digits) && !cardNumber(digits) && !frenchSocialSecurityNumber(digits))
             return false;
     }
     return !Modulo1::KnownToTheLibrary(digits);

@@ -37,6 +37,7 @@
 #include "linear_time.h"
 #include "corpus_contacts.h"
 #include "python_phone_numbers.h"
+#include "codes_beside_numbers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -2003,6 +2004,11 @@ private slots:
         for (const auto &[home, region] : {std::pair{"", ""}, std::pair{"+39", "IT"}, std::pair{"+44", "GB"}})
             for (const auto &n : noNumbers)
                 QTest::addRow("%s, home %s", n.tag, *region ? region : "none") << home << region << n.value << false;
+        // A French social security number, its key right, in groups or not.
+        for (const auto &[home, region] : {std::pair{"", ""}, std::pair{"+33", "FR"}, std::pair{"+49", "DE"}, std::pair{"+43", "AT"},
+                                           std::pair{"+44", "GB"}, std::pair{"+39", "IT"}})
+            for (const char *nir : {"1 85 05 78 006 084 91", "288119234567803", "1 92 01 75 056 123 69"})
+                QTest::addRow("a French social security number %s, home %s", nir, *region ? region : "none") << home << region << nir << false;
         // Numbers as people write them stay numbers.
         const struct {
             const char *home;
@@ -2071,6 +2077,99 @@ private slots:
         // no country the library can know.)
         if (!number || (!value.contains(u' ') && !value.contains(u':') && (!region.isEmpty() || value.startsWith(u'+'))))
             QCOMPARE(read.value(u"known").toBool(), number);
+    }
+
+    // Codes of letters and digits are no phone values in any of five
+    // homes, whatever the library reads in their keypad's digits; the
+    // vanity numbers and the common number forms of those homes are.
+    void codesAreNoPhoneValues_data()
+    {
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("number");
+        for (const CodesBesideNumbers::Home &home : CodesBesideNumbers::homes())
+            for (const CodesBesideNumbers::Code &code : CodesBesideNumbers::codes())
+                QTest::addRow("%s, %s", code.kind, qPrintable(home.region)) << home.prefix << code.written << false;
+        for (const CodesBesideNumbers::Vanity &row : CodesBesideNumbers::vanityNumbers())
+            QTest::addRow("%s, %s", qPrintable(row.written), qPrintable(row.home)) << row.home << row.written << true;
+        for (const CodesBesideNumbers::Common &row : CodesBesideNumbers::commonNumbers())
+            QTest::addRow("%s, %s", qPrintable(row.written), qPrintable(row.home)) << row.home << row.written << true;
+    }
+    void codesAreNoPhoneValues()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, value);
+        QFETCH(bool, number);
+        HomePrefix = home;
+        const auto noHome = qScopeGuard([] { HomePrefix.clear(); });
+        QCOMPARE(readsAsPhoneNumber(value), number);
+        QCOMPARE(isTitleRow({QStringLiteral("Anna Schmidt"), value}), !number);
+    }
+
+    // A column of codes before the phone column, in five homes: the
+    // address book never offers it for "Tel.", which the phone column
+    // takes, and tells the codes as taken by no field; the
+    // phonebook lists the phone numbers alone, no code as a second entry.
+    // A code the user puts into "Tel." all the same is refused, and told why.
+    void codeColumnsAreNoPhoneColumns_data()
+    {
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("codes");  // of Anna, Bruno and Carla
+        const struct {
+            const char *title;
+            QStringList codes;
+        } columns[] = {
+            {"Steuernummer", {"ABC1234DEF", "DE123456789", "St.-Nr. 181/815/08155"}},
+            {"Kennzeichen", {"B-AB 1234", "M-XY 987", "AB-123-CD"}},
+            {"NI number", {"AB123456C", "QQ 12 34 56 C", "JG103759A"}},
+            {"Zone", {"SW1A 1AA", "M1 1AE", "B33 8TH"}},
+            {"Kundennummer", {"CUS-10023", "INV-12345", "ORD-2024-12345"}},
+            {"NIE", {"X1234567L", "Y7654321G", "B12345678"}},
+        };
+        for (const CodesBesideNumbers::Home &home : CodesBesideNumbers::homes())
+            for (const auto &column : columns)
+                QTest::addRow("%s, %s", column.title, qPrintable(home.region)) << home.prefix << column.title << column.codes;
+    }
+    void codeColumnsAreNoPhoneColumns()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, title);
+        QFETCH(QStringList, codes);
+        HomePrefix = home;
+        const auto noHome = qScopeGuard([] { HomePrefix.clear(); });
+        const QStringList names{"Anna Schmidt", "Bruno Weber", "Carla Neri"};
+        const QStringList phones{"+49 30 1234567", "0612 345678", "+44 20 7946 0000"};
+        QString rows = u"["_qs + json({QStringLiteral("Name"), title, QStringLiteral("Telefon")});
+        for (int i = 0; i < 3; ++i)
+            rows += u',' + json({names[i], codes[i], phones[i]});
+        rows += u']';
+        const QString p = path("codes.csv");
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        QVERIFY(pythonWritesCsv(python, p, rows));
+        const PhonebookCandidates listed = readPhonebookCsv(p);
+        QVERIFY(listed.ok);
+        QStringList expected;
+        for (int i = 0; i < 3; ++i)
+            expected << names[i] + u'=' + Modulo1::CleanNumberForPhone(phones[i]).number;
+        QCOMPARE(namesOf(listed), expected);
+        QCOMPARE(listed.notes, QStringList());
+        const CsvTable table = readAddressBookCsv(p);
+        QVERIFY(table.ok);
+        const QList<int> chosen = preselectFields(table.titles, captions(), table.layout);
+        QCOMPARE(chosen, (QList<int>{-1, -1, 2}));
+        for (int i = 0; i < 3; ++i) {
+            QStringList notTaken;
+            AddressBookEntry c = contactFromCsv(table.rows.value(i), columnFieldsOf({true, true, true}, chosen), table.layout, &notTaken);
+            QCOMPARE(c.NumCasa, phones[i]);
+            QCOMPARE(notTaken, QStringList{CardFields::notTakenFields(Modulo1::DisplayNameOf(c), {title + QStringLiteral(": ") + codes[i]})});
+            // Put into "Tel." by the user: refused, and told why.
+            notTaken.clear();
+            c = contactFromCsv(table.rows.value(i), columnFieldsOf({true, true, true}, {-1, 2, -1}), table.layout, &notTaken);
+            QCOMPARE(c.NumCasa, codes[i]);
+            const CardNumbers::Told told = CardNumbers::clean(c, false);
+            QCOMPARE(told.refusals, QStringList{CardNumbers::line(Txt(FirstFieldCaption + 2), CodesBesideNumbers::codeRefusal)});
+        }
     }
 
     // Titles are matched as words: Google's export names its phonetic
