@@ -118,16 +118,16 @@ void tst_link_faults::lateAnswerIsNeverTheNextCommandsAnswer_data()
 
 void tst_link_faults::lateAnswerIsNeverTheNextCommandsAnswer()
 {
-    // The phone answers 4 ticks late: the first command times out after 3;
-    // its answer ("SIEMENS") must not become the model's.
+    // The phone answers a tick after the first command's time-out (of 3
+    // ticks) has run out; its answer ("SIEMENS") must not become the
+    // model's.
     QFETCH(Kind, kind);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
-    link.phone.setReplyDelay(4 * Watchdog::TickMs());
+    LinkFixture::answerAfterTimeout(link.phone, Watchdog::TickMs());
     const AtReply first = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 3, true);
     QCOMPARE(first.outcome, AtOutcome::Timeout);
     QCOMPARE(AtEngine::LateReplies(), 1);
-    link.phone.setReplyDelay(0);
     const AtReply model = Modulo1::SendATReply(QStringLiteral("AT+CGMM"), 6, true);
     QCOMPARE(model.outcome, AtOutcome::Ok);
     QCOMPARE(model.text, QStringLiteral("S45"));
@@ -186,9 +186,8 @@ void tst_link_faults::promptLeftOpenIsClosed()
     // command as message data: Esc closes it first.
     PhoneOnLink link(Kind::Serial);
     QVERIFY(link.open());
-    link.phone.setReplyDelay(4 * Watchdog::TickMs());
+    LinkFixture::answerAfterTimeout(link.phone, 2 * Watchdog::TickMs());
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGW=23"), 2, true).outcome, AtOutcome::Timeout);
-    link.phone.setReplyDelay(0);
     QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMM"), 6, true), QStringLiteral("S45"));
     QVERIFY(link.phone.receivedBytes().contains(QByteArray(1, char(27))));
     QVERIFY(link.phone.receivedData().isEmpty() || link.phone.receivedData().last().isEmpty());
@@ -574,11 +573,14 @@ void tst_link_faults::lateAnswerOfTheEscIsNotTheNextAnswer()
     // its late prompt as late: that OK is not the answer of the command
     // sent next, once the phone is quick again.
     QFETCH(Kind, kind);
-    Watchdog::setTickMsForTests(200); // lateness of whole ticks, whatever the load
+    Watchdog::setTickMsForTests(200);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
+    // The prompt two ticks after the time-out has run out, the Esc's OK
+    // five ticks after the Esc.
     const int late = 5 * Watchdog::TickMs();
     link.phone.setReplyDelay(late);
+    LinkFixture::answerAfterTimeout(link.phone, 2 * Watchdog::TickMs());
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGW=19,2"), 3, true).outcome, AtOutcome::Timeout);
     QTRY_VERIFY_WITH_TIMEOUT(link.phone.receivedBytes().contains(Esc), 4 * late);
     link.phone.setReplyDelay(0);
