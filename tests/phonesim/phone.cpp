@@ -747,11 +747,11 @@ qsizetype Phone::nextPiece(const Item &head, int *gapMs)
     if (cutSeed || (baudRate <= 0 && cutSeedFromEnvironment())) {
         // Mostly short pieces (a byte or two, a few, about a line), now and
         // then the rest whole; a small gap after one piece in four.
-        static constexpr int Sizes[] = {2, 8, 32};
-        const quint32 kind = cutRandom.bounded(4u);
+        static constexpr int Sizes[] = {2, 2, 8, 8, 32};
+        const quint32 kind = cutRandom.bounded(6u);
         if (cutRandom.bounded(4u) == 0)
             *gapMs = 1 + int(cutRandom.bounded(3u));
-        return kind == 3 ? size : std::min<qsizetype>(size, 1 + cutRandom.bounded(Sizes[kind]));
+        return kind == 5 ? size : std::min<qsizetype>(size, 1 + cutRandom.bounded(Sizes[kind]));
     }
     if (baudRate <= 0 || head.burst)
         return size;

@@ -179,6 +179,15 @@ void answerAfterTimeout(PhoneSim::Phone &phone, int afterMs, const std::function
     watch->start();
 }
 
+void answerAfterTimeouts(PhoneSim::Phone &phone, const std::function<bool(const QByteArray &)> &late, int afterMs)
+{
+    // The phone takes the line before it answers it: its answer is held.
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone, late, afterMs](const QByteArray &line) {
+        if (late(line))
+            answerAfterTimeout(phone, afterMs);
+    });
+}
+
 void releaseHeldAnswersAfterEachTimeout(PhoneSim::Phone &phone, int afterMs)
 {
     // The watchdog's own handler runs first: a tick that ran the count out

@@ -105,6 +105,11 @@ public:
 // phone is told to go on (resumeAnswers) before.
 void answerAfterTimeout(PhoneSim::Phone &phone, int afterMs, const std::function<void()> &released = nullptr);
 
+// answerAfterTimeout for every line the phone takes for which `late`
+// holds (a command line, as Phone::lineReceived gives it), from now on
+// while the phone lives.
+void answerAfterTimeouts(PhoneSim::Phone &phone, const std::function<bool(const QByteArray &)> &late, int afterMs);
+
 // From now on, whenever the program's watchdog runs out (a command's or a
 // line probe's limit has passed, to the watchdog's own count), what the
 // phone holds (Phone::holdAnswers) goes out `afterMs` later on its own

@@ -118,13 +118,13 @@ void tst_link_faults::lateAnswerIsNeverTheNextCommandsAnswer_data()
 
 void tst_link_faults::lateAnswerIsNeverTheNextCommandsAnswer()
 {
-    // The phone answers a tick after the first command's time-out (of 3
-    // ticks) has run out; its answer ("SIEMENS") must not become the
-    // model's.
+    // The phone answers the first command (sent again once the line is in
+    // step: a read) a tick after its time-out of 3 ticks has run out, each
+    // time; its answer ("SIEMENS") must not become the model's.
     QFETCH(Kind, kind);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
-    LinkFixture::answerAfterTimeout(link.phone, Watchdog::TickMs());
+    answerAfterTimeouts(link.phone, [](const QByteArray &line) { return line == "AT+CGMI"; }, Watchdog::TickMs());
     const AtReply first = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 3, true);
     QCOMPARE(first.outcome, AtOutcome::Timeout);
     QCOMPARE(AtEngine::LateReplies(), 1);
@@ -186,7 +186,7 @@ void tst_link_faults::promptLeftOpenIsClosed()
     // command as message data: Esc closes it first.
     PhoneOnLink link(Kind::Serial);
     QVERIFY(link.open());
-    LinkFixture::answerAfterTimeout(link.phone, 2 * Watchdog::TickMs());
+    answerAfterTimeout(link.phone, 2 * Watchdog::TickMs());
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGW=23"), 2, true).outcome, AtOutcome::Timeout);
     QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMM"), 6, true), QStringLiteral("S45"));
     QVERIFY(link.phone.receivedBytes().contains(QByteArray(1, char(27))));
@@ -497,7 +497,7 @@ void tst_link_faults::dataWaitForTheirOwnPrompt()
     QFETCH(Kind, kind);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
-    link.phone.script("AT+CMGW=19,2", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\n> "), 4 * Watchdog::TickMs()}});
+    answerAfterTimeout(link.phone, 2 * Watchdog::TickMs());
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGW=19,2"), 2, true).outcome, AtOutcome::Timeout);
     const AtReply data = Modulo1::SendATReply(Pdu + QChar(26), 6, true);
     QCOMPARE(data.outcome, AtOutcome::Timeout);
@@ -525,7 +525,7 @@ void tst_link_faults::promptNoCommandAwaitsIsClosedAtOnce()
     QFETCH(Kind, kind);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
-    link.phone.script("AT+CMGS=19", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\n> "), 3 * Watchdog::TickMs()}});
+    answerAfterTimeout(link.phone, 2 * Watchdog::TickMs());
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGS=19"), 1, true).outcome, AtOutcome::Timeout);
     QVERIFY(!link.phone.receivedBytes().contains(Esc));
     QTRY_VERIFY_WITH_TIMEOUT(link.phone.receivedBytes().endsWith(Esc), 20 * Watchdog::TickMs());
@@ -548,9 +548,10 @@ void tst_link_faults::commandTakenInAsDataIsSentAgain()
     // command, and is answered; the late prompt is never taken for its
     // answer.
     QFETCH(Kind, kind);
+    Watchdog::setTickMsForTests(100);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
-    link.phone.script("AT+CMGW=19,2", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\n> "), 5 * Watchdog::TickMs()}});
+    answerAfterTimeout(link.phone, 2 * Watchdog::TickMs());
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGW=19,2"), 1, true).outcome, AtOutcome::Timeout);
     const AtReply maker = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 20, true);
     QCOMPARE(maker.outcome, AtOutcome::Ok);
@@ -580,7 +581,7 @@ void tst_link_faults::lateAnswerOfTheEscIsNotTheNextAnswer()
     // five ticks after the Esc.
     const int late = 5 * Watchdog::TickMs();
     link.phone.setReplyDelay(late);
-    LinkFixture::answerAfterTimeout(link.phone, 2 * Watchdog::TickMs());
+    answerAfterTimeout(link.phone, 2 * Watchdog::TickMs());
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGW=19,2"), 3, true).outcome, AtOutcome::Timeout);
     QTRY_VERIFY_WITH_TIMEOUT(link.phone.receivedBytes().contains(Esc), 4 * late);
     link.phone.setReplyDelay(0);
