@@ -818,8 +818,10 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
         } else {
             if (watching && !Watchdog::IsArmed())
                 break; // its limit ran out: silence
-            if (leftMs <= 0)
-                break;
+            // The watchdog ends a silent wait, so that the silence is a
+            // strike: on a machine too busy to let it tick on time its count
+            // lags the deadline, and a deadline passed leaves it its last
+            // second.
             watch(leftMs);
         }
         pump(loop);

@@ -736,22 +736,25 @@ void Phone::setRandomCuts(std::optional<quint32> seed)
         cutRandom.seed(*seed);
 }
 
-qsizetype Phone::nextPiece(const Item &head, int *gapMs)
+qsizetype Phone::nextPiece(const Item &head, int *gapMs, bool *yield)
 {
     const qsizetype size = head.bytes.size();
     *gapMs = 0;
+    *yield = false;
     if (chunkBytes > 0) {
         *gapMs = chunkGapMs;
         return std::min<qsizetype>(size, chunkBytes);
     }
     if (cutSeed || (baudRate <= 0 && cutSeedFromEnvironment())) {
-        // Mostly short pieces (a byte or two, a few, about a line), now and
-        // then the rest whole; a small gap after one piece in four.
-        static constexpr int Sizes[] = {2, 2, 8, 8, 32};
-        const quint32 kind = cutRandom.bounded(6u);
-        if (cutRandom.bounded(4u) == 0)
-            *gapMs = 1 + int(cutRandom.bounded(3u));
-        return kind == 5 ? size : std::min<qsizetype>(size, 1 + cutRandom.bounded(Sizes[kind]));
+        // Short pieces (a few bytes, about a line) or, one time in five, the
+        // rest whole; after each the client may read (the pump gives the
+        // event loop its turn), after one in eight only a millisecond or
+        // two later.
+        *yield = true;
+        const quint32 kind = cutRandom.bounded(5u);
+        if (cutRandom.bounded(8u) == 0)
+            *gapMs = 1 + int(cutRandom.bounded(2u));
+        return kind == 4 ? size : std::min<qsizetype>(size, 1 + cutRandom.bounded(kind < 2 ? 4 : 32));
     }
     if (baudRate <= 0 || head.burst)
         return size;
@@ -779,7 +782,8 @@ void Phone::pump()
             return;
         }
         int gapMs = 0;
-        const qsizetype n = nextPiece(head, &gapMs);
+        bool yield = false;
+        const qsizetype n = nextPiece(head, &gapMs, &yield);
         const QByteArray slice = head.bytes.left(n);
         head.bytes.remove(0, n);
         const bool more = !head.bytes.isEmpty();
@@ -791,6 +795,10 @@ void Phone::pump()
         if (more || !queue.isEmpty())
             busyUntilMs += gapMs;
         emit output(slice);
+        if (yield && !queue.isEmpty()) {
+            pumpTimer.start(int(std::max<qint64>(0, busyUntilMs - t)));
+            return;
+        }
     }
 }
 

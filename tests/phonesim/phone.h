@@ -113,8 +113,9 @@ public:
     static constexpr int RealFinalSplitMs = 5;
     static constexpr int RealBaudRate = 115200;
     // Every piece of output cut at random byte boundaries (a piece of a
-    // byte or two, of a few, of a line's worth, or the rest whole), with a
-    // gap of 0 to 3 ms after some of them, drawn from `seed`: for tests of
+    // few bytes, of about a line, or the rest whole), the client free to
+    // read between any two, a gap of a millisecond or two after some of
+    // them, drawn from `seed`: for tests of
     // meaning, where no cut may change what an answer says. The bit rate,
     // when set, still paces the pieces; explicit chunking (setChunking)
     // comes first. std::nullopt turns it off.
@@ -303,8 +304,9 @@ private:
     void enqueueReply(const QByteArray &bytes, int delayMs, bool withGarbage = true);
     void pump();
     // How many bytes of the item at the head of the queue go out in the
-    // next piece, and the gap after it.
-    qsizetype nextPiece(const Item &head, int *gapMs);
+    // next piece, the gap after it, and whether the client may read before
+    // the next piece goes.
+    qsizetype nextPiece(const Item &head, int *gapMs, bool *yield);
     void takeArrived();
     qint64 now() const { return clock.elapsed(); }
 

@@ -12,6 +12,7 @@
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
 #include "link/indications.h"
+#include "link/line_probe.h"
 #include "link/link_state.h"
 #include "link/operation_stops.h"
 #include "link/wait_window.h"
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <utility>
@@ -103,6 +105,8 @@ private slots:
     void cancelBeforeADialIsKept();
     void watchdogStrikes_data();
     void watchdogStrikes();
+    void probesSilenceIsAStrikeOnAHeldUpMachine_data();
+    void probesSilenceIsAStrikeOnAHeldUpMachine();
     void secondStrikeOfACommandWarns_data();
     void secondStrikeOfACommandWarns();
     void lateProbeAnswerIsNoReply_data();
@@ -594,6 +598,39 @@ void tst_at_engine::watchdogStrikes()
     QCOMPARE(prompts.shown.last().icon, Prompts::Icon::Critical);
     QCOMPARE(prompts.shown.last().title, QStringLiteral("Marenta S45"));
     QVERIFY(Txt(100).startsWith(QStringLiteral("Unable to connect to phone.")));
+}
+
+void tst_at_engine::probesSilenceIsAStrikeOnAHeldUpMachine_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::addRow("%s", n.constData()) << k; });
+}
+
+void tst_at_engine::probesSilenceIsAStrikeOnAHeldUpMachine()
+{
+    // The program is held up for four ticks across the end of the line
+    // probe's wait (a machine with every core busy): the watchdog loses the
+    // seconds it could not tick (it counts a second only when it ticks),
+    // while the probe's deadline runs on. The silence still ends through
+    // the watchdog, as one strike.
+    QFETCH(Kind, kind);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    const int tick = 50;
+    Watchdog::setTickMsForTests(tick);
+    Connected = true;
+    TimeoutHits = 0;
+    link.phone.setSilent(true);
+    QObject context;
+    QObject::connect(&link.phone, &Phone::lineReceived, &context, [tick](const QByteArray &line) {
+        if (line.startsWith(ProbeStart))
+            QTimer::singleShot((LineProbe::OwnSeconds - 1) * tick - tick / 2, [tick] { QThread::msleep(4 * tick); });
+    });
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true);
+    QCOMPARE(reply.outcome, AtOutcome::Timeout);
+    QCOMPARE(TimeoutHits, qint16(1));
+    QVERIFY(logText().contains(QStringLiteral("timeout! [0]")));
+    QVERIFY(AtEngine::PhoneSilent());
 }
 
 void tst_at_engine::secondStrikeOfACommandWarns_data()

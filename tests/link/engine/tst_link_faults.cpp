@@ -667,6 +667,9 @@ void tst_link_faults::replyThatNeverEndsIsNoAnswer()
         sent += line.size();
     });
     link.phone.script("AT+CGMI", QByteArray());
+    // Each part of the stream goes out whole as it is made, the pieces of a
+    // run with random cuts too: the stream is the phone's fastest.
+    link.phone.setChunking(8192, 0);
     stream.start(everyMs);
     // Were the ceilings missing, the wait would last as long as the stream.
     QTimer streamEnd;
