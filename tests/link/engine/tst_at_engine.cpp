@@ -311,9 +311,12 @@ void tst_at_engine::silenceStandsUntilThePhoneIsHeard()
     QFETCH(Kind, kind);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
+    Watchdog::setTickMsForTests(100);
     Connected = true;
 
-    link.phone.setReplyDelay(3 * Watchdog::TickMs());
+    // AT+CSQ answered a tick after the program has given up on it (what
+    // the phone says next waits behind it), during the probe's wait.
+    LinkFixture::answerAfterTimeouts(link.phone, [](const QByteArray &line) { return line == "AT+CSQ"; }, Watchdog::TickMs());
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 2, true).outcome, AtOutcome::Ok);
     QVERIFY(!AtEngine::PhoneSilent());
 
@@ -325,7 +328,7 @@ void tst_at_engine::silenceStandsUntilThePhoneIsHeard()
     QVERIFY(!AtEngine::PhoneSilent());
     link.phone.clearScripts();
 
-    link.phone.setFastTiming();
+    QObject::disconnect(&link.phone, &Phone::lineReceived, &link.phone, nullptr);
     link.phone.setSilent(true);
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true).outcome, AtOutcome::Timeout);
     QVERIFY(AtEngine::PhoneSilent());
@@ -915,12 +918,21 @@ void tst_at_engine::probeAnswerLookalikesAreReplyText()
 
 // Counts the watchdog's ticks from the program's write that starts with
 // `from` to the next write that starts with `to` (the program's own clock:
-// the ticks it waited, however slow the machine).
+// the ticks it waited, however slow the machine); with `sinceLastChunk`,
+// from the last piece of text the program received in between.
 class TicksBetweenWrites
 {
 public:
-    TicksBetweenWrites(const QByteArray &from, const QByteArray &to)
+    TicksBetweenWrites(const QByteArray &from, const QByteArray &to, bool sinceLastChunk = false)
     {
+        if (sinceLastChunk) {
+            const auto heard = [this] {
+                if (counting)
+                    ticks = 0;
+            };
+            QObject::connect(&Link::MSComm1(), &SerialPort::OnComm, &context, heard);
+            QObject::connect(&Link::Sock(), &TcpLink::DataArrival, &context, heard);
+        }
         const auto note = [this, from, to](const QByteArray &bytes) {
             if (!counting && !ended && bytes.startsWith(from))
                 counting = true;
@@ -1098,14 +1110,13 @@ void tst_at_engine::pauseInsideAnAnswerIsASilence()
     TimeoutHits = 0;
     link.phone.script(read, begun);
     link.phone.setSilentAfter(1); // the read is the last line it answers
-    TicksBetweenWrites waited(read, QByteArray(1, char(27)));
+    TicksBetweenWrites waited(read, QByteArray(1, char(27)), true);
     TicksBetweenWrites whole(read, "never written");
     const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(read), limit, true);
     QCOMPARE(reply.outcome, AtOutcome::Timeout);
     QCOMPARE(reply.lines.value(0), QString::fromLatin1(begun.trimmed()));
     QVERIFY(waited.ended);
-    // The pause counts from the answer's first line, which comes within a
-    // tick of the write.
+    // The pause counts from the last piece of the answer's first line.
     QVERIFY2(waited.ticks >= AtResults::FirstAnswerSeconds && waited.ticks <= AtResults::FirstAnswerSeconds + 1,
              qPrintable(QString::number(waited.ticks)));
     QVERIFY2(whole.ticks <= 2 * AtResults::FirstAnswerSeconds + 2, qPrintable(QString::number(whole.ticks)));
