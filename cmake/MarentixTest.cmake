@@ -1,10 +1,17 @@
-# marentix_add_test(<name> SOURCES <files...> [UI] [LIBS <libs...>] [TIMEOUT <s>])
+# marentix_add_test(<name> SOURCES <files...> [UI] [LIBS <libs...>] [TIMEOUT <s>]
+#                   [CUT_SEEDS <seeds...>])
 #
 # One Qt Test class per topic, one ctest entry per class. Every test runs
 # offscreen, in a fixed time zone with daylight saving, with a program
 # folder, a settings folder and a runtime folder of its own below the build
 # tree, so no test touches the user's real files and no two tests share
 # state.
+#
+# CUT_SEEDS runs the test once more for each seed, as <name>_cuts_<seed>,
+# with the simulated phone's output cut at random byte boundaries from that
+# seed wherever the test has it sent at once (MARENTIX_PHONE_CUTS,
+# tests/phonesim/phone.h): for tests whose meaning must not depend on how
+# the phone's bytes are cut into reads.
 #
 # <name> is also an interface target holding what the test needs beyond the
 # defaults: `target_include_directories(<name> INTERFACE ...)` and
@@ -39,7 +46,7 @@ set(MARENTIX_TEST_PRELUDE_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TestPrelude.cmake")
 set(MARENTIX_TESTS_PER_UNIT 16 CACHE STRING "Test files compiled together in one unit")
 
 function(marentix_add_test name)
-    cmake_parse_arguments(T "UI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "UI" "TIMEOUT" "SOURCES;LIBS;CUT_SEEDS" ${ARGN})
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE marentix_core Qt6::Test ${T_LIBS})
     if(T_UI)
@@ -95,22 +102,31 @@ function(marentix_add_test name)
     endif()
 
     set_property(GLOBAL PROPERTY MARENTIX_PROGRAM_OF_${name} ${program})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 120)
+    endif()
+    _marentix_register_test(${name} "${command}" ${T_TIMEOUT} "")
+    foreach(seed ${T_CUT_SEEDS})
+        _marentix_register_test(${name}_cuts_${seed} "${command}" ${T_TIMEOUT} "MARENTIX_PHONE_CUTS=${seed}")
+    endforeach()
+endfunction()
+
+# One ctest entry running `command`, in a home of its own below the build
+# tree, with `extra_environment` (a list) beside the common one.
+function(_marentix_register_test name command timeout extra_environment)
     add_test(NAME ${name} COMMAND ${command})
     set(home "${MARENTIX_TEST_ROOT}/${name}")
     file(MAKE_DIRECTORY "${home}/program" "${home}/config" "${home}/data" "${home}/cache" "${home}/runtime")
     file(CHMOD "${home}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-    if(NOT T_TIMEOUT)
-        set(T_TIMEOUT 120)
-    endif()
     # Qt Test's own limit on a test function is the test's time-out as well.
     # Its watchdog may miss the step from one data row to the next (it is
     # woken, but the next row has begun before it looks), and then counts
     # its 300 s over several rows: a test of long rows on a busy machine was
     # stopped in a row only seconds old. Left at its default it stops a
     # test before ctest does only by such a miscount.
-    set_tests_properties(${name} PROPERTIES
-        TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${T_TIMEOUT}000;QT_QPA_PLATFORM=offscreen;TZ=Europe/Rome;LC_ALL=C.UTF-8;MARENTIX_HOME=${home}/program;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime;MARENTIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};MARENTIX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    set(environment "QTEST_FUNCTION_TIMEOUT=${timeout}000;QT_QPA_PLATFORM=offscreen;TZ=Europe/Rome;LC_ALL=C.UTF-8;MARENTIX_HOME=${home}/program;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime;MARENTIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};MARENTIX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    list(APPEND environment ${extra_environment})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${environment}")
 endfunction()
 
 # marentix_test_programs(<var> <tests...>): the programs that hold the

@@ -886,8 +886,10 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
                 answerStopped = answerPastLimit;
                 break;
             }
-            if (left <= 0)
-                break;
+            // The watchdog ends a silent wait, so that the silence is a
+            // strike: on a machine too busy to let it tick on time its count
+            // lags the deadline, and a deadline passed leaves it its last
+            // second.
             watch(left);
         }
         pump(loop);

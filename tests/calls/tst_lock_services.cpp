@@ -194,9 +194,10 @@ private slots:
         Prompts::ScriptedPrompts prompts;
         LockStates[1] = {0, 1, 1};
         LocksLoaded = true;
-        bench.link.phone.setReplyDelay(8 * TickMs);
+        // The set answered two ticks after the program has given up on it.
+        LinkFixture::answerAfterTimeouts(bench.link.phone, [](const QByteArray &line) { return line.startsWith("AT+CLCK="); }, 2 * TickMs);
         QVERIFY(!Modulo1::SetLock(1, 1, QStringLiteral("1234")));
-        bench.link.phone.setReplyDelay(0);
+        QObject::disconnect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &bench.link.phone, nullptr);
         QVERIFY(LostAnswers::AnyUnknown());
         QCOMPARE(prompts.shown.size(), 1);
         QVERIFY2(prompts.shown.first().text.startsWith(Txt(963)), qPrintable(prompts.shown.first().text));

@@ -162,9 +162,9 @@ private slots:
         w->ShowBlocchi();
         select(0);
         PhoneSim::Phone &phone = bench.link.phone;
-        QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone](const QByteArray &line) {
-            phone.setReplyDelay(line == "AT+CLCK=\"CS\",1" ? 8 * TickMs : 0);
-        });
+        // The keypad lock answered two ticks after the program has given up
+        // on it, every other line at once.
+        LinkFixture::answerAfterTimeouts(phone, [](const QByteArray &line) { return line == "AT+CLCK=\"CS\",1"; }, 2 * TickMs);
         w->CambiaBlocco();
         QCOMPARE(prompts->shown.size(), 1);
         QVERIFY2(prompts->shown.first().text.startsWith(Txt(963)), qPrintable(prompts->shown.first().text));

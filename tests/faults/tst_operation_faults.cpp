@@ -1162,8 +1162,15 @@ void applyFault(Cell &c, const Operation &op)
         onStrike(c, op, false, [&phone] { QTimer::singleShot(0, &phone, [&phone] { phone.cutLine(); }); });
         break;
     case Fault::PastTimeout:
-        // The time-out the engine armed for the line the phone takes.
-        onStrike(c, op, true, [&phone, t] { phone.setReplyDelay((Watchdog::Tag() + 1) * t); });
+        if (op.obexStrikeAfter > 0) {
+            // The time-out the engine armed for the line the phone takes.
+            onStrike(c, op, true, [&phone, t] { phone.setReplyDelay((Watchdog::Tag() + 1) * t); });
+            break;
+        }
+        // Each line's answer a second after the program has given up on it:
+        // held until the watchdog's next expiry, whatever the machine's load.
+        LinkFixture::releaseHeldAnswersAfterEachTimeout(phone, t);
+        onStrike(c, op, true, [&phone] { phone.holdAnswers(); });
         break;
     case Fault::PollWaiting:
         // The battery poll's question goes unanswered (see runUnderFault).
@@ -1174,9 +1181,10 @@ void applyFault(Cell &c, const Operation &op)
         // time-out the engine armed; every other line answered at once.
         phone.script(op.refusedLate, "\r\nERROR\r\n", 1, PhoneSim::Phone::Match::Prefix);
         QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&c, &phone, at = op.refusedLate, t](const QByteArray &line) {
-            const bool refused = line.startsWith(at);
-            c.struck = c.struck || refused;
-            phone.setReplyDelay(refused ? (Watchdog::Tag() + 2) * t : 0);
+            if (!line.startsWith(at))
+                return;
+            c.struck = true;
+            LinkFixture::answerAfterTimeout(phone, 2 * t);
         });
         break;
     case Fault::PollLate:
@@ -1234,8 +1242,12 @@ void applyFault(Cell &c, const Operation &op)
 
 void clearFault(Cell &c)
 {
-    // What the phone has on its way stays on its way, late as it is.
+    // What the phone has on its way stays on its way, late as it is (what
+    // it holds a second after now).
     PhoneSim::Phone &phone = c.phone();
+    if (phone.holdingAnswers())
+        phone.resumeAnswers(c.tickMs);
+    QObject::disconnect(&Watchdog::TimerOUT(), nullptr, &phone, nullptr);
     phone.setSilentAfter(-1);
     phone.setCutAfter(-1);
     phone.setSilent(false);

@@ -196,22 +196,19 @@ private:
     }
 
     // The phone answers the next command line that starts with `prefix`
-    // two of the program's seconds after the time-out it armed (on the
-    // phone's own clock), with `refusal` when one is given; the command
-    // after it is answered at once again.
+    // two of the program's seconds after the program has given up on it,
+    // with `refusal` when one is given; the commands after it are answered
+    // at once.
     void answerLate(const QByteArray &prefix, const QByteArray &refusal = {})
     {
         if (!refusal.isEmpty())
             link->phone.script(prefix, refusal, 1, PhoneSim::Phone::Match::Prefix);
-        auto struck = std::make_shared<int>(0);
+        auto struck = std::make_shared<bool>(false);
         connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [this, prefix, struck](const QByteArray &line) {
-            if (*struck == 1) {
-                link->phone.setReplyDelay(0);
-                *struck = 2;
-            } else if (*struck == 0 && line.startsWith(prefix)) {
-                link->phone.setReplyDelay((Watchdog::Tag() + 2) * TickMs);
-                *struck = 1;
-            }
+            if (*struck || !line.startsWith(prefix))
+                return;
+            *struck = true;
+            LinkFixture::answerAfterTimeout(link->phone, 2 * TickMs);
         });
     }
 

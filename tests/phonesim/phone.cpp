@@ -172,9 +172,27 @@ bool findFinalResult(const QByteArray &bytes, qsizetype *lineStart, qsizetype *t
 
 } // namespace
 
+std::optional<quint32> Phone::cutSeedFromEnvironment()
+{
+    static const std::optional<quint32> seed = [] () -> std::optional<quint32> {
+        bool ok = false;
+        const quint32 value = qEnvironmentVariable("MARENTIX_PHONE_CUTS").toUInt(&ok);
+        if (!ok)
+            return std::nullopt;
+        qInfo("The simulated phone cuts its output at random, seed %u (MARENTIX_PHONE_CUTS=%u reproduces it)", value,
+              value);
+        return value;
+    }();
+    return seed;
+}
+
 Phone::Phone(const ModelProfile &profile, QObject *parent)
     : QObject(parent), model(profile)
 {
+    // Each phone draws its cuts from the seed's start: a test run alone
+    // meets the cuts it met in the whole run.
+    if (const std::optional<quint32> seed = cutSeedFromEnvironment())
+        cutRandom.seed(*seed);
     addAllCommands(table);
     clock.start();
     pumpTimer.setSingleShot(true);
@@ -675,7 +693,7 @@ void Phone::enqueue(const QByteArray &bytes, int delayMs, bool burst)
 {
     if (bytes.isEmpty() || silent)
         return;
-    queue.append({bytes, now() + std::max(0, delayMs), burst});
+    queue.append({bytes, now() + std::max(0, delayMs), burst, holding});
     if (!pumpTimer.isActive())
         pumpTimer.start(0);
 }
@@ -701,29 +719,71 @@ void Phone::resumeAnswers(int afterMs)
 {
     holding = false;
     const qint64 due = now() + std::max(0, afterMs);
-    for (Item &item : queue)
+    for (Item &item : queue) {
+        if (!item.held)
+            continue;
+        item.held = false;
         item.dueMs = std::max(item.dueMs, due);
+    }
     if (!queue.isEmpty())
         pumpTimer.start(0);
 }
 
+void Phone::setRandomCuts(std::optional<quint32> seed)
+{
+    cutSeed = seed;
+    if (seed)
+        cutRandom.seed(*seed);
+}
+
+qsizetype Phone::nextPiece(const Item &head, int *gapMs, bool *yield)
+{
+    const qsizetype size = head.bytes.size();
+    *gapMs = 0;
+    *yield = false;
+    if (chunkBytes > 0) {
+        *gapMs = chunkGapMs;
+        return std::min<qsizetype>(size, chunkBytes);
+    }
+    if (cutSeed || (baudRate <= 0 && cutSeedFromEnvironment())) {
+        // Short pieces (a few bytes, about a line) or, one time in five, the
+        // rest whole; after each the client may read (the pump gives the
+        // event loop its turn), after one in eight only a millisecond or
+        // two later.
+        *yield = true;
+        const quint32 kind = cutRandom.bounded(5u);
+        if (cutRandom.bounded(8u) == 0)
+            *gapMs = 1 + int(cutRandom.bounded(2u));
+        return kind == 4 ? size : std::min<qsizetype>(size, 1 + cutRandom.bounded(kind < 2 ? 4 : 32));
+    }
+    if (baudRate <= 0 || head.burst)
+        return size;
+    // One line as it is produced: the CR LF (or blank lines) before it, its
+    // text and its CR LF, or whatever of it is left; a long one in the
+    // slices the line carries in 5 ms.
+    qsizetype text = 0;
+    while (text < size && (head.bytes.at(text) == '\r' || head.bytes.at(text) == '\n'))
+        ++text;
+    const qsizetype lf = head.bytes.indexOf('\n', text);
+    const qsizetype line = lf < 0 ? size : lf + 1;
+    return std::min<qsizetype>(line, std::max(1, baudRate / 2000));
+}
+
 void Phone::pump()
 {
-    if (holding)
-        return;
     const qint64 t = now();
     while (!queue.isEmpty()) {
         Item &head = queue.first();
+        if (head.held)
+            return; // resumeAnswers() starts the pump again
         const qint64 start = std::max(head.dueMs, busyUntilMs);
         if (start > t) {
             pumpTimer.start(int(start - t));
             return;
         }
-        qsizetype n = head.bytes.size();
-        if (chunkBytes > 0)
-            n = std::min<qsizetype>(n, chunkBytes);
-        else if (baudRate > 0 && !head.burst)
-            n = std::min<qsizetype>(n, std::max(1, baudRate / 2000)); // what the line carries in 5 ms
+        int gapMs = 0;
+        bool yield = false;
+        const qsizetype n = nextPiece(head, &gapMs, &yield);
         const QByteArray slice = head.bytes.left(n);
         head.bytes.remove(0, n);
         const bool more = !head.bytes.isEmpty();
@@ -732,9 +792,13 @@ void Phone::pump()
         busyUntilMs = t;
         if (baudRate > 0)
             busyUntilMs += (n * 10000 + baudRate - 1) / baudRate;
-        if (chunkBytes > 0 && (more || !queue.isEmpty()))
-            busyUntilMs += chunkGapMs;
+        if (more || !queue.isEmpty())
+            busyUntilMs += gapMs;
         emit output(slice);
+        if (yield && !queue.isEmpty()) {
+            pumpTimer.start(int(std::max<qint64>(0, busyUntilMs - t)));
+            return;
+        }
     }
 }
 

@@ -25,12 +25,23 @@
 //   - OBEX after "AT^SQWE=3" or "AT^SBFB=1" on the models that have it is
 //     spoken by the OBEX front end (obex_front_end.h), which takes the line
 //     over while the phone keeps silent.
-// Timing: by default as a real phone, about 40 ms from the command's CR to
-// its reply, the final result's closing CR LF sent on its own a few
-// milliseconds after the rest ("\r\nOK" then "\r\n"). The split acts on
-// every reply the phone sends, scripted and data replies included, and can
-// hold back the whole final result line instead of its CR LF. A test that
-// does not test timing sets setFastTiming() (the link fixture does).
+// Timing: by default as a real phone on a 115200 bit/s line: about 40 ms
+// from the command's CR to its reply; each line of the reply goes out as
+// it is produced, one after the other at the line's pace (10 bits a byte:
+// a long line in the slices the line carries in 5 ms), so a client reads
+// an answer in the pieces a real phone's answer comes in; the final
+// result's closing CR LF goes out on its own a few milliseconds after the
+// rest ("\r\nOK" then "\r\n"). The split acts on every reply the phone
+// sends, scripted and data replies included, and can hold back the whole
+// final result line instead of its CR LF. A test that does not test timing
+// sets setFastTiming() (the link fixture does): every reply at once, in
+// one piece. Where meaning is at stake instead, the output can be cut at
+// random byte boundaries, with small random gaps between the pieces
+// (setRandomCuts, seeded): what an answer means must never depend on how
+// its bytes are cut into reads. Started with MARENTIX_PHONE_CUTS set to a
+// seed, every phone whose output would go in one piece cuts it so, from
+// that seed (printed once with qInfo), so a whole test runs under random
+// cuts unchanged.
 // Faults for tests: silence (at once or after N commands: nothing at all
 // goes out, not even what was already on its way), garbage and
 // unsolicited text at any time, garbage before every reply, an indication
@@ -46,6 +57,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QRandomGenerator>
 #include <QTimer>
 
 #include <functional>
@@ -71,7 +83,10 @@ public:
     void setVerbose(bool on) { verboseOn = on; }
     int cmee() const { return cmeeMode; }
     void setCmee(int mode) { cmeeMode = mode; }
-    // Output paced as a serial line of this speed (10 bits a byte); 0: at once.
+    // Both directions paced as a serial line of this speed (10 bits a
+    // byte): what the phone says goes out line by line as it is produced,
+    // what the client writes arrives at that pace. 0: no pacing, each piece
+    // of output at once and whole (unless cut, below), input at once.
     void setBaudRate(int baud) { baudRate = baud; }
     int baud() const { return baudRate; }
     // Milliseconds between a command line's CR and the start of its reply.
@@ -90,11 +105,24 @@ public:
     }
     int finalSplit() const { return finalSplitMs; }
     FinalSplit finalSplitKind() const { return finalSplitWhat; }
-    // No reply delay and no split: for tests that do not test timing.
-    void setFastTiming() { replyDelayMs = 0; finalSplitMs = -1; }
+    // No reply delay, no split and no pacing: for tests that do not test
+    // timing.
+    void setFastTiming() { replyDelayMs = 0; finalSplitMs = -1; baudRate = 0; }
     // The real phone's timing (the default).
     static constexpr int RealReplyDelayMs = 40;
     static constexpr int RealFinalSplitMs = 5;
+    static constexpr int RealBaudRate = 115200;
+    // Every piece of output cut at random byte boundaries (a piece of a
+    // few bytes, of about a line, or the rest whole), the client free to
+    // read between any two, a gap of a millisecond or two after some of
+    // them, drawn from `seed`: for tests of
+    // meaning, where no cut may change what an answer says. The bit rate,
+    // when set, still paces the pieces; explicit chunking (setChunking)
+    // comes first. std::nullopt turns it off.
+    void setRandomCuts(std::optional<quint32> seed);
+    std::optional<quint32> randomCuts() const { return cutSeed; }
+    // The seed of MARENTIX_PHONE_CUTS, when it is set to one.
+    static std::optional<quint32> cutSeedFromEnvironment();
     // The factory state: echo on, Q0, V1, CMEE 0, and the profile's
     // settings: character set, registration reports, operator format,
     // error reports (ATZ and AT&F).
@@ -157,9 +185,11 @@ public:
     void injectIntoNextReply(const QByteArray &text, Placement where);
     // A phone busy at its own work (storing into its memory) answers late:
     // from holdAnswers() on, it goes on taking what comes but everything it
-    // says waits, in order, until resumeAnswers(), and goes out `afterMs`
-    // after it on the phone's clock. Tests tie a late answer to the program's
-    // time-out this way, not to the machine's speed.
+    // says from then on waits, in order (and what it said before goes out
+    // first), until resumeAnswers(), and goes out `afterMs` after it on the
+    // phone's clock. Tests tie a late answer to the program's time-out this
+    // way, not to the machine's speed: what the phone says after the resume
+    // is not held, until it holds again.
     void holdAnswers() { holding = true; }
     void resumeAnswers(int afterMs);
     bool holdingAnswers() const { return holding; }
@@ -254,7 +284,7 @@ signals:
     void switchedOn();
 
 private:
-    struct Item { QByteArray bytes; qint64 dueMs = 0; bool burst = false; };
+    struct Item { QByteArray bytes; qint64 dueMs = 0; bool burst = false; bool held = false; };
     struct Script { QByteArray line; QList<Timed> parts; int times = 1; Match match = Match::Exact; };
 
     void takeLine(const QByteArray &line);
@@ -273,6 +303,10 @@ private:
     // its final result as setFinalSplit says.
     void enqueueReply(const QByteArray &bytes, int delayMs, bool withGarbage = true);
     void pump();
+    // How many bytes of the item at the head of the queue go out in the
+    // next piece, the gap after it, and whether the client may read before
+    // the next piece goes.
+    qsizetype nextPiece(const Item &head, int *gapMs, bool *yield);
     void takeArrived();
     qint64 now() const { return clock.elapsed(); }
 
@@ -284,7 +318,7 @@ private:
     bool quietOn = false;
     bool verboseOn = true;
     int cmeeMode = 0;
-    int baudRate = 0;
+    int baudRate = RealBaudRate;
     int replyDelayMs = RealReplyDelayMs;
 
     int finalSplitMs = RealFinalSplitMs;
@@ -304,6 +338,8 @@ private:
     QByteArray garbage;
     int chunkBytes = 0;
     int chunkGapMs = 0;
+    std::optional<quint32> cutSeed;
+    QRandomGenerator cutRandom;
     QByteArray injection;
     Placement injectionPlace = Placement::AfterFinal;
 

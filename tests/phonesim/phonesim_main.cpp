@@ -5,7 +5,7 @@
 //            [--baud N] [--delay-ms N] [--split-ms N [--split-at crlf|result]]
 //            [--echo on|off] [--log]
 //            [--silent-after N] [--cut-after N] [--garbage HEX]
-//            [--chunk BYTES[,GAP_MS]]
+//            [--chunk BYTES[,GAP_MS] | --cuts SEED]
 //
 // The first line on standard output says where the phone answers:
 // "PTY /dev/pts/N", "DEVICE <path>" or "TCP <port>". --device plays the
@@ -13,7 +13,8 @@
 // client opens the other end. The program runs until it is ended; on
 // SIGTERM, SIGINT or SIGHUP it removes the --link it made.
 //
-// Timing is a real phone's unless given: 40 ms before each reply, the
+// Timing is a real phone's unless given: 40 ms before each reply, each
+// line of it as it is produced at the pace of a 115200 bit/s line, the
 // final result's closing CR LF 5 ms after the rest. --split-at result holds
 // back the whole final result line of every reply (--split-ms after the
 // rest) instead of its CR LF. The phone holds the
@@ -73,7 +74,7 @@ int main(int argc, char **argv)
     const QCommandLineOption linkOption(QStringLiteral("link"), QStringLiteral("Also make a symbolic link to the pseudo-terminal here."), QStringLiteral("path"));
     const QCommandLineOption deviceOption(QStringLiteral("device"), QStringLiteral("Answer on this existing terminal device."), QStringLiteral("path"));
     const QCommandLineOption tcpOption(QStringLiteral("tcp"), QStringLiteral("Answer on TCP 127.0.0.1:<port> (0: any free port)."), QStringLiteral("port"));
-    const QCommandLineOption baudOption(QStringLiteral("baud"), QStringLiteral("Pace both directions as a line of this speed (0: no pacing); framed OBEX responses come in one burst, as the data cable hands them over."), QStringLiteral("bps"), QStringLiteral("0"));
+    const QCommandLineOption baudOption(QStringLiteral("baud"), QStringLiteral("Pace both directions as a line of this speed, the output line by line (0: no pacing); framed OBEX responses come in one burst, as the data cable hands them over."), QStringLiteral("bps"), QString::number(Phone::RealBaudRate));
     const QCommandLineOption delayOption(QStringLiteral("delay-ms"), QStringLiteral("Delay before every reply."), QStringLiteral("ms"),
                                          QString::number(Phone::RealReplyDelayMs));
     const QCommandLineOption splitOption(QStringLiteral("split-ms"), QStringLiteral("The final result's closing CR LF this long after the rest, and an OBEX final response this much later (-1: along)."),
@@ -86,6 +87,8 @@ int main(int argc, char **argv)
     const QCommandLineOption garbageOption(QStringLiteral("garbage"), QStringLiteral("Send these bytes (hex) before every reply."), QStringLiteral("hex"));
     const QCommandLineOption chunkOption(QStringLiteral("chunk"), QStringLiteral("Send the output in chunks of this many bytes, with a gap between them."),
                                          QStringLiteral("bytes[,gap-ms]"));
+    const QCommandLineOption cutsOption(QStringLiteral("cuts"), QStringLiteral("Cut the output at random byte boundaries, with small random gaps, drawn from this seed."),
+                                        QStringLiteral("seed"));
     const QCommandLineOption contentOption(QStringLiteral("content"), QStringLiteral("The phone's content: a built-in set (default), a file, or none."),
                                            QStringLiteral("name|file|none"), QStringLiteral("default"));
     const QCommandLineOption echoOption(QStringLiteral("echo"), QStringLiteral("Echo at start: on or off."), QStringLiteral("on|off"), QStringLiteral("on"));
@@ -93,7 +96,7 @@ int main(int argc, char **argv)
     const QCommandLineOption logTimesOption(QStringLiteral("log-times"),
                                             QStringLiteral("With --log: each line after \"@<milliseconds since start> \"."));
     parser.addOptions({modelOption, modelFileOption, ptyOption, linkOption, deviceOption, tcpOption, baudOption, delayOption, splitOption,
-                       splitAtOption, echoOption, logOption, logTimesOption, silentAfterOption, cutAfterOption, garbageOption, chunkOption, contentOption});
+                       splitAtOption, echoOption, logOption, logTimesOption, silentAfterOption, cutAfterOption, garbageOption, chunkOption, cutsOption, contentOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -148,6 +151,8 @@ int main(int argc, char **argv)
         const QStringList chunk = parser.value(chunkOption).split(u',');
         phone.setChunking(chunk.value(0).toInt(), chunk.value(1).toInt());
     }
+    if (parser.isSet(cutsOption))
+        phone.setRandomCuts(parser.value(cutsOption).toUInt());
     QElapsedTimer sinceStart;
     sinceStart.start();
     if (parser.isSet(logOption)) {

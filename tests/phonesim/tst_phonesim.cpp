@@ -12,6 +12,8 @@
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
+
+#include <optional>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -68,6 +70,9 @@ private slots:
     void tcpEndpointServesOneClientAtATime();
 
     void realTimingByDefault();
+    void linesGoOutAsTheyAreProduced();
+    void randomCutsKeepEveryByte_data();
+    void randomCutsKeepEveryByte();
     void operatorFormatsAndList();
     void atiIsAti0();
     void atzRestoresTheProfile();
@@ -88,6 +93,7 @@ private slots:
     void cardsOfTheAddressBookBySlot();
     void cardsRefusedAndChangedOnTheHandset();
     void heldAnswersWaitForResume();
+    void answersBeforeTheHoldGoOut();
     void operatorFormatsAsListed_data();
     void operatorFormatsAsListed();
     void gprsStatus_data();
@@ -551,8 +557,8 @@ void tst_phonesim::tcpEndpointServesOneClientAtATime()
 
 void tst_phonesim::realTimingByDefault()
 {
-    // About 40 ms from the CR to the reply, and the final result's closing
-    // CR LF on its own.
+    // About 40 ms from the CR to the reply, each line on its own, and the
+    // final result's closing CR LF on its own.
     Phone phone;
     phone.setEcho(false);
     QList<QByteArray> chunks;
@@ -567,7 +573,87 @@ void tst_phonesim::realTimingByDefault()
     phone.feed("AT+CGMI\r");
     QVERIFY(QTest::qWaitFor([&] { return !phone.outputPending() && !chunks.isEmpty(); }, 2000));
     QVERIFY2(firstAt >= Phone::RealReplyDelayMs - 2, qPrintable(QString::number(firstAt)));
-    QCOMPARE(chunks, (QList<QByteArray>{"\r\nSIEMENS\r\n\r\nOK", "\r\n"}));
+    QCOMPARE(chunks, (QList<QByteArray>{"\r\nSIEMENS\r\n", "\r\nOK", "\r\n"}));
+    QCOMPARE(phone.baud(), Phone::RealBaudRate);
+}
+
+void tst_phonesim::linesGoOutAsTheyAreProduced()
+{
+    // Each line of an answer (the CR LF before it with it) goes out as one
+    // piece, the next only once the line has carried the one before at its
+    // bit rate (10 bits a byte); a line longer than the line carries in 5 ms
+    // goes in such slices. Echo and final result alike.
+    Phone phone;
+    phone.setFinalSplit(-1);
+    phone.setReplyDelay(0);
+    // At 115200 bit/s, the line carries 57 bytes in 5 ms.
+    const QByteArray longLine = "+CPBR: 2,\"" + QByteArray(60, '7') + "\",129,\"Anna\"";
+    phone.script("AT+CPBR=1,2", "\r\n+CPBR: 1,\"0612\",129,\"Eva\"\r\n" + longLine + "\r\n\r\nOK\r\n");
+    QList<QByteArray> pieces;
+    QList<qint64> at;
+    QElapsedTimer clock;
+    connect(&phone, &Phone::output, this, [&](const QByteArray &b) {
+        pieces << b;
+        at << clock.nsecsElapsed();
+    });
+    clock.start();
+    phone.feed("AT+CPBR=1,2\r");
+    QVERIFY(QTest::qWaitFor([&] { return !phone.outputPending(); }, 3000));
+    const QByteArray wrapped = longLine + "\r\n";
+    QCOMPARE(pieces, (QList<QByteArray>{"AT+CPBR=1,2\r", "\r\n+CPBR: 1,\"0612\",129,\"Eva\"\r\n", wrapped.left(57),
+                                        wrapped.mid(57), "\r\nOK\r\n"}));
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        const qint64 carriedNs = qint64(pieces.at(i - 1).size()) * 10 * 1'000'000'000 / Phone::RealBaudRate;
+        QVERIFY2(at.at(i) - at.at(i - 1) >= carriedNs,
+                 qPrintable(QStringLiteral("piece %1 after %2 ns, the one before takes %3 ns").arg(i).arg(at.at(i) - at.at(i - 1)).arg(carriedNs)));
+    }
+}
+
+void tst_phonesim::randomCutsKeepEveryByte_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : {1u, 5u, 2024u})
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void tst_phonesim::randomCutsKeepEveryByte()
+{
+    // Cut at random, the output is the same bytes in the same order, in
+    // more pieces than it is said in, some with a gap after them; the same
+    // seed cuts the same way again.
+    QFETCH(quint32, seed);
+    QByteArray reply = "\r\n";
+    for (int entry = 1; entry <= 10; ++entry)
+        reply += "+CPBR: " + QByteArray::number(entry) + ",\"061" + QByteArray::number(entry) + "\",129,\"Eva\"\r\n";
+    reply += "\r\nOK\r\n";
+    const auto cutsOf = [&reply = std::as_const(reply)](std::optional<quint32> cuts, QList<qint64> *at) {
+        Phone phone;
+        phone.setFastTiming();
+        phone.setRandomCuts(cuts);
+        phone.script("AT+CPBR=1,2", reply, -1);
+        QList<QByteArray> pieces;
+        QElapsedTimer clock;
+        clock.start();
+        QObject::connect(&phone, &Phone::output, [&](const QByteArray &b) {
+            pieces << b;
+            if (at)
+                *at << clock.elapsed();
+        });
+        for (int read = 0; read < 4; ++read)
+            phone.feed("AT+CPBR=1,2\r");
+        if (!QTest::qWaitFor([&] { return !phone.outputPending(); }, 3000))
+            qWarning("the phone did not finish its output");
+        return pieces;
+    };
+    const QList<QByteArray> whole = cutsOf(std::nullopt, nullptr);
+    QCOMPARE(whole.size(), 8); // echo and reply, four times
+    QCOMPARE(whole.mid(0, 2), (QList<QByteArray>{"AT+CPBR=1,2\r", reply}));
+    QList<qint64> at;
+    const QList<QByteArray> pieces = cutsOf(seed, &at);
+    QCOMPARE(pieces.join(), whole.join());
+    QVERIFY2(pieces.size() > whole.size(), qPrintable(QString::number(pieces.size())));
+    QVERIFY2(at.last() > at.first(), qPrintable(QStringLiteral("%1 pieces in %2 ms").arg(pieces.size()).arg(at.last() - at.first()))); // some pieces wait their gap
+    QCOMPARE(cutsOf(seed, nullptr), pieces);
 }
 
 void tst_phonesim::operatorFormatsAndList()
@@ -990,6 +1076,29 @@ void tst_phonesim::heldAnswersWaitForResume()
     QVERIFY(!phone.holdingAnswers());
     QTRY_COMPARE_WITH_TIMEOUT(got, QByteArray("\r\nOK\r\n\r\nERROR\r\n"), 5000);
     QVERIFY2(at.constFirst() >= resumed + 199, qPrintable(QString::number(at.constFirst() - resumed)));
+}
+
+void tst_phonesim::answersBeforeTheHoldGoOut()
+{
+    // What the phone said before it held goes out on its own time; what it
+    // says while it holds waits for the resume, and after the resume it
+    // answers as ever.
+    Phone phone;
+    phone.setEcho(false);
+    phone.setFastTiming();
+    phone.setReplyDelay(50);
+    QByteArray got;
+    connect(&phone, &Phone::output, this, [&got](const QByteArray &b) { got += b; });
+    phone.feed("AT\r");
+    phone.holdAnswers();
+    phone.feed("AT+FOO\r");
+    QTRY_COMPARE_WITH_TIMEOUT(got, QByteArray("\r\nOK\r\n"), 3000);
+    QTest::qWait(100);
+    QCOMPARE(got, QByteArray("\r\nOK\r\n"));
+    phone.resumeAnswers(0);
+    phone.setReplyDelay(0);
+    phone.feed("AT+CGMI\r");
+    QTRY_COMPARE_WITH_TIMEOUT(got, QByteArray("\r\nOK\r\n\r\nERROR\r\n\r\nSIEMENS\r\n\r\nOK\r\n"), 3000);
 }
 
 void tst_phonesim::operatorFormatsAsListed_data()

@@ -195,6 +195,11 @@ void answerAfterTimeout(PhoneSim::Phone &phone, int afterMs, const std::function
     auto *watch = new QTimer(&phone);
     watch->setInterval(1);
     QObject::connect(watch, &QTimer::timeout, &phone, [&phone, watch, owedBefore, afterMs, released] {
+        if (!phone.holdingAnswers()) { // told to go on meanwhile
+            watch->deleteLater();
+            watch->stop();
+            return;
+        }
         if (AtEngine::LateReplies() <= owedBefore)
             return;
         watch->deleteLater();
@@ -204,6 +209,25 @@ void answerAfterTimeout(PhoneSim::Phone &phone, int afterMs, const std::function
             released();
     });
     watch->start();
+}
+
+void answerAfterTimeouts(PhoneSim::Phone &phone, const std::function<bool(const QByteArray &)> &late, int afterMs)
+{
+    // The phone takes the line before it answers it: its answer is held.
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone, late, afterMs](const QByteArray &line) {
+        if (late(line))
+            answerAfterTimeout(phone, afterMs);
+    });
+}
+
+void releaseHeldAnswersAfterEachTimeout(PhoneSim::Phone &phone, int afterMs)
+{
+    // The watchdog's own handler runs first: a tick that ran the count out
+    // has stopped the timer.
+    QObject::connect(&Watchdog::TimerOUT(), &QTimer::timeout, &phone, [&phone, afterMs] {
+        if (!Watchdog::IsArmed() && TimeoutCount <= 0 && phone.holdingAnswers())
+            phone.resumeAnswers(afterMs);
+    });
 }
 
 } // namespace LinkFixture

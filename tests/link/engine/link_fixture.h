@@ -127,6 +127,23 @@ private:
 // until the program's wait for the command it is taking has run out (the
 // engine then owes its answer, AtEngine::LateReplies), and then says it
 // `afterMs` later on its own clock. `released`, when given, is called then.
+// The watch ends, the answer going out as the phone was told, when the
+// phone is told to go on (resumeAnswers) before.
 void answerAfterTimeout(PhoneSim::Phone &phone, int afterMs, const std::function<void()> &released = nullptr);
+
+// answerAfterTimeout for every line the phone takes for which `late`
+// holds (a command line, as Phone::lineReceived gives it), from now on
+// while the phone lives.
+void answerAfterTimeouts(PhoneSim::Phone &phone, const std::function<bool(const QByteArray &)> &late, int afterMs);
+
+// From now on, whenever the program's watchdog runs out (a command's or a
+// line probe's limit has passed, to the watchdog's own count), what the
+// phone holds (Phone::holdAnswers) goes out `afterMs` later on its own
+// clock: a test that holds the answer of each line the phone takes makes a
+// phone that answers every line past its limit, however late a busy
+// machine lets the watchdog tick. Until the phone is destroyed or the
+// connection is dropped (QObject::disconnect(&Watchdog::TimerOUT(),
+// nullptr, &phone, nullptr)).
+void releaseHeldAnswersAfterEachTimeout(PhoneSim::Phone &phone, int afterMs);
 
 } // namespace LinkFixture

@@ -12,6 +12,7 @@
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
 #include "link/indications.h"
+#include "link/line_probe.h"
 #include "link/link_state.h"
 #include "link/operation_stops.h"
 #include "link/wait_window.h"
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <utility>
@@ -103,6 +105,8 @@ private slots:
     void cancelBeforeADialIsKept();
     void watchdogStrikes_data();
     void watchdogStrikes();
+    void probesSilenceIsAStrikeOnAHeldUpMachine_data();
+    void probesSilenceIsAStrikeOnAHeldUpMachine();
     void secondStrikeOfACommandWarns_data();
     void secondStrikeOfACommandWarns();
     void lateProbeAnswerIsNoReply_data();
@@ -307,9 +311,12 @@ void tst_at_engine::silenceStandsUntilThePhoneIsHeard()
     QFETCH(Kind, kind);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
+    Watchdog::setTickMsForTests(100);
     Connected = true;
 
-    link.phone.setReplyDelay(3 * Watchdog::TickMs());
+    // AT+CSQ answered a tick after the program has given up on it (what
+    // the phone says next waits behind it), during the probe's wait.
+    LinkFixture::answerAfterTimeouts(link.phone, [](const QByteArray &line) { return line == "AT+CSQ"; }, Watchdog::TickMs());
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 2, true).outcome, AtOutcome::Ok);
     QVERIFY(!AtEngine::PhoneSilent());
 
@@ -321,7 +328,7 @@ void tst_at_engine::silenceStandsUntilThePhoneIsHeard()
     QVERIFY(!AtEngine::PhoneSilent());
     link.phone.clearScripts();
 
-    link.phone.setFastTiming();
+    QObject::disconnect(&link.phone, &Phone::lineReceived, &link.phone, nullptr);
     link.phone.setSilent(true);
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true).outcome, AtOutcome::Timeout);
     QVERIFY(AtEngine::PhoneSilent());
@@ -594,6 +601,39 @@ void tst_at_engine::watchdogStrikes()
     QCOMPARE(prompts.shown.last().icon, Prompts::Icon::Critical);
     QCOMPARE(prompts.shown.last().title, QStringLiteral("Marenta S45"));
     QVERIFY(Txt(100).startsWith(QStringLiteral("Unable to connect to phone.")));
+}
+
+void tst_at_engine::probesSilenceIsAStrikeOnAHeldUpMachine_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::addRow("%s", n.constData()) << k; });
+}
+
+void tst_at_engine::probesSilenceIsAStrikeOnAHeldUpMachine()
+{
+    // The program is held up for four ticks across the end of the line
+    // probe's wait (a machine with every core busy): the watchdog loses the
+    // seconds it could not tick (it counts a second only when it ticks),
+    // while the probe's deadline runs on. The silence still ends through
+    // the watchdog, as one strike.
+    QFETCH(Kind, kind);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    const int tick = 50;
+    Watchdog::setTickMsForTests(tick);
+    Connected = true;
+    TimeoutHits = 0;
+    link.phone.setSilent(true);
+    QObject context;
+    QObject::connect(&link.phone, &Phone::lineReceived, &context, [tick](const QByteArray &line) {
+        if (line.startsWith(ProbeStart))
+            QTimer::singleShot((LineProbe::OwnSeconds - 1) * tick - tick / 2, [tick] { QThread::msleep(4 * tick); });
+    });
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true);
+    QCOMPARE(reply.outcome, AtOutcome::Timeout);
+    QCOMPARE(TimeoutHits, qint16(1));
+    QVERIFY(logText().contains(QStringLiteral("timeout! [0]")));
+    QVERIFY(AtEngine::PhoneSilent());
 }
 
 void tst_at_engine::secondStrikeOfACommandWarns_data()
@@ -878,12 +918,21 @@ void tst_at_engine::probeAnswerLookalikesAreReplyText()
 
 // Counts the watchdog's ticks from the program's write that starts with
 // `from` to the next write that starts with `to` (the program's own clock:
-// the ticks it waited, however slow the machine).
+// the ticks it waited, however slow the machine); with `sinceLastChunk`,
+// from the last piece of text the program received in between.
 class TicksBetweenWrites
 {
 public:
-    TicksBetweenWrites(const QByteArray &from, const QByteArray &to)
+    TicksBetweenWrites(const QByteArray &from, const QByteArray &to, bool sinceLastChunk = false)
     {
+        if (sinceLastChunk) {
+            const auto heard = [this] {
+                if (counting)
+                    ticks = 0;
+            };
+            QObject::connect(&Link::MSComm1(), &SerialPort::OnComm, &context, heard);
+            QObject::connect(&Link::Sock(), &TcpLink::DataArrival, &context, heard);
+        }
         const auto note = [this, from, to](const QByteArray &bytes) {
             if (!counting && !ended && bytes.startsWith(from))
                 counting = true;
@@ -1061,14 +1110,13 @@ void tst_at_engine::pauseInsideAnAnswerIsASilence()
     TimeoutHits = 0;
     link.phone.script(read, begun);
     link.phone.setSilentAfter(1); // the read is the last line it answers
-    TicksBetweenWrites waited(read, QByteArray(1, char(27)));
+    TicksBetweenWrites waited(read, QByteArray(1, char(27)), true);
     TicksBetweenWrites whole(read, "never written");
     const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(read), limit, true);
     QCOMPARE(reply.outcome, AtOutcome::Timeout);
     QCOMPARE(reply.lines.value(0), QString::fromLatin1(begun.trimmed()));
     QVERIFY(waited.ended);
-    // The pause counts from the answer's first line, which comes within a
-    // tick of the write.
+    // The pause counts from the last piece of the answer's first line.
     QVERIFY2(waited.ticks >= AtResults::FirstAnswerSeconds && waited.ticks <= AtResults::FirstAnswerSeconds + 1,
              qPrintable(QString::number(waited.ticks)));
     QVERIFY2(whole.ticks <= 2 * AtResults::FirstAnswerSeconds + 2, qPrintable(QString::number(whole.ticks)));

@@ -118,16 +118,16 @@ void tst_link_faults::lateAnswerIsNeverTheNextCommandsAnswer_data()
 
 void tst_link_faults::lateAnswerIsNeverTheNextCommandsAnswer()
 {
-    // The phone answers 4 ticks late: the first command times out after 3;
-    // its answer ("SIEMENS") must not become the model's.
+    // The phone answers the first command (sent again once the line is in
+    // step: a read) a tick after its time-out of 3 ticks has run out, each
+    // time; its answer ("SIEMENS") must not become the model's.
     QFETCH(Kind, kind);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
-    link.phone.setReplyDelay(4 * Watchdog::TickMs());
+    answerAfterTimeouts(link.phone, [](const QByteArray &line) { return line == "AT+CGMI"; }, Watchdog::TickMs());
     const AtReply first = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 3, true);
     QCOMPARE(first.outcome, AtOutcome::Timeout);
     QCOMPARE(AtEngine::LateReplies(), 1);
-    link.phone.setReplyDelay(0);
     const AtReply model = Modulo1::SendATReply(QStringLiteral("AT+CGMM"), 6, true);
     QCOMPARE(model.outcome, AtOutcome::Ok);
     QCOMPARE(model.text, QStringLiteral("S45"));
@@ -186,9 +186,8 @@ void tst_link_faults::promptLeftOpenIsClosed()
     // command as message data: Esc closes it first.
     PhoneOnLink link(Kind::Serial);
     QVERIFY(link.open());
-    link.phone.setReplyDelay(4 * Watchdog::TickMs());
+    answerAfterTimeout(link.phone, 2 * Watchdog::TickMs());
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGW=23"), 2, true).outcome, AtOutcome::Timeout);
-    link.phone.setReplyDelay(0);
     QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMM"), 6, true), QStringLiteral("S45"));
     QVERIFY(link.phone.receivedBytes().contains(QByteArray(1, char(27))));
     QVERIFY(link.phone.receivedData().isEmpty() || link.phone.receivedData().last().isEmpty());
@@ -498,7 +497,7 @@ void tst_link_faults::dataWaitForTheirOwnPrompt()
     QFETCH(Kind, kind);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
-    link.phone.script("AT+CMGW=19,2", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\n> "), 4 * Watchdog::TickMs()}});
+    answerAfterTimeout(link.phone, 2 * Watchdog::TickMs());
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGW=19,2"), 2, true).outcome, AtOutcome::Timeout);
     const AtReply data = Modulo1::SendATReply(Pdu + QChar(26), 6, true);
     QCOMPARE(data.outcome, AtOutcome::Timeout);
@@ -526,7 +525,7 @@ void tst_link_faults::promptNoCommandAwaitsIsClosedAtOnce()
     QFETCH(Kind, kind);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
-    link.phone.script("AT+CMGS=19", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\n> "), 3 * Watchdog::TickMs()}});
+    answerAfterTimeout(link.phone, 2 * Watchdog::TickMs());
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGS=19"), 1, true).outcome, AtOutcome::Timeout);
     QVERIFY(!link.phone.receivedBytes().contains(Esc));
     QTRY_VERIFY_WITH_TIMEOUT(link.phone.receivedBytes().endsWith(Esc), 20 * Watchdog::TickMs());
@@ -549,9 +548,10 @@ void tst_link_faults::commandTakenInAsDataIsSentAgain()
     // command, and is answered; the late prompt is never taken for its
     // answer.
     QFETCH(Kind, kind);
+    Watchdog::setTickMsForTests(100);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
-    link.phone.script("AT+CMGW=19,2", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\n> "), 5 * Watchdog::TickMs()}});
+    answerAfterTimeout(link.phone, 2 * Watchdog::TickMs());
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGW=19,2"), 1, true).outcome, AtOutcome::Timeout);
     const AtReply maker = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 20, true);
     QCOMPARE(maker.outcome, AtOutcome::Ok);
@@ -574,11 +574,14 @@ void tst_link_faults::lateAnswerOfTheEscIsNotTheNextAnswer()
     // its late prompt as late: that OK is not the answer of the command
     // sent next, once the phone is quick again.
     QFETCH(Kind, kind);
-    Watchdog::setTickMsForTests(200); // lateness of whole ticks, whatever the load
+    Watchdog::setTickMsForTests(200);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
+    // The prompt two ticks after the time-out has run out, the Esc's OK
+    // five ticks after the Esc.
     const int late = 5 * Watchdog::TickMs();
     link.phone.setReplyDelay(late);
+    answerAfterTimeout(link.phone, 2 * Watchdog::TickMs());
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGW=19,2"), 3, true).outcome, AtOutcome::Timeout);
     QTRY_VERIFY_WITH_TIMEOUT(link.phone.receivedBytes().contains(Esc), 4 * late);
     link.phone.setReplyDelay(0);
@@ -664,6 +667,9 @@ void tst_link_faults::replyThatNeverEndsIsNoAnswer()
         sent += line.size();
     });
     link.phone.script("AT+CGMI", QByteArray());
+    // Each part of the stream goes out whole as it is made, the pieces of a
+    // run with random cuts too: the stream is the phone's fastest.
+    link.phone.setChunking(8192, 0);
     stream.start(everyMs);
     // Were the ceilings missing, the wait would last as long as the stream.
     QTimer streamEnd;
