@@ -156,36 +156,17 @@ QList<int> SentLog::timeouts() const
     return out;
 }
 
-namespace {
-
-quint32 cutSeed()
+RandomCuts::RandomCuts(PhoneSim::Phone &phone)
+    : phone_(phone), seed_(PhoneSim::Phone::cutSeedFromEnvironment().value_or(QRandomGenerator::global()->generate()))
 {
-    bool given = false;
-    const quint32 seed = qEnvironmentVariable("MARENTIX_CUT_SEED").toUInt(&given);
-    return given ? seed : QRandomGenerator::global()->generate();
-}
-
-} // namespace
-
-RandomCuts::RandomCuts(PhoneSim::Phone &phone, int maxBytes, int maxGapMs)
-    : phone_(phone), seed_(cutSeed()), random_(seed_), maxBytes_(maxBytes), maxGapMs_(maxGapMs)
-{
-    cutNext();
-    // The phone takes the size of each piece as it sends it: the next one is
-    // drawn as soon as one has gone.
-    QObject::connect(&phone_, &PhoneSim::Phone::output, &context_, [this] { cutNext(); });
+    phone_.setRandomCuts(seed_);
 }
 
 RandomCuts::~RandomCuts()
 {
-    phone_.setChunking(0, 0);
+    phone_.setRandomCuts(std::nullopt);
     if (QTest::currentTestFailed())
-        qWarning("the phone's output was cut at random with seed %u (MARENTIX_CUT_SEED=%u repeats it)", seed_, seed_);
-}
-
-void RandomCuts::cutNext()
-{
-    phone_.setChunking(int(random_.bounded(1, maxBytes_ + 1)), int(random_.bounded(0, maxGapMs_ + 1)));
+        qWarning("the phone's output was cut at random with seed %u (MARENTIX_PHONE_CUTS=%u repeats it)", seed_, seed_);
 }
 
 void answerAfterTimeout(PhoneSim::Phone &phone, int afterMs, const std::function<void()> &released)

@@ -97,14 +97,13 @@ public:
     QList<int> timeouts() const;
 };
 
-// The phone's output cut at random byte boundaries: pieces of 1 to
-// `maxBytes` bytes with 0 to `maxGapMs` milliseconds between them on the
-// phone's clock, drawn from a seed (MARENTIX_CUT_SEED when set, else a new
-// one each run). A test that fails while one lives prints its seed.
+// The phone's output cut at random byte boundaries while one lives
+// (Phone::setRandomCuts), from a seed: MARENTIX_PHONE_CUTS when set, else a
+// new one each run. A test that fails while one lives prints its seed.
 class RandomCuts
 {
 public:
-    explicit RandomCuts(PhoneSim::Phone &phone, int maxBytes = 7, int maxGapMs = 3);
+    explicit RandomCuts(PhoneSim::Phone &phone);
     ~RandomCuts();
     RandomCuts(const RandomCuts &) = delete;
     RandomCuts &operator=(const RandomCuts &) = delete;
@@ -112,14 +111,8 @@ public:
     quint32 seed() const { return seed_; }
 
 private:
-    void cutNext();
-
     PhoneSim::Phone &phone_;
     quint32 seed_;
-    QRandomGenerator random_;
-    int maxBytes_;
-    int maxGapMs_;
-    QObject context_;
 };
 
 // A late answer tied to the program's time-out, not to the machine's
