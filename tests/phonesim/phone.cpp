@@ -712,7 +712,7 @@ qint64 Phone::outputDueInMs() const
     qint64 due = 0;
     for (const Item &item : queue)
         due = std::max(due, item.dueMs);
-    return queue.isEmpty() ? 0 : std::max<qint64>(0, std::max(due, busyUntilMs) - now());
+    return queue.isEmpty() ? 0 : std::max<qint64>(0, std::max(due, (busyUntilUs + 999) / 1000) - now());
 }
 
 void Phone::resumeAnswers(int afterMs)
@@ -754,7 +754,11 @@ qsizetype Phone::nextPiece(const Item &head, int *gapMs, bool *yield)
         const quint32 kind = cutRandom.bounded(5u);
         if (cutRandom.bounded(8u) == 0)
             *gapMs = 1 + int(cutRandom.bounded(2u));
-        return kind == 4 ? size : std::min<qsizetype>(size, 1 + cutRandom.bounded(kind < 2 ? 4 : 32));
+        const qsizetype piece = kind == 4 ? size : std::min<qsizetype>(size, 1 + cutRandom.bounded(kind < 2 ? 4 : 32));
+        // Paced, no piece is longer than the line carries in 5 ms: a
+        // phone's bytes never come as one burst followed by the silence
+        // they took on the line.
+        return baudRate > 0 && !head.burst ? std::min<qsizetype>(piece, std::max(1, baudRate / 2000)) : piece;
     }
     if (baudRate <= 0 || head.burst)
         return size;
@@ -771,14 +775,19 @@ qsizetype Phone::nextPiece(const Item &head, int *gapMs, bool *yield)
 
 void Phone::pump()
 {
-    const qint64 t = now();
     while (!queue.isEmpty()) {
         Item &head = queue.first();
         if (head.held)
             return; // resumeAnswers() starts the pump again
-        const qint64 start = std::max(head.dueMs, busyUntilMs);
+        // The line's time is kept in microseconds, so that pieces of a byte
+        // or two cost what the bit rate says, not a rounded millisecond
+        // each; a pump woken late carries on from where the line was, up to
+        // a couple of milliseconds back (what a serial driver would have
+        // had on the wire meanwhile).
+        const qint64 t = clock.nsecsElapsed() / 1000;
+        const qint64 start = std::max({head.dueMs * 1000, busyUntilUs, t - 2000});
         if (start > t) {
-            pumpTimer.start(int(start - t));
+            pumpTimer.start(int((start - t + 999) / 1000));
             return;
         }
         int gapMs = 0;
@@ -789,14 +798,14 @@ void Phone::pump()
         const bool more = !head.bytes.isEmpty();
         if (!more)
             queue.removeFirst();
-        busyUntilMs = t;
+        busyUntilUs = start;
         if (baudRate > 0)
-            busyUntilMs += (n * 10000 + baudRate - 1) / baudRate;
+            busyUntilUs += (qint64(n) * 10000000 + baudRate - 1) / baudRate;
         if (more || !queue.isEmpty())
-            busyUntilMs += gapMs;
+            busyUntilUs += qint64(gapMs) * 1000;
         emit output(slice);
         if (yield && !queue.isEmpty()) {
-            pumpTimer.start(int(std::max<qint64>(0, busyUntilMs - t)));
+            pumpTimer.start(int(std::max<qint64>(0, (busyUntilUs - t + 999) / 1000)));
             return;
         }
     }

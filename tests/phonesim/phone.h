@@ -364,7 +364,7 @@ private:
     QList<QByteArray> dataReceived;
 
     QList<Item> queue;
-    qint64 busyUntilMs = 0;
+    qint64 busyUntilUs = 0; // the line carries what went out until then (the clock's microseconds)
     QElapsedTimer clock;
     QTimer pumpTimer;
 

@@ -73,6 +73,7 @@ private slots:
     void linesGoOutAsTheyAreProduced();
     void randomCutsKeepEveryByte_data();
     void randomCutsKeepEveryByte();
+    void randomCutsKeepThePace();
     void operatorFormatsAndList();
     void atiIsAti0();
     void atzRestoresTheProfile();
@@ -654,6 +655,34 @@ void tst_phonesim::randomCutsKeepEveryByte()
     QVERIFY2(pieces.size() > whole.size(), qPrintable(QString::number(pieces.size())));
     QVERIFY2(at.last() > at.first(), qPrintable(QStringLiteral("%1 pieces in %2 ms").arg(pieces.size()).arg(at.last() - at.first()))); // some pieces wait their gap
     QCOMPARE(cutsOf(seed, nullptr), pieces);
+}
+
+void tst_phonesim::randomCutsKeepThePace()
+{
+    // Paced and cut at random, a piece is never more than the line carries
+    // in 5 ms, and the whole takes at least the time the line carries it in:
+    // no long answer arrives as one burst and then the silence it took.
+    Phone phone;
+    phone.setFastTiming();
+    phone.setBaudRate(19200);
+    phone.setRandomCuts(7u);
+    QByteArray reply = "\r\n";
+    for (int entry = 1; entry <= 20; ++entry)
+        reply += "+CPBR: " + QByteArray::number(entry) + ",\"+3902100" + QByteArray::number(entry) + "\",145,\"Entry\"\r\n";
+    reply += "\r\nOK\r\n";
+    phone.script("AT+CPBR=1,20", reply);
+    QList<QByteArray> pieces;
+    QElapsedTimer clock;
+    connect(&phone, &Phone::output, this, [&](const QByteArray &b) { pieces << b; });
+    clock.start();
+    phone.feed("AT+CPBR=1,20\r");
+    QVERIFY(QTest::qWaitFor([&] { return !phone.outputPending(); }, 5000));
+    const qint64 elapsedMs = clock.elapsed();
+    const QByteArray all = pieces.join();
+    QVERIFY(all.endsWith(reply));
+    for (const QByteArray &piece : std::as_const(pieces))
+        QVERIFY2(piece.size() <= 19200 / 2000, piece.constData());
+    QVERIFY2(elapsedMs >= all.size() * 10 * 1000 / 19200 - 5, qPrintable(QStringLiteral("%1 bytes in %2 ms").arg(all.size()).arg(elapsedMs)));
 }
 
 void tst_phonesim::operatorFormatsAndList()
