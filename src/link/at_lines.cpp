@@ -35,6 +35,7 @@ void AtLineSplitter::startReply(const QString &echoText, const QString &expected
     // meanwhile (its end does not close the echo that may follow it). The
     // data prompt has no end: it is whole already.
     if (lineStarted && isPrompt(startedText)) {
+        promptSpaceDue = startedText == u">";
         lineStarted = false;
         startedText.clear();
     }
@@ -65,6 +66,7 @@ void AtLineSplitter::reset()
     lineFeed = LineFeed::None;
     lineStarted = false;
     startedText.clear();
+    promptSpaceDue = false;
     followingDue = 0;
     indication.clear();
     endReply();
@@ -88,6 +90,14 @@ AtLineSplitter::Output AtLineSplitter::feed(QStringView text)
     for (;;) {
         if (pending.isEmpty())
             break;
+        if (promptSpaceDue) {
+            // The space of a prompt whose ">" came in a piece of its own.
+            promptSpaceDue = false;
+            if (pending.at(0) == u' ') {
+                pending.remove(0, 1);
+                continue;
+            }
+        }
         if (lineFeed != LineFeed::None) {
             const LineFeed due = lineFeed;
             lineFeed = LineFeed::None;

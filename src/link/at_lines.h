@@ -81,6 +81,7 @@ private:
     LineFeed lineFeed = LineFeed::None;   // a CR ended the input: a following LF belongs to it
     bool lineStarted = false;             // the start of the current line went out already
     QString startedText;
+    bool promptSpaceDue = false;          // the prompt came as ">": its space may still come
     QString echo;
     bool echoPossible = false;
     QString expected;

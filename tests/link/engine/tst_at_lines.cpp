@@ -176,6 +176,11 @@ void tst_at_lines::lineBegunBeforeAWriteReadsWhole_data()
     // The data prompt has no end: the data written after it begin nothing.
     QTest::newRow("data after the prompt") << QStringLiteral("\r\n> ") << 4 << QStringLiteral("0011") + QChar(26)
                                            << QStringLiteral("\r\n+CMGS: 5\r\n\r\nOK\r\n") << QStringList{"+CMGS: 5", "OK"};
+    // With the echo on, the data are echoed behind the prompt on its line;
+    // the prompt's space may come apart from its ">", after the data went.
+    QTest::newRow("echoed data after a prompt cut before its space")
+        << QStringLiteral("\r\n> ") << 3 << QStringLiteral("0011") + QChar(26)
+        << QStringLiteral("0011\r\n\r\n+CMGW: 1\r\n\r\nOK\r\n") << QStringList{"+CMGW: 1", "OK"};
 }
 
 void tst_at_lines::lineBegunBeforeAWriteReadsWhole()
