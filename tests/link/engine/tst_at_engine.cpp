@@ -219,8 +219,14 @@ void tst_at_engine::replies()
     // The program's own clock of the wait, the watchdog, never ran out.
     QVERIFY2(TimeoutHits == 0, "the reply waited for its time-out");
     QCOMPARE(link.phone.receivedBytes(), command.toLatin1() + "\r");
-    QCOMPARE(Indications::Pending(), indications);
     QVERIFY(LinkIdle);
+    // An indication behind the final result may still be on its way when
+    // the reply has ended (its bytes cut apart from the reply's): it is
+    // counted once everything the phone said has come, still queued.
+    LinkIdle = false;
+    QTRY_VERIFY(!link.phone.outputPending());
+    QTest::qWait(20);
+    QTRY_COMPARE(Indications::Pending(), indications);
 }
 
 void tst_at_engine::echoOfTheCommandIsDropped_data()

@@ -453,6 +453,9 @@ void tst_indications::binaryMode()
     QFETCH(bool, laterChunksRestartTicks);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
+    // What is looked at is how each chunk moves the idle ticks: each packet
+    // below arrives as one chunk, however a run cuts the phone's output.
+    link.phone.setChunking(64, 0);
     // As the OBEX layer starts a wait: one zero byte, count 0.
     ObexRawMode = true;
     ObexRxBuffer = QByteArray(1, '\0');

@@ -255,7 +255,13 @@ void tst_link_faults::repliesUnderFaults()
     QCOMPARE(reply.outcome, outcome);
     QCOMPARE(reply.text, expected);
     QCOMPARE(reply.lines, lines);
-    QCOMPARE(Indications::Pending(), indications);
+    // An indication behind the final result may still be on its way when
+    // the reply has ended: counted once everything the phone said has come.
+    LinkIdle = false;
+    QTRY_VERIFY(!link.phone.outputPending());
+    QTest::qWait(20);
+    QTRY_COMPARE(Indications::Pending(), indications);
+    LinkIdle = true;
     // Nothing of it leaks into the next reply.
     QCOMPARE(Modulo1::SendAT(QStringLiteral("AT"), 6, true), AtResults::BareOk);
 }
