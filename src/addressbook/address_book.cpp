@@ -3,6 +3,8 @@
 #include "core/model_tables.h"
 #include "platform/vb.h"
 
+#include <algorithm>
+
 namespace Modulo1 {
 
 qint16 FindAddressBookById(qint16 position)
@@ -57,6 +59,20 @@ QString DisplayNameOf(const AddressBookEntry &entry)
     return vb::Trim(s);
 }
 
+void MarkAddressBookForReadAgain()
+{
+    const bool holdsContacts =
+        std::any_of(AddressBook.cbegin(), AddressBook.cend(), [](const AddressBookEntry &c) { return c.Pos >= 0; });
+    if (AddressBookLoaded || holdsContacts)
+        AddressBookIncomplete = true;
+    AddressBookLoaded = false;
+}
+
+bool AddressBookListed()
+{
+    return AddressBookLoaded || AddressBookIncomplete;
+}
+
 } // namespace Modulo1
 
 namespace AddressBookTable {
@@ -89,6 +105,7 @@ void resetForTests()
     resetToFreeElement();
     AddressBookLoaded = false;
     AddressBookFromFile = false;
+    AddressBookIncomplete = false;
     ParsedContact = AddressBookEntry{};
     CardsNotTaken.clear();
 }

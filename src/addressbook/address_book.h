@@ -48,6 +48,10 @@ struct AddressBookEntry
     bool NotOnPhone = false;
 };
 
+// Text 1850, "not on the phone": what a contact the phone does not hold
+// (NotOnPhone) shows wherever a contact's place in the phone is shown.
+constexpr int NotOnPhoneText = 1850;
+
 // Group index of a contact whose reported group name matches no group.
 constexpr quint8 UnknownGroup = 99;
 // Positions of the slot models, and the size of the page's count.
@@ -66,6 +70,12 @@ inline AddressBookEntry FreeAddressBookEntry()
 inline QList<AddressBookEntry> AddressBook{FreeAddressBookEntry()};
 inline bool AddressBookLoaded = false;
 inline bool AddressBookFromFile = false;
+// The table is to be read again before it is taken as the phone's address
+// book: the user asked for a read again (MarkAddressBookForReadAgain), or
+// a read stopped short. What it holds (what arrived, and what it held of
+// the slots a read did not reach) is listed wherever the address book is,
+// until a read replaces it.
+inline bool AddressBookIncomplete = false;
 inline AddressBookEntry ParsedContact;
 // What the cards Modulo1::ParseVCard read held beyond their records
 // (numbers, addresses, e-mail addresses no field was free for), one line
@@ -86,6 +96,13 @@ qint16 NextAddressBookIndex(qint16 after);
 QString AddressBookDisplayName(qint16 index);
 // The same of any contact record.
 QString DisplayNameOf(const AddressBookEntry &entry);
+// The user asks for the address book to be read again: AddressBookLoaded
+// clear, and a table that holds contacts (or was loaded) is marked to be
+// read again (AddressBookIncomplete), so that they stay listed until a new
+// read replaces them.
+void MarkAddressBookForReadAgain();
+// Whether the address book is listed: loaded, or held to be read again.
+bool AddressBookListed();
 
 } // namespace Modulo1
 

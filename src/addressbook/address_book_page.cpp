@@ -11,9 +11,8 @@ namespace AddressBookPage {
 
 namespace {
 
-// " numbers"; "not on the phone".
+// " numbers".
 constexpr int NumbersText = 105;
-constexpr int NotOnPhoneText = 1850;
 
 } // namespace
 

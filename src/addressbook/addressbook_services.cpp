@@ -18,7 +18,7 @@ namespace {
 QList<ContactNumbers> contactNumbers()
 {
     QList<ContactNumbers> contacts;
-    if (!AddressBookLoaded)
+    if (!Modulo1::AddressBookListed())
         return contacts;
     contacts.reserve(AddressBook.size());
     for (qsizetype i = 0; i < AddressBook.size(); ++i) {
@@ -34,6 +34,7 @@ QList<ContactNumbers> contactNumbers()
         c.Index = int(i);
         c.VIP = e.VIP;
         c.Gruppo = e.Gruppo;
+        c.NotOnPhone = e.NotOnPhone;
         contacts.append(c);
     }
     return contacts;
@@ -60,7 +61,14 @@ void install()
         if (AppSettings.AutoGetRub && Modulo1::HasAddressBook())
             Modulo1::ReadAddressBook();
     });
-    LoadedFlagHooks::setClearer(LoadedFlag::AddressBookLoaded, [] { AddressBookLoaded = false; });
+    // A new connection (possibly of another phone) lists none of what the
+    // table held; the user's asking for a read again keeps it listed until
+    // the read replaces it.
+    LoadedFlagHooks::setClearer(LoadedFlag::AddressBookLoaded, [] {
+        AddressBookLoaded = false;
+        AddressBookIncomplete = false;
+    });
+    LoadedFlagHooks::setReadAgain(LoadedFlag::AddressBookLoaded, [] { Modulo1::MarkAddressBookForReadAgain(); });
 }
 
 } // namespace AddressBookServices

@@ -75,6 +75,10 @@ QString reason(int index)
         return Txt(ChangedOnPhoneText).arg(left.slot);
     if (left.left == SlotTransfer::SlotLeft::Emptied)
         return Txt(LeftEmptyText).arg(left.slot);
+    if (left.left == SlotTransfer::SlotLeft::NoFreeSlot)
+        return Txt(NoFreeSlotText);
+    if (left.left == SlotTransfer::SlotLeft::FreeSlotUnknown && left.slot >= 0)
+        return Txt(RefusedSlotReadText).arg(left.slot);
     const QString characters = listedInUtf8(Modulo1::BuildVCard(qint16(index)));
     return characters.isEmpty() ? QString() : Txt(ReasonText).arg(characters);
 }

@@ -37,6 +37,15 @@ QString spaced(const QString &characters);
 // slot %1, which is now empty; the program keeps the contact".
 constexpr int ChangedOnPhoneText = 762;
 constexpr int LeftEmptyText = 768;
+// A contact not on the phone that found no free slot to be added at: text
+// 1852, "the phone's address book has no free slot; the program keeps it,
+// not on the phone", and the editor's whole sentence, 1851 ("The contact
+// "%1" was not put into the phone: ...").
+constexpr int NoFreeSlotText = 1852;
+constexpr int NoFreeSlotMessageText = 1851;
+// "The phone refused to read slot %1 of the address book: what it holds is
+// not known."
+constexpr int RefusedSlotReadText = 1423;
 // Text 767: the editor's whole sentence for a slot left empty ("The
 // contact "%1" was not written: ... slot %2, which is now empty. ...").
 constexpr int LeftEmptyMessageText = 767;
@@ -51,7 +60,9 @@ constexpr int GroupNamesWindowText = 680;
 // no phone dials, why, with the number's caption ("Tel.: ..."; nothing
 // was sent either); else, when the phone
 // answered it: on the slot models, the slot read back holding a card changed
-// on the handset (text 762) or left empty (text 768, slot_transfer.h); else
+// on the handset (text 762) or left empty (text 768, slot_transfer.h), or,
+// for a contact not on the phone, no free slot to add it at (text 1852) or
+// a slot whose read the phone refused (text 1423); else
 // text 975 with the characters the card carries in UTF-8 (a blank between
 // them), when it carries any; else empty.
 QString reason(int index);

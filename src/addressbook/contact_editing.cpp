@@ -98,16 +98,23 @@ Outcome commit(int tag, const EditorFields &fields)
     // refused, and its slot read back tells what the phone holds there: its
     // card, a card changed on the handset (which the contact now shows), or
     // nothing, when the card it had would not go back.
+    // A contact not on the phone that found no slot known to be free stays
+    // as it was, not on the phone: said as for a new contact.
     const SlotTransfer::WriteLeft left = SlotTransfer::LastWriteLeft();
-    const QString why = CardRefusals::reason(index);
-    const bool answered = OperationStop::OfLastCommand() == OperationStop::Why::None;
-    const QString text = SelectionRefusals::Any()                  ? CardRefusals::notWritten(name, SelectionRefusals::Text())
-        : left.left == SlotTransfer::SlotLeft::Emptied ? Txt(CardRefusals::LeftEmptyMessageText).arg(name).arg(left.slot)
-        : !why.isEmpty()                               ? CardRefusals::notWritten(name, why)
-        : Modulo1::UsesIrMC()                          ? Txt(26)
-        : answered                                     ? CardRefusals::notWritten(name, Txt(CardRefusals::RefusedText))
-                                                       : OperationStop::WithReason(Txt(SlotTransfer::NotWrittenText), OperationStop::OfLastCommand());
-    Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppNameOf(PhoneModel));
+    if (left.left == SlotTransfer::SlotLeft::FreeSlotUnknown) {
+        LostAnswers::TellNotDone(Modulo1::NoFreeSlotKnownText(left.slot), OperationStop::OfLastCommand());
+    } else {
+        const QString why = CardRefusals::reason(index);
+        const bool answered = OperationStop::OfLastCommand() == OperationStop::Why::None;
+        const QString text = SelectionRefusals::Any() ? CardRefusals::notWritten(name, SelectionRefusals::Text())
+            : left.left == SlotTransfer::SlotLeft::Emptied ? Txt(CardRefusals::LeftEmptyMessageText).arg(name).arg(left.slot)
+            : left.left == SlotTransfer::SlotLeft::NoFreeSlot ? Txt(CardRefusals::NoFreeSlotMessageText).arg(name)
+            : !why.isEmpty()                                  ? CardRefusals::notWritten(name, why)
+            : Modulo1::UsesIrMC()                             ? Txt(26)
+            : answered ? CardRefusals::notWritten(name, Txt(CardRefusals::RefusedText))
+                       : OperationStop::WithReason(Txt(SlotTransfer::NotWrittenText), OperationStop::OfLastCommand());
+        Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppNameOf(PhoneModel));
+    }
     // The contact shows the handset's card now: nothing of the editor's
     // goes back over it.
     if (left.left == SlotTransfer::SlotLeft::ChangedOnPhone)

@@ -11,7 +11,9 @@
 // contact was not written and why, removes the new element again or puts
 // back the edited one's stored values (unless its slot, read back, held a
 // card changed on the handset, which the element then shows), and leaves
-// the editor open.
+// the editor open. An edited contact not on the phone is added to it
+// (Modulo1::SendContact); when no slot is free, or none is known to be,
+// the user is told and it stays as it was, not on the phone.
 
 #include "addressbook/address_book.h"
 

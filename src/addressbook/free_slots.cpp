@@ -58,6 +58,37 @@ std::optional<qint16> NextFreeAddressBookSlotOnPhone(qint16 after, bool send, qi
     }
 }
 
+std::optional<qint16> FreeSlotForContactNotOnPhone(int index, qint16 *refusedSlot)
+{
+    if (refusedSlot)
+        *refusedSlot = -1;
+    const qint16 keptAt = index >= 0 && index < AddressBook.size() ? AddressBook.at(index).Pos : qint16(-1);
+    // One wait window for every read, with Cancel (the caller's when shown).
+    const bool ownWait = !UsesIrMC() && !WaitWindow::IsShown();
+    if (ownWait)
+        ShowWait(DefaultWaitMessage, true);
+    const auto done = qScopeGuard([ownWait] {
+        if (ownWait)
+            HideWait();
+    });
+    if (keptAt > 0 && keptAt <= LastSlot && !UsesIrMC()) {
+        const std::optional<QString> held = SlotTransfer::readBackSlot(keptAt);
+        if (!held) {
+            const AtReply refusal = LastAtReply();
+            // Past the phone's last slot its place is none; any other
+            // refusal leaves which slot is free unknown.
+            if (!(refusal.outcome == AtOutcome::CmeError && refusal.errorCode == SlotTransfer::InvalidIndex)) {
+                if (refusedSlot && AtResults::isRefusal(refusal.outcome))
+                    *refusedSlot = keptAt;
+                return std::nullopt;
+            }
+        } else if (held->isEmpty()) {
+            return keptAt;
+        }
+    }
+    return NextFreeAddressBookSlotOnPhone(0, true, refusedSlot);
+}
+
 QString NoFreeSlotKnownText(qint16 refusedSlot)
 {
     // "The phone refused to read slot %1 of the address book: what it

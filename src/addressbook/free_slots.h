@@ -30,6 +30,14 @@ namespace Modulo1 {
 // is past its last: none is free. `refusedSlot`, when given, receives the
 // slot whose read the phone refused (-1 when it did not answer).
 std::optional<qint16> NextFreeAddressBookSlotOnPhone(qint16 after, bool send, qint16 *refusedSlot = nullptr);
+// The slot the contact AddressBook(index), not on the phone, is added at
+// (slot models, a connected phone): the place the table keeps it at when
+// the phone holds that slot empty now (so that contacts an import placed
+// go where it placed them), else the first free one as
+// NextFreeAddressBookSlotOnPhone finds it (a card the handset stored at
+// its place stays there; the table learns it at the next read). The same
+// results as NextFreeAddressBookSlotOnPhone.
+std::optional<qint16> FreeSlotForContactNotOnPhone(int index, qint16 *refusedSlot = nullptr);
 // What a write that found no free slot known says: text 266 ("Unable to
 // send phonebook to phone."), and, after it, the slot the phone refused to
 // read (text 1423) when it refused one.

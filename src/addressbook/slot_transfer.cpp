@@ -3,6 +3,7 @@
 #include "addressbook/address_book.h"
 #include "addressbook/card_numbers.h"
 #include "addressbook/caller_groups.h"
+#include "addressbook/free_slots.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/content_lines.h"
 #include "codecs/hex_codec.h"
@@ -243,6 +244,22 @@ void keepWhatTheSlotHolds(int index, qint16 position, const QString &oldHex, con
     AddressBook[index].VCardHex = *look.held;
 }
 
+// The contact AddressBook(index), not on the phone, after it was not added
+// at the slot it was to take: where the table kept it (`keptAt`), with
+// its card as it was, still not on the phone. A slot that, read back,
+// holds a card (stored on the handset meanwhile) marks the address book
+// for a new read.
+void keepNotOnPhone(int index, qint16 keptAt, const QString &oldHex, const SlotLook &look)
+{
+    AddressBookEntry &contact = AddressBook[index];
+    if (lastWriteLeft.left == SlotTransfer::SlotLeft::Unknown)
+        lastWriteLeft = {look.held ? SlotTransfer::SlotLeft::Kept : SlotTransfer::SlotLeft::Unknown, contact.Pos};
+    if (look.held && !look.held->isEmpty())
+        markBookStale();
+    contact.Pos = keptAt;
+    contact.VCardHex = oldHex;
+}
+
 // 472 "The address book was read again: these imported contacts, not yet
 // put into the phone, found no free place in it and were not kept:"
 constexpr int ContactsNotKeptText = 472;
@@ -279,6 +296,12 @@ constexpr int RefusedSlotText = 1423;
 constexpr int RefusedSlotsText = 1424;
 // "The address book could not be read: no contact arrived. ..."
 constexpr int NothingReadText = 1422;
+// The same two when the contacts the program held of the slots not read
+// are shown as well: "... the contacts that arrived are shown, and for the
+// slots not read the contacts the program held ..." and "... no contact
+// arrived, and the contacts the program held are shown ...".
+constexpr int IncompleteReadHeldText = 1853;
+constexpr int NothingReadHeldText = 1854;
 // The refused slots a message names; the rest are counted ("and %1 more").
 constexpr int SlotsNamed = 20;
 
@@ -348,14 +371,42 @@ void startTable()
     CardsNotTaken.clear();
 }
 
+// The slots 0 to 500, each true once a read has learned what it holds
+// (empty, or its card).
+using AnsweredSlots = QList<bool>;
+
+// What the table held before a read (`held`, the contacts not on the phone
+// left out), put back where the read did not replace it: each contact
+// whose slot the read did not learn (`answered`; on the IrMC models none,
+// as nothing of the store arrived), so that a read stopped short (Cancel,
+// a lost link, silence, a refusal) drops nothing it did not read again.
+// The number put back.
+int keepHeldNotRead(const QList<AddressBookEntry> &held, const AnsweredSlots &answered)
+{
+    int kept = 0;
+    for (const AddressBookEntry &c : held) {
+        if (c.Pos < 0 || answered.value(c.Pos, false))
+            continue;
+        // Slot 0 (the first contact of an IrMC store) into element 0 while it is free.
+        if (c.Pos == 0 && !AddressBook.isEmpty() && AddressBook.first().Pos < 0)
+            AddressBook[0] = c;
+        else
+            AddressBook[AddressBookTable::append()] = c;
+        ++kept;
+    }
+    return kept;
+}
+
 // One pass over the slots 0 to 500. In the first pass a card that does not
 // parse ends the pass; in the second (`dropFailures`) it is dropped with a
 // beep and every card is logged. A slot read that the phone did not answer
 // (Cancel, a lost link, silence) ends the pass: its empty result is no
 // empty slot; nor is the empty result of a read the phone refused, noted
-// in `refused`.
-Pass readSlots(bool dropFailures, RefusedSlots &refused)
+// in `refused`. The slots whose read the phone answered are marked in
+// `answered`.
+Pass readSlots(bool dropFailures, RefusedSlots &refused, AnsweredSlots &answered)
 {
+    answered = AnsweredSlots(LastSlot + 1, false);
     for (int position = 0; position <= LastSlot; ++position) {
         Modulo1::SetWaitMessage(Txt(418) + QStringLiteral(" [") + QString::number(position * 100 / LastSlot)
                                 + QStringLiteral("%]"));
@@ -367,6 +418,7 @@ Pass readSlots(bool dropFailures, RefusedSlots &refused)
                 return Pass::Stopped;
             continue;
         }
+        answered[position] = true;
         if (!hex.isEmpty()) {
             const int index = position == 0 ? 0 : AddressBookTable::append();
             if (dropFailures)
@@ -387,17 +439,20 @@ Pass readSlots(bool dropFailures, RefusedSlots &refused)
     return Pass::Complete;
 }
 
-void readSlotBook()
+// The whole book over the slots; what the table held (`held`) stays where
+// the read did not replace it.
+void readSlotBook(const QList<AddressBookEntry> &held)
 {
     Modulo1::ShowWait(Txt(418), true);
     LinkIdle = false;
     startTable();
     RefusedSlots refused;
-    Pass pass = readSlots(false, refused);
+    AnsweredSlots answered;
+    Pass pass = readSlots(false, refused, answered);
     if (pass == Pass::ParseFailed) {
         startTable();
         refused.numbers.clear();
-        pass = readSlots(true, refused);
+        pass = readSlots(true, refused, answered);
     }
     const OperationStop::Why why = OperationStop::OfLastCommand();
     // Only a read that went through every slot, each one answered, is the
@@ -408,8 +463,12 @@ void readSlotBook()
     PollAllowed = true;
     if (pass == Pass::Stopped || !refused.numbers.isEmpty()) {
         Debug::LogDebug(QStringLiteral("address book read stopped: %1 contacts kept, not loaded").arg(AddressBook.size()));
-        // What the page shows: the contacts that arrived, or none.
-        QString text = Txt(anyContact() ? SlotTransfer::IncompleteReadText : NothingReadText);
+        // What the page shows: the contacts that arrived, or none; and
+        // those the table held of the slots not read.
+        const bool arrived = anyContact();
+        const bool heldKept = keepHeldNotRead(held, answered) > 0;
+        QString text = Txt(heldKept ? (arrived ? IncompleteReadHeldText : NothingReadHeldText)
+                                    : (arrived ? SlotTransfer::IncompleteReadText : NothingReadText));
         if (!refused.numbers.isEmpty())
             text += QStringLiteral("\n\n") + refused.text();
         OperationStop::TellIncompleteRead(text, pass == Pass::Stopped ? why : OperationStop::Why::None);
@@ -559,10 +618,17 @@ void ReadAddressBook()
     if (!HasAddressBook())
         return;
     const QList<AddressBookEntry> notOnPhone = TakeContactsNotOnPhone();
-    if (UsesIrMC())
+    // What the table lists of the phone's book stays until the read has
+    // replaced it.
+    const QList<AddressBookEntry> held = AddressBookListed() ? AddressBook : QList<AddressBookEntry>();
+    if (UsesIrMC()) {
         readIrMCBook();
-    else
-        readSlotBook();
+        if (!AddressBookLoaded)
+            keepHeldNotRead(held, {});
+    } else {
+        readSlotBook(held);
+    }
+    AddressBookIncomplete = !AddressBookLoaded;
     keepContactsNotOnPhone(notOnPhone);
 }
 
@@ -582,6 +648,9 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
         lastNumberChanges = told.changes;
     }
     if (UsesIrMC()) {
+        // Not on the phone, it goes in as a new entry.
+        if (send && index >= 0 && index < AddressBook.size() && AddressBook.at(index).NotOnPhone)
+            AddressBook[index].Luid.clear();
         const bool written = ModuloMMC::ScriviContattoIrMC(index, showWait, send, clearFirst);
         // In the phone now.
         if (written && send && index >= 0 && index < AddressBook.size())
@@ -602,22 +671,39 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
             QCoreApplication::processEvents();
     }
     LinkIdle = false;
-    // The card the phone holds in the slot, as it gave it or was last given it.
+    // A contact not on the phone is added: to a slot read free right now.
+    const bool adding = send && AddressBook.at(index).NotOnPhone;
+    const qint16 keptAt = AddressBook.at(index).Pos;
+    std::optional<qint16> freeSlot;
+    if (adding && !WaitWindow::CancelPressed()) {
+        qint16 refusedSlot = -1;
+        freeSlot = FreeSlotForContactNotOnPhone(index, &refusedSlot);
+        if (!freeSlot)
+            lastWriteLeft = {SlotTransfer::SlotLeft::FreeSlotUnknown, refusedSlot};
+        else if (*freeSlot <= 0)
+            lastWriteLeft = {SlotTransfer::SlotLeft::NoFreeSlot, -1};
+        else
+            AddressBook[index].Pos = *freeSlot;
+    }
+    // The card the phone holds in the slot, as it gave it or was last given
+    // it; none in the slot a contact is added to.
     const QString oldHex = AddressBook.at(index).VCardHex;
+    const QString slotHex = adding ? QString() : oldHex;
     const QString card = BuildVCard(index);
     AddressBook[index].VCardHex = TextToHex(card);
     bool result = true;
     if (send) {
         const qint16 position = AddressBook.at(index).Pos;
         SlotLook look; // what the slot held when last read
-        result = position >= 0 && position <= LastSlot && !WaitWindow::CancelPressed();
+        result = (!adding || (freeSlot && *freeSlot > 0)) && position >= 0 && position <= LastSlot
+            && !WaitWindow::CancelPressed();
         // The slot is not emptied first: the phone replaces the card it
         // holds only when the new one's last part arrives, so a write that
         // fails half way leaves the old card in place.
         if (result) {
             CardWrite written = writeCard(position, card);
             if (written == CardWrite::NotKept)
-                written = writeWithRoom(position, card, oldHex, look);
+                written = writeWithRoom(position, card, slotHex, look);
             // An answer lost: the slot is read back. It holds the new card
             // as written, or not.
             const OperationStop::Why lost = written == CardWrite::StoppedAtEnd ? LostAnswers::OfLastCommand() : OperationStop::Why::None;
@@ -636,6 +722,8 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
             // Read back holding it, the card is the slot's, in the phone's form.
             if (look.held && SlotTransfer::holdsCard(*look.held, card))
                 AddressBook[index].VCardHex = *look.held;
+        } else if (adding) {
+            keepNotOnPhone(index, keptAt, oldHex, look);
         } else {
             keepWhatTheSlotHolds(index, position, oldHex, look);
         }

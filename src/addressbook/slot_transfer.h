@@ -39,7 +39,9 @@
 // The whole-book read offers Cancel; it stops at the first slot that the
 // phone did not answer (Cancel, a lost link, silence), in its second pass
 // too, keeps what it read, leaves AddressBookLoaded clear and tells the
-// user why (text 890 and the reason; text 1422 when no contact arrived).
+// user why (text 890 and the reason; text 1422 when no contact arrived;
+// 1853 and 1854 when contacts the table held of the slots not read are
+// kept beside them).
 // A slot whose read the phone refuses (ERROR, +CME ERROR) is no empty
 // slot: what it holds is not known. The read goes on with the next slot,
 // and ends with AddressBookLoaded clear and the refused slots named in the
@@ -93,7 +95,13 @@ enum class SlotLeft {
     Kept,           // the phone refused the card and keeps the one it had
     ChangedOnPhone, // the slot held another card than the table's (or none where the table
                     // had one): kept; the contact now shows it (or is free), the book is to be read again
-    Emptied         // emptied for room, it would not take its own card back: empty; the contact stays in the table
+    Emptied,        // emptied for room, it would not take its own card back: empty; the contact stays in the table
+    // A contact not on the phone, to be added: no slot was found free
+    // (`slot` -1), or which slot is free is not known, as the phone did not
+    // answer a slot's read or refused it (`slot` that slot, else -1). Nothing
+    // was written; the contact stays as it was, not on the phone.
+    NoFreeSlot,
+    FreeSlotUnknown
 };
 struct WriteLeft {
     SlotLeft left = SlotLeft::Unknown;
@@ -125,7 +133,11 @@ namespace Modulo1 {
 // the user's only copy of them: kept, each at the next free position after
 // what was read, and those that find none named, so that nothing imported
 // is dropped without a word. The adding transfer takes them out itself
-// (TakeContactsNotOnPhone).
+// (TakeContactsNotOnPhone). What the table listed of the phone's book
+// (loaded, or held to be read again) stays where a read that stops short
+// did not replace it: each contact of a slot the read did not learn, and
+// on the IrMC models all of them; the table is then marked to be read
+// again (AddressBookIncomplete), and the message says what it shows.
 void ReadAddressBook();
 // The contacts not in the phone yet, in table order, taken out of the table.
 QList<AddressBookEntry> TakeContactsNotOnPhone();
@@ -136,7 +148,17 @@ int KeepContactsNotOnPhone(const QList<AddressBookEntry> &contacts);
 // The hexadecimal vCard of one slot; empty for an empty or unreadable slot.
 QString ReadVCardObject(qint16 position);
 // Writes AddressBook(index) to the phone (`send`; without it only VCardHex
-// is rebuilt). Its numbers go as the phone dials them, as a phonebook
+// is rebuilt). A contact not on the phone (NotOnPhone) has no place of its
+// own there, whatever place the table keeps it at (the phone may hold a
+// card of the handset's there by now): writing it is adding it. On the
+// slot models it goes to the first slot the table shows free and the
+// phone, asked right before the write, holds empty (free_slots.h); with
+// none, or none known, nothing is written and LastWriteLeft() tells why.
+// On the IrMC models it goes in as a new entry, under the luid the phone
+// gives it (a luid it carries, from a file or another phone, may name
+// another contact there). Written, it is on
+// the phone at that place; not written, it stays where the table kept it,
+// not on the phone. Its numbers go as the phone dials them, as a phonebook
 // entry's do (addressbook/card_numbers.h): the contact takes them, and
 // what changed is told by LastNumberChanges(); a contact with a number no
 // phone dials is not sent at all (false; CardRefusals::reason tells why). On the slot models `clearFirst` is not used (see above); on

@@ -140,14 +140,16 @@ QByteArray page(const QList<AddressBookEntry> &contacts, const QString &appName)
     const QString model = QString(appName).remove(QStringLiteral("Marenta "));
     QString html = templateText(10001) + title + templateText(10002) + QStringLiteral("img/")
         + escaped(model) + QStringLiteral(".gif") + templateText(10003) + title + templateText(10004)
-        + escaped(Txt(21) + QString::number(contacts.size()) + QStringLiteral("/")
-                  + QString::number(AddressBookCapacity))
+        + escaped(Txt(21) + AddressBookPrintout::countText(contacts))
         + templateText(10005) + Crlf;
 
     for (const AddressBookEntry &c : contacts) {
         html += templateText(10006) + escaped(AddressBookPrintout::VoceRI(c)) + Crlf;
         if (c.VIP)
             html += templateText(10007) + Crlf;
+        // A contact the phone does not hold, said so beside its name.
+        if (c.NotOnPhone)
+            html += QStringLiteral("&nbsp;&nbsp;<i>(") + escaped(Txt(NotOnPhoneText)) + QStringLiteral(")</i>") + Crlf;
         html += templateText(10008) + Crlf;
         const struct {
             const QString &value;

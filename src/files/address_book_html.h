@@ -33,6 +33,8 @@ QString webCell(const QString &url);
 QString mailCell(const QString &address);
 
 // The page of `contacts` (in the order given), as the bytes of the file.
+// The count is the printout's (AddressBookPrintout::countText); a contact
+// the phone does not hold has "(not on the phone)" beside its name.
 QByteArray page(const QList<AddressBookEntry> &contacts, const QString &appName);
 
 // Writes the page at `path`, creating its folder when missing; the file

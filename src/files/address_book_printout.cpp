@@ -4,6 +4,8 @@
 #include "files/print_sort.h"
 #include "phonebook/phonebook_store.h"
 
+#include <algorithm>
+
 namespace AddressBookPrintout {
 
 namespace {
@@ -41,11 +43,22 @@ QList<AddressBookEntry> ordered(const QList<AddressBookEntry> &book, bool byName
 
 QString headingLine(const AddressBookEntry &contact)
 {
-    QString line = QString::number(contact.Pos).rightJustified(4, u' ') + QString(4, u' ')
-        + VoceRI(contact).leftJustified(27, u' ');
+    const QString position = contact.NotOnPhone ? QString() : QString::number(contact.Pos);
+    QString line = position.rightJustified(4, u' ') + QString(4, u' ') + VoceRI(contact).leftJustified(27, u' ');
     if (contact.VIP)
         line += QStringLiteral("* ") + Txt(145) + QStringLiteral(" *");
+    if (contact.NotOnPhone)
+        line += (contact.VIP ? QStringLiteral(" (") : QStringLiteral("(")) + Txt(NotOnPhoneText) + u')';
     return line;
+}
+
+QString countText(const QList<AddressBookEntry> &contacts)
+{
+    const qsizetype kept = std::count_if(contacts.cbegin(), contacts.cend(), [](const AddressBookEntry &c) { return c.NotOnPhone; });
+    QString text = QString::number(contacts.size() - kept) + u'/' + QString::number(AddressBookCapacity);
+    if (kept > 0)
+        text += QStringLiteral(" - ") + QString::number(kept) + u' ' + Txt(NotOnPhoneText);
+    return text;
 }
 
 QString fieldLine(const QString &label, const QString &value)
@@ -72,9 +85,7 @@ QList<QList<PrintRun>> batches(const QList<AddressBookEntry> &contacts, bool red
     QList<QList<PrintRun>> out;
     QList<PrintRun> batch;
     batch.append({Crlf + appName + QStringLiteral(" - ") + Txt(131) + Crlf, LightBlue, TitleFont, 10, true});
-    batch.append({Txt(21) + QString::number(contacts.size()) + QStringLiteral("/")
-                      + QString::number(AddressBookCapacity) + Crlf + Crlf,
-                  Blue, TitleFont, 9, false});
+    batch.append({Txt(21) + countText(contacts) + Crlf + Crlf, Blue, TitleFont, 9, false});
     int held = int(batch.size());
     bool holdsContent = true;
     for (const AddressBookEntry &c : contacts) {

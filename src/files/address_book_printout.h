@@ -32,11 +32,18 @@ QList<AddressBookEntry> ordered(const QList<AddressBookEntry> &book, bool byName
 // The printout of `contacts` in batches; the first one opens with the
 // title and the count line, every later one with an empty line. Heading
 // lines of VIP contacts are red with `redVip`, the others dark blue.
+// The count is the phone's contacts against 500, and those the phone does
+// not hold counted apart ("Numbers: 12/500 - 3 not on the phone").
 QList<QList<PrintRun>> batches(const QList<AddressBookEntry> &contacts, bool redVip, const QString &appName);
 
 // The heading line: position right-aligned in 4, 4 blanks, the name
-// padded to 27, "* VIP *" for a VIP contact.
+// padded to 27, "* VIP *" for a VIP contact. A contact the phone does not
+// hold has no position there: 4 blanks, and after the name (and the VIP
+// mark) "(not on the phone)".
 QString headingLine(const AddressBookEntry &contact);
+// The count of the title: the phone's contacts "12/500", then " - 3 not
+// on the phone" when some of `contacts` are not on the phone.
+QString countText(const QList<AddressBookEntry> &contacts);
 // A field line: 10 blanks, the label padded to 25, the value.
 QString fieldLine(const QString &label, const QString &value);
 

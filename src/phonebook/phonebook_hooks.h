@@ -7,8 +7,9 @@
 //  - The address book (subsystem 10): the caller-identification look-up
 //    searches its contacts first, and the merged and VIP phonebook pages
 //    list them. `AddressBookNumbers` hands over every element of
-//    AddressBook in index order (free ones too, with Pos -1) while
-//    AddressBookLoaded is set (an empty list otherwise), with the display
+//    AddressBook in index order (free ones too, with Pos -1) while the
+//    address book is listed (AddressBookLoaded, or held to be read again:
+//    AddressBookIncomplete; an empty list otherwise), with the display
 //    name that Modulo1::AddressBookDisplayName gives. `AddressBookLoaded`
 //    answers that flag, and `ReadAddressBook` is Modulo1::ReadAddressBook
 //    (the whole book from the phone, with the wait window); the merged
@@ -39,6 +40,7 @@ struct ContactNumbers
     int Index = 0;          // the contact's index in AddressBook
     bool VIP = false;
     quint8 Gruppo = 0;      // caller group 0 to 8
+    bool NotOnPhone = false; // kept by the program, not on the phone: Pos is no place of the phone's
 };
 
 namespace PhonebookHooks {

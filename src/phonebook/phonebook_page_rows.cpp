@@ -1,6 +1,8 @@
 #include "phonebook/phonebook_page_rows.h"
 
+#include "addressbook/address_book.h"
 #include "core/model_tables.h"
+#include "core/string_table.h"
 #include "phonebook/caller_group_names.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/vb.h"
@@ -25,7 +27,9 @@ PhonebookPageRow contactRow(const ContactNumbers &contact)
     PhonebookPageRow row;
     row.name = contact.DisplayName;
     row.number = contact.NumCasa;
-    row.position = PhonebookPages::positionText(contact.Pos);
+    // A contact the phone does not hold has no place of its own there.
+    row.onPhone = !contact.NotOnPhone;
+    row.position = row.onPhone ? PhonebookPages::positionText(contact.Pos) : Txt(NotOnPhoneText);
     row.location = contact.Pos;
     row.contactIndex = contact.Index;
     return row;

@@ -24,13 +24,15 @@ struct PhonebookPageRow
     QString name;        // the first column: Nome, or the contact's display name
     QString number;      // Numero, or the contact's home number
     QString memoryText;  // group and merged pages: the memory's name, or "MMC" / "Flex"
-    QString position;    // the location (or the contact's position), at least three digits
+    QString position;    // the location (or the contact's position), at least three digits;
+                         // "not on the phone" for a contact the phone does not hold
     QString contactKey;  // group pages: the contact's index in AddressBook as text, else empty
     int icon = 0;        // picture of the row
     int memoryIcon = 0;  // merged page: picture of the memory column; 0 none
     int memory = -1;     // 0 to 3 for a phonebook entry; -1 for a contact
     int location = 0;    // the entry's location; the contact's position
     int contactIndex = -1; // the contact's index in AddressBook; -1 for a phonebook entry
+    bool onPhone = true; // false for a contact the program keeps that the phone does not hold
 };
 
 namespace PhonebookPages {
@@ -63,9 +65,11 @@ QList<PhonebookPageRow> memoryRows(int memory);
 QList<PhonebookPageRow> groupRows(int view, const QList<ContactNumbers> &contacts);
 // The merged page: the used locations of every loaded memory (and what
 // arrived of one whose read stopped short, PbIncomplete), then the
-// contacts in the book when `withContacts` (the model has an address book
-// and it is loaded). `usesIrMC` and `hasMemoryCard` choose the contacts'
-// pictures and memory name.
+// contacts in the book when `withContacts` (the model has an address book;
+// `contacts` are those it lists, PhonebookHooks::AddressBookNumbers).
+// `usesIrMC` and `hasMemoryCard` choose the contacts' pictures and memory
+// name; a contact the phone does not hold shows "not on the phone" where a
+// position is shown.
 QList<PhonebookPageRow> mergedRows(const QList<ContactNumbers> &contacts, bool withContacts, bool usesIrMC,
                                    bool hasMemoryCard);
 

@@ -990,7 +990,10 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
         } else {
             const int index = AddressBookTable::append();
             AddressBook[index] = c;
+            // Added at the place just read free: the contact's own, once
+            // written (a kept one among them no longer where it was kept).
             AddressBook[index].Pos = position;
+            AddressBook[index].NotOnPhone = false;
             AddressBook[index].Luid.clear();
             AddressBook[index].VCardHex.clear();
             if (!Modulo1::SendContact(qint16(index), false, true, false)) {

@@ -181,6 +181,8 @@ void searchAddressBook(const Query &q, const TextRule &text, const Options &opti
         row.type = Txt(131);
         row.picture = irmc ? GroupPicture(contact.Gruppo) : (contact.VIP ? VipContactPicture : ContactPicture);
         row.index = contact.Pos;
+        row.element = i;
+        row.notOnPhone = contact.NotOnPhone;
         hits.append(std::move(row));
     }
 }
@@ -274,7 +276,7 @@ QString Hit::key() const
 
 QString Hit::number() const
 {
-    return zeroPadded(index, width);
+    return notOnPhone ? Txt(NotOnPhoneText) : zeroPadded(index, width);
 }
 
 bool Compare(const QString &text, const QString &pattern, bool matchCase, bool exact)

@@ -79,11 +79,17 @@ struct Hit
     int memory = -1;
     int index = 0;
     QString storedNumber;
+    // A contact's hit: its index in AddressBook (what the jump selects),
+    // and whether the phone does not hold it (column 1 then says "not on
+    // the phone" in place of its position).
+    int element = -1;
+    bool notOnPhone = false;
 
     // "rub_2_1", "rin_1", "sms_1", "sma_1", "cal_1", "lst_0_1": the store,
     // the memory or list where there is one, the count.
     QString key() const;
-    // Column 1: the item's number in its store, "007" ("03" for call lists).
+    // Column 1: the item's number in its store, "007" ("03" for call lists);
+    // "not on the phone" for a contact the phone does not hold.
     QString number() const;
 
     friend bool operator==(const Hit &, const Hit &) = default;

@@ -5,8 +5,12 @@
 // through the window system as a user gives it, and each read goes out.
 // And a read asked for again keeps what the program holds listed until
 // the new read has replaced it: "Get phonebook" cancelled during its first
-// memory, or Refresh with the link down, still lists the memories held.
+// memory, or Refresh with the link down, still lists the memories and the
+// address book's contacts held; a Refresh cancelled during the address
+// book's read lists what it read, and what was held of the slots it did
+// not reach.
 
+#include "addressbook/address_book.h"
 #include "core/loaded_flags.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
@@ -16,6 +20,7 @@
 #include "main_window_events.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
+#include "phonebook/ui/phonebook_list.h"
 #include "phonesim/addressbook_commands.h"
 #include "phonesim/organiser_commands.h"
 #include "phonesim/phonebook_commands.h"
@@ -45,6 +50,12 @@ constexpr int TickMs = 100;
 // Every answer of the cancelled read this late: the Cancel lands while it
 // is on its way.
 constexpr int LateMs = 300;
+
+const QByteArray RossiCard = "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Rossi;Anna\r\nTEL;HOME:+39024444\r\nEND:VCARD\r\n";
+const QByteArray VerdiCard = "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Verdi;Luca\r\nTEL;HOME:+39025555\r\nEND:VCARD\r\n";
+
+// How the user asks for the phonebooks again, and what stops the read.
+enum class Again { GetPhonebookCancelledInSim, RefreshLinkDown, RefreshCancelledInAddressBook };
 
 // How the user asks.
 enum class Way { Menu, Toolbar, TreeNode, TreeKey, ListEnter, ListDoubleClick, SearchResult };
@@ -180,6 +191,7 @@ void tst_asking_after_cancel::setUpConnected(int language)
     bench->memory("ME").capacity = 3;
     bench->memory("SM").messages = {{1, {1, SmsBench::deliverPdu(QStringLiteral("Ciao da Anna"))}}};
     PhoneSim::contactSlotsOf(phone).lastSlot = 4;
+    PhoneSim::contactSlotsOf(phone).cards = {{1, RossiCard}, {3, VerdiCard}};
     PhoneSim::reminderSlotsOf(phone).count = 5;
     QVERIFY(S45Window::connectAsTheUser(w, *bench, LinkFixture::Kind::Serial, TickMs));
     PollAllowed = false;
@@ -310,29 +322,47 @@ void tst_asking_after_cancel::everyWayOfAskingReads()
 
 void tst_asking_after_cancel::readAgainKeepsWhatItHolds_data()
 {
-    QTest::addColumn<bool>("linkDown");
-    QTest::newRow("Get phonebook, cancelled during the SIM's read") << false;
-    QTest::newRow("Refresh with the link down") << true;
+    QTest::addColumn<int>("againRow");
+    QTest::newRow("Get phonebook, cancelled during the SIM's read") << int(Again::GetPhonebookCancelledInSim);
+    QTest::newRow("Refresh with the link down") << int(Again::RefreshLinkDown);
+    QTest::newRow("Refresh, cancelled during the address book's read") << int(Again::RefreshCancelledInAddressBook);
 }
 
-// The phonebooks held (read before); then the user asks for them again:
-// "Get phonebook", whose read of the SIM they cancel (the other memories
-// are not read: a cancelled operation reads nothing more), or Refresh with
-// the link down (nothing can be read). The page still lists every memory
-// the program holds, as it still holds it, until a read replaces it.
+// The phonebooks and the address book held (read before); then the user
+// asks for them again: "Get phonebook", whose read of the SIM they cancel
+// (the other memories and the address book are not read: a cancelled
+// operation reads nothing more), Refresh with the link down (nothing can
+// be read), or Refresh, whose read of the address book they cancel at its
+// third slot, after the handset changed the contacts of slots 1 and 3.
+// The page still lists every memory and contact the program holds, as it
+// still holds it, until a read replaces it: there, slot 1's contact as
+// read again, and slot 3's as held.
 void tst_asking_after_cancel::readAgainKeepsWhatItHolds()
 {
-    QFETCH(bool, linkDown);
+    QFETCH(int, againRow);
+    const Again again = Again(againRow);
     setUpConnected(StringTable::English);
     if (QTest::currentTestFailed())
         return;
     TestSupport::clickNode(w, QStringLiteral("RUB"));
-    QTRY_VERIFY_WITH_TIMEOUT(PbLoaded[MemorySim] && PbLoaded[MemoryPhone] && !AtEngine::InFlight(), 60 * TickMs);
+    QTRY_VERIFY_WITH_TIMEOUT(PbLoaded[MemorySim] && PbLoaded[MemoryPhone] && AddressBookLoaded && !AtEngine::InFlight(),
+                             60 * TickMs);
     QCOMPARE(Modulo1::UsedLocationCount(MemoryPhone), 2);
+    const auto contactsListed = [this] {
+        QStringList names;
+        for (int i = 0; i < w->List1->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = w->List1->topLevelItem(i);
+            if (row->data(0, PhonebookList::ContactRole).toInt() >= 0)
+                names << row->text(0) + QStringLiteral(" | ") + row->text(1) + QStringLiteral(" | ") + row->text(3);
+        }
+        return names;
+    };
+    const QStringList contactsBefore{"Rossi Anna | +39024444 | 001", "Verdi Luca | +39025555 | 003"};
+    QCOMPARE(contactsListed(), contactsBefore);
 
     PhoneSim::Phone &phone = bench->link.phone;
     QObject watching;
-    if (linkDown) {
+    if (again == Again::RefreshLinkDown) {
         TestSupport::chooseMenuItem(w, {"mnuTel", "mnuTDisc"});
         QVERIFY(!Connected);
         TestSupport::clickNode(w, QStringLiteral("RUB"));
@@ -340,6 +370,30 @@ void tst_asking_after_cancel::readAgainKeepsWhatItHolds()
         TestSupport::clickToolbar(w, QStringLiteral("pAggiorna"));
         QVERIFY(bench->lines().isEmpty());
         QVERIFY(prompts->messages().isEmpty());
+    } else if (again == Again::RefreshCancelledInAddressBook) {
+        PhoneSim::SimContactSlots &book = PhoneSim::contactSlotsOf(phone);
+        book.handsetStores(1, QByteArray(RossiCard).replace("N:Rossi;Anna", "N:Rossi;Anna Maria"));
+        book.handsetStores(3, QByteArray(VerdiCard).replace("N:Verdi;Luca", "N:Verdi;Lucia"));
+        connect(&phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &line) {
+            if (line == "AT^SBNR=\"vcf\",2") {
+                phone.setReplyDelay(LateMs);
+                TestSupport::giveCancelWhenOffered(&watching);
+            }
+        });
+        bench->clear();
+        TestSupport::clickToolbar(w, QStringLiteral("pAggiorna"));
+        QTRY_VERIFY_WITH_TIMEOUT(!AtEngine::InFlight() && !WaitWindow::IsShown(), 60 * TickMs);
+        phone.setReplyDelay(0);
+        // The memories read again; the address book up to its third slot.
+        QVERIFY(PbLoaded[MemorySim] && PbLoaded[MemoryPhone]);
+        QCOMPARE(bench->lines().filter(QStringLiteral("AT^SBNR=\"vcf\",")),
+                 (QStringList{"AT^SBNR=\"vcf\",0", "AT^SBNR=\"vcf\",1", "AT^SBNR=\"vcf\",2"}));
+        QVERIFY2(prompts->messages().size() == 1 && prompts->messages().first().startsWith(Txt(1853))
+                     && prompts->messages().first().endsWith(Txt(893)),
+                 qPrintable(prompts->messages().join(u'|')));
+        QVERIFY(!AddressBookLoaded);
+        QCOMPARE(contactsListed(), (QStringList{"Rossi Anna Maria | +39024444 | 001", "Verdi Luca | +39025555 | 003"}));
+        return;
     } else {
         connect(&phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &line) {
             if (line.startsWith("AT+CPBR=1,"))
@@ -369,6 +423,10 @@ void tst_asking_after_cancel::readAgainKeepsWhatItHolds()
             ++listed;
     }
     QCOMPARE(listed, 2);
+    // And so are the address book's contacts (after Refresh, to be read
+    // again; "Get phonebook" leaves the address book as it is).
+    QCOMPARE(bool(AddressBookLoaded), again == Again::GetPhonebookCancelledInSim);
+    QCOMPARE(contactsListed(), contactsBefore);
 }
 
 QTEST_MAIN(tst_asking_after_cancel)

@@ -19,7 +19,6 @@
 #include "shell/view_code.h"
 
 #include <QAction>
-#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -123,12 +122,8 @@ void frmMain::ShowRubricaIndirizzi(bool detailOnly, int group)
             rank = 0;
         }
         auto *item = new PageList::ItemRow(texts, ownTexts, r.index, rank++);
-        if (!r.onPhone) {
-            QFont italic = List1->font();
-            italic.setItalic(true);
-            for (int c = 0; c < int(texts.size()); ++c)
-                item->setFont(c, italic);
-        }
+        if (!r.onPhone)
+            PageList::showAsNotOnPhone(item, List1);
         item->setIcon(0, PageList::picture(r.image));
         item->setData(0, AddressBookPage::ImageRole, r.image);
         item->setData(0, PhonebookList::MemoryRole, -1);

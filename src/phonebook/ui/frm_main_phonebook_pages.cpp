@@ -286,8 +286,10 @@ void frmMain::ShowRubricaCompleta()
     }
 
     // 7. The rows of every memory read (what arrived of one whose read
-    // stopped short among them) and of the address book, by name.
-    const bool withContacts = Modulo1::HasAddressBook() && addressBookLoaded();
+    // stopped short among them) and of the address book, by name. The
+    // address book's are those it lists: loaded, or held to be read again
+    // (what it held stays listed until a read replaces it).
+    const bool withContacts = Modulo1::HasAddressBook();
     const QList<PhonebookPageRow> rows = PhonebookPages::mergedRows(
         withContacts ? addressBookContacts() : QList<ContactNumbers>(), withContacts, Modulo1::UsesIrMC(),
         Modulo1::HasMemoryCard());

@@ -58,6 +58,8 @@ QTreeWidgetItem *addRow(QTreeWidget *list, const PhonebookPageRow &row)
     item->setData(0, MemoryRole, row.memory);
     item->setData(0, LocationRole, row.location);
     item->setData(0, ContactRole, row.contactIndex);
+    if (!row.onPhone)
+        PageList::showAsNotOnPhone(item, list);
     list->addTopLevelItem(item);
     return item;
 }

@@ -11,6 +11,7 @@
 #include "organiser/organiser_items.h"
 #include "phonebook/ui/phonebook_list.h"
 #include "search/result_jump.h"
+#include "search/store_search.h"
 #include "search/ui/frm_search.h"
 #include "shell/ui/forms.h"
 #include "shell/user_commands.h"
@@ -58,11 +59,11 @@ void frmMain::ShowSearch(int stores)
     search->activateWindow();
 }
 
-void frmMain::ShowSearchResult(const QString &key, const QString &number, const QString &callNumber)
+void frmMain::ShowSearchResult(const Search::Hit &hit)
 {
     // The search window's command: the user asks for the result's page.
     const UserCommands::Scope command;
-    const std::optional<Search::JumpTarget> target = Search::JumpTargetOf(key, number);
+    const std::optional<Search::JumpTarget> target = Search::JumpTargetOf(hit.key(), hit.number());
     if (!target)
         return;
     const int n = target->n;
@@ -74,14 +75,22 @@ void frmMain::ShowSearchResult(const QString &key, const QString &number, const 
         break;
     case Search::Jump::Contact: {
         // The contact's own row, by its index in the table (the list may
-        // show two contacts of one name, and one the phone does not hold
-        // shows no slot).
+        // show two contacts of one name or place, and one the phone does
+        // not hold shows none). A table read again since the search may
+        // hold another contact there: then no row is selected.
+        const int index = hit.element;
+        const auto found = [index, place = hit.index, kept = hit.notOnPhone] {
+            return index >= 0 && index < AddressBook.size() && AddressBook.at(index).Pos == place
+                && AddressBook.at(index).NotOnPhone == kept;
+        };
+        const QString name = found() ? Modulo1::AddressBookDisplayName(qint16(index)) : QString();
         runPage(Shell::pageCall(Page::ShowRubricaIndirizzi, 99, QString(), false));
-        const qint16 index = Modulo1::FindAddressBookById(qint16(n));
+        if (!found() || Modulo1::AddressBookDisplayName(qint16(index)) != name)
+            break;
         const auto ownRow = [index](const QTreeWidgetItem *line) {
             return line->data(0, PhonebookList::ContactRole).toInt() == index && line->data(0, AddressBookPage::OwnRowRole).toBool();
         };
-        if ((CurrentView == ViewRubricaIndirizzi || CurrentView == ViewDettagliRI) && index >= 0 && selectFirstLine(List1, ownRow))
+        if ((CurrentView == ViewRubricaIndirizzi || CurrentView == ViewDettagliRI) && selectFirstLine(List1, ownRow))
             ShowDettagliRI();
         break;
     }
@@ -120,7 +129,7 @@ void frmMain::ShowSearchResult(const QString &key, const QString &number, const 
     case Search::Jump::CallList:
         runPage(Shell::pageCall(Page::ShowList, target->digit));
         if (CurrentView == ViewList)
-            selectFirstLine(List1, [&](const QTreeWidgetItem *line) { return Search::CallLineFits(line->text(1), callNumber); });
+            selectFirstLine(List1, [&](const QTreeWidgetItem *line) { return Search::CallLineFits(line->text(1), hit.storedNumber); });
         break;
     }
 }

@@ -455,7 +455,7 @@ void frmSearch::ListRes_Click()
     frmMain *main = Forms::slot<frmMain>().data();
     if (!main)
         return;
-    main->ShowSearchResult(hit->key(), hit->number(), hit->storedNumber);
+    main->ShowSearchResult(*hit);
 }
 
 void frmSearch::ListRes_KeyUp()

@@ -38,7 +38,7 @@ qsizetype lengthOf(const Search::Hit &hit, int column)
 {
     if (column != 0)
         return column == 1 ? hit.found.size() : hit.type.size();
-    if (hit.index < 0)
+    if (hit.index < 0 || hit.notOnPhone)
         return hit.number().size();
     int digits = 1;
     for (int rest = hit.index / 10; rest > 0; rest /= 10)

@@ -19,6 +19,9 @@
 #include <functional>
 
 struct PhonebookPageRow;
+namespace Search {
+struct Hit;
+}
 class QAbstractButton;
 class QAction;
 class QCheckBox;
@@ -487,10 +490,11 @@ public:
     // as Shell::searchBoxesFor gives them for the page on show).
     void ShowSearch(int stores);
     // A search result shown: the page of its store, its line selected and
-    // scrolled into view, a contact's details or a message's text. `key`
-    // and `number` are the result row's key and first column; `callNumber`
-    // the number a call-list result stands for.
-    void ShowSearchResult(const QString &key, const QString &number, const QString &callNumber);
+    // scrolled into view, a contact's details or a message's text. The
+    // result row's key and first column name the store and the item; a
+    // contact's row is found by its index in the table (Search::Hit::element),
+    // a call-list line by the number the result stands for.
+    void ShowSearchResult(const Search::Hit &hit);
 
     // --- Commands: list area, menus, toolbar, detail labels -------------
     // Pages keep each row's key in column 0 under RowKeyRole, and a column's

@@ -7,6 +7,7 @@
 #include "shell/ui/frm_main.h"
 
 #include <QCollator>
+#include <QFont>
 #include <QHash>
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -135,6 +136,14 @@ bool TextOrderedItem::operator<(const QTreeWidgetItem &other) const
 {
     const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
     return textCollator().compare(text(column), other.text(column)) < 0;
+}
+
+void showAsNotOnPhone(QTreeWidgetItem *row, const QTreeWidget *list)
+{
+    QFont italic = list->font();
+    italic.setItalic(true);
+    for (int c = 0; c < row->columnCount(); ++c)
+        row->setFont(c, italic);
 }
 
 bool ItemRow::operator<(const QTreeWidgetItem &other) const

@@ -36,6 +36,10 @@ int columnOfKey(const QTreeWidget *list, const QString &key);
 // every row that shows it.
 const QIcon &picture(int index);
 
+// A row of something the program keeps that the phone does not hold (a
+// contact not on the phone): every column in italics, in the list's font.
+void showAsNotOnPhone(QTreeWidgetItem *row, const QTreeWidget *list);
+
 // Whether the selected rows stay marked while the list has no focus.
 void showSelectionWithoutFocus(QAbstractItemView *list, bool shown);
 
