@@ -79,6 +79,21 @@ private slots:
         QVERIFY(page.endsWith(u"</body>\r\n</html>\r\n"_qs));
     }
 
+    void keptContactIsMarkedNotOnThePhone()
+    {
+        // A contact the phone does not hold is said so beside its name, and
+        // counted apart from the phone's in the header.
+        AddressBookEntry kept = contact(9, u"Neri"_qs, u"Luca"_qs);
+        kept.NotOnPhone = true;
+        const QString page = pageText({full(), kept});
+        QVERIFY(page.contains(AddressBookHtml::Template(10004) + u"Numbers: 1/500 - 1 not on the phone"_qs));
+        const qsizetype name = page.indexOf(u"Neri Luca"_qs);
+        QVERIFY(name > 0);
+        const qsizetype mark = page.indexOf(u"(not on the phone)"_qs);
+        QVERIFY(mark > name && mark < page.indexOf(AddressBookHtml::Template(10008), name));
+        QCOMPARE(page.count(u"(not on the phone)"_qs), 1);
+    }
+
     void fieldRowsInOrder()
     {
         AddressBookEntry c = full();
@@ -221,8 +236,11 @@ private slots:
             QSKIP("tidy is not installed");
         AddressBookEntry vip = full();
         vip.VIP = true;
+        AddressBookEntry kept = contact(3, u"Neri"_qs, u"Luca"_qs);
+        kept.NotOnPhone = true;
+        kept.VIP = true;
         const QString file = path(u"tidy.html"_qs);
-        QVERIFY(AddressBookHtml::write(file, AddressBookHtml::page({vip, contact(2, u"A&B"_qs, u"<x>"_qs)}, u"Marenta S45"_qs)));
+        QVERIFY(AddressBookHtml::write(file, AddressBookHtml::page({vip, contact(2, u"A&B"_qs, u"<x>"_qs), kept}, u"Marenta S45"_qs)));
         QProcess p;
         p.start(tidy, {u"-q"_qs, u"-e"_qs, u"--show-warnings"_qs, u"no"_qs, file});
         QVERIFY(p.waitForFinished(30000));

@@ -208,6 +208,25 @@ private slots:
         QCOMPARE(AddressBookPrintout::batches({c}, false, u"X"_qs).at(0).at(2).colour, 1);
     }
 
+    void keptContactsPrintAsNotOnThePhone()
+    {
+        // A contact the program keeps that the phone does not hold: no slot
+        // of the phone's in its heading (whatever place the table keeps it
+        // at), said so after its name and VIP mark, and counted apart from
+        // the phone's contacts.
+        AddressBookEntry onPhone = filled(7, u"Rossi"_qs, u"Mario"_qs);
+        AddressBookEntry kept = contact(9, u"Neri"_qs, u"Luca"_qs);
+        kept.NotOnPhone = true;
+        AddressBookEntry keptVip = contact(3, u"Bruni"_qs, u"Ada"_qs);
+        keptVip.NotOnPhone = true;
+        keptVip.VIP = true;
+        QCOMPARE(AddressBookPrintout::headingLine(kept), u"        Neri Luca                  (not on the phone)"_qs);
+        QCOMPARE(AddressBookPrintout::headingLine(keptVip), u"        Bruni Ada                  * VIP * (not on the phone)"_qs);
+        QCOMPARE(AddressBookPrintout::batches({onPhone, kept, keptVip}, false, u"X"_qs).at(0).at(1).text,
+                 u"Numbers: 1/500 - 2 not on the phone\r\n\r\n"_qs);
+        QCOMPARE(AddressBookPrintout::countText({onPhone}), u"1/500"_qs);
+    }
+
     void addressBookPrintsEveryContactOnce()
     {
         // Element 0 is a real contact after a file load; a deleted one

@@ -197,14 +197,22 @@ void tst_phonebook_page_rows::mergedContactsByModel()
     QFETCH(int, vipIcon);
     QFETCH(int, plainIcon);
     PhoneModel = quint8(model);
-    const QList<ContactNumbers> contacts = {
+    QList<ContactNumbers> contacts = {
         contact(0, 0, QStringLiteral("Zero"), QStringLiteral("100"), true, 1),
         contact(1, -1, QStringLiteral("Gone"), QStringLiteral("101")),
         contact(2, 12, QStringLiteral("Office three"), QStringLiteral("102"), false, 3),
+        contact(3, 5, QStringLiteral("Kept"), QStringLiteral("103")),
     };
+    // The last one the program keeps, not on the phone: no slot of the
+    // phone's is shown for it, whatever place the table keeps it at.
+    contacts[3].NotOnPhone = true;
+    LangBase = StringTable::BaseOf(StringTable::English);
     const QList<PhonebookPageRow> rows =
         PhonebookPages::mergedRows(contacts, true, Modulo1::UsesIrMC(), Modulo1::HasMemoryCard());
-    QCOMPARE(names(rows), (QStringList{"Zero", "Office three"}));
+    QCOMPARE(names(rows), (QStringList{"Zero", "Office three", "Kept"}));
+    QVERIFY(rows.at(0).onPhone && rows.at(1).onPhone && !rows.at(2).onPhone);
+    QCOMPARE(rows.at(2).position, QStringLiteral("not on the phone"));
+    QCOMPARE(rows.at(2).contactIndex, 3);
     QCOMPARE(rows.at(0).position, QStringLiteral("000"));
     QCOMPARE(rows.at(0).memoryText, memory);
     QCOMPARE(rows.at(0).memoryIcon, memoryIcon);

@@ -474,6 +474,9 @@ private slots:
         Prompts::ScriptedPrompts prompts;
         frmSearch *s = open();
         QCOMPARE(runAll(s), (QStringList{"rin_1", "rin_2"}));
+        // The kept one's result shows no slot of the phone's.
+        QCOMPARE(rows(s)->index(0, 0).data().toString(), QStringLiteral("002"));
+        QCOMPARE(rows(s)->index(1, 0).data().toString(), QStringLiteral("not on the phone"));
         for (const auto &[key, index] : {std::pair{"rin_2", kept}, std::pair{"rin_1", onPhone}}) {
             clickResult(s, QString::fromLatin1(key));
             QVERIFY(CurrentView == ViewRubricaIndirizzi || CurrentView == ViewDettagliRI);
