@@ -116,7 +116,7 @@ private slots:
     void pagesWaitForTheUsersRefresh();
     void refreshOnAStillSilentPhoneTellsOnce();
     void callListRefreshOnASilentPhoneShowsUnavailable();
-    void addressBookRefreshOnASilentPhoneClearsTheContactPane();
+    void addressBookRefreshOnASilentPhoneKeepsWhatItHeld();
     void deletingSeveralStopsAtTheSilence_data();
     void deletingSeveralStopsAtTheSilence();
     void readStoppedInsideItsAnswerIsToldOnce_data();
@@ -302,11 +302,13 @@ void tst_silent_pages::callListRefreshOnASilentPhoneShowsUnavailable()
     QVERIFY(!TestSupport::saveWindowShot(w, QStringLiteral("silent-call-list-refreshed-it.png")).isEmpty());
 }
 
-void tst_silent_pages::addressBookRefreshOnASilentPhoneClearsTheContactPane()
+void tst_silent_pages::addressBookRefreshOnASilentPhoneKeepsWhatItHeld()
 {
     // The address book read, its contact pane showing Rossi; the user's
-    // Refresh while the phone is silent brings nothing: the page says the
-    // book is unavailable, and the pane no longer shows the contact.
+    // Refresh while the phone is silent brings nothing: the book is not
+    // taken as read, the page goes on listing the contact the program held
+    // (the user is told it is what the program held, to be read again), and
+    // the pane shows only a contact the page lists.
     PhoneSim::SimContactSlots &book = PhoneSim::contactSlotsOf(bench->link.phone);
     book.lastSlot = 20;
     book.cards = {{1, QByteArray("BEGIN:VCARD\r\nVERSION:1.0\r\nN:Rossi;Mario\r\nTEL;CELL:+39347030\r\nEND:VCARD\r\n")}};
@@ -317,14 +319,25 @@ void tst_silent_pages::addressBookRefreshOnASilentPhoneClearsTheContactPane()
     const auto paneShowsRossi = [this] {
         return std::any_of(w->labRI.cbegin(), w->labRI.cend(), [](const QLabel *l) { return l->text().contains(u"Rossi"); });
     };
+    const auto listsRossi = [this] {
+        for (int i = 0; i < w->List1->topLevelItemCount(); ++i)
+            if (w->List1->topLevelItem(i)->text(0).contains(u"Rossi"))
+                return true;
+        return false;
+    };
     QTRY_VERIFY(w->frameRI->isVisible() && paneShowsRossi());
     writeOnTheSilentPhone();
     clickToolbar(w, ToolbarKey::pAggiorna);
     QTRY_VERIFY_WITH_TIMEOUT(!prompts->messages().isEmpty() && !AtEngine::InFlight(), 30 * TickMs * SilentWaitTicks);
     QTest::qWait(5 * TickMs);
     QVERIFY(!AddressBookLoaded);
-    QVERIFY(showsUnavailable(w));
-    QVERIFY(!paneShowsRossi());
+    QVERIFY(AddressBookIncomplete);
+    QVERIFY2(prompts->messages().size() == 1, qPrintable(prompts->messages().join(u'|')));
+    QVERIFY2(prompts->messages().constFirst().contains(Txt(1854)), qPrintable(prompts->messages().constFirst()));
+    QVERIFY(!showsUnavailable(w));
+    QVERIFY(listsRossi());
+    QVERIFY(!paneShowsRossi() || listsRossi());
+    QVERIFY(w->toolbarButton(ToolbarKey::pAggiorna)->isEnabled());
     QVERIFY(!TestSupport::saveWindowShot(w, QStringLiteral("silent-address-book-refreshed-it.png")).isEmpty());
 }
 
