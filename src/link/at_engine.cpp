@@ -744,6 +744,7 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     // on while its bytes come (a tick or two without one is a silence); once
     // it has ended, the probe's turn comes, with its own limit from then.
     bool answerPastLimit = false;
+    bool wasAnswering = false;
     qint64 answerEndMs = 0;
     bool answerStopped = false; // ... it stopped inside, and the wait ended in that silence
     const auto deadline = [&] {
@@ -847,13 +848,17 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
         if (probe.refusalsInRow > 0 && probeWay == Way::S7 && !waitAgain && probeNextWay(Way::S10))
             continue;
         notice.behind(owedUntilMs(false) > nowMs());
+        // An answer that ended past the limit (still arriving at it, or
+        // ending between the limit and this look): the probe's turn comes
+        // now. One that ends before the limit changes nothing.
         const bool answering = lineState != AnswerStart || ReceivePath::Splitter().inLine();
-        if (answerPastLimit && !answering)
+        if (!answering && (answerPastLimit || (wasAnswering && deadline() <= nowMs())))
             answerEndMs = nowMs();
+        wasAnswering = answering;
         const qint64 leftMs = deadline() - nowMs();
         const qint64 arrivingMs =
             answering && sinceLastChunk.isValid() && sinceLastChunk.elapsed() < tick ? 2 * tick - sinceLastChunk.elapsed() : 0;
-        answerPastLimit = answering && (answerPastLimit || arrivingMs > leftMs);
+        answerPastLimit = answering && (answerPastLimit || leftMs <= 0);
         const qint64 left = qMax(leftMs, arrivingMs);
         if (probe.silentAnswerBegun && !probe.reply) {
             // A slow phone sending that command's answer: each chunk reloads

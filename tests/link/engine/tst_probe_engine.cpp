@@ -133,6 +133,8 @@ private slots:
     void waitBehindACancelledCommandEndsWithItsAnswer();
     void probeLostBehindACancelledSearchWaitsItsOwnLimit_data();
     void probeLostBehindACancelledSearchWaitsItsOwnLimit();
+    void answerEndedBeforeTheProbesLimitAddsNoWait_data();
+    void answerEndedBeforeTheProbesLimitAddsNoWait();
     void twoFinalResultsInOnePieceAreBothCounted_data();
     void twoFinalResultsInOnePieceAreBothCounted();
     void reopenedLinkNeverRefusesTheCheckOnEarlierAnswers_data();
@@ -590,6 +592,49 @@ void tst_probe_engine::probeLostBehindACancelledSearchWaitsItsOwnLimit()
     QVERIFY2(!said.contains(QStringLiteral("after: ") + Txt(1610)), qPrintable(said.join(u'|')));
     QVERIFY(said.contains(QStringLiteral("after: ") + Txt(363)));
     QVERIFY(!phone.receivedLines().contains("AT+CGMI"));
+    QVERIFY(Link::PortaAperta());
+}
+
+void tst_probe_engine::answerEndedBeforeTheProbesLimitAddsNoWait_data()
+{
+    addKindRows();
+}
+
+void tst_probe_engine::answerEndedBeforeTheProbesLimitAddsNoWait()
+{
+    // A search given up at its limit (2 ticks) is probed at once; its
+    // answer comes a tick before the probe's own limit ends, in small
+    // pieces, and the Esc and the probe are lost. The answer has ended
+    // before the limit: the wait ends at the probe's own limit (with the
+    // search's answer as its reply), never a whole probe wait after it.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(openConnected(link));
+    Watchdog::setTickMsForTests(100);
+    const int tick = Watchdog::TickMs();
+    Phone &phone = link.phone;
+    phone.setChunking(6, 1);
+    const QByteArray search("AT+COPS=?");
+    const int answerAt = (2 + LineProbe::OwnSeconds - 1) * tick;
+    phone.script(search, {{"\r\n+COPS: (2,\"I TIM\",,\"22201\"),(1,\"vodafone IT\",,\"22210\"),,(0-4),(0,2)\r\n\r\nOK\r\n", answerAt}});
+    phone.script(Esc, QByteArray());
+    phone.script(ProbeStart, QByteArray(), 1, Phone::Match::Prefix);
+    QElapsedTimer sinceWrite;
+    QObject context;
+    QObject::connect(&phone, &Phone::lineReceived, &context, [&](const QByteArray &line) {
+        if (line == search)
+            sinceWrite.start();
+    });
+    const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(search), 2, true);
+    const qint64 ended = sinceWrite.elapsed();
+    // The answer that came before the probe's is the search's reply.
+    QCOMPARE(reply.outcome, AtOutcome::Ok);
+    QVERIFY(reply.text.contains(QStringLiteral("+COPS: (2,\"I TIM\"")));
+    // Its own limit from its write, 2 ticks in; a probe wait after the
+    // answer would end past 2 + 2 * 6 - 1 ticks.
+    QVERIFY2(ended >= (2 + LineProbe::OwnSeconds) * tick - tick / 2 && ended < (2 + LineProbe::OwnSeconds + 3) * tick,
+             qPrintable(QStringLiteral("the wait ended %1 ticks after the search's write").arg(double(ended) / tick)));
     QVERIFY(Link::PortaAperta());
 }
 
