@@ -208,11 +208,16 @@ void tst_late_status_poll::usersAddBesideALateCharsetRestore()
     QTRY_VERIFY_WITH_TIMEOUT(PbLoaded[MemoryPhone] && !AtEngine::InFlight(), 30000);
     phone.script("AT+CPBR=1,", QList<PhoneSim::Phone::Timed>{{"\r\nOK\r\n", 3 * tick}}, 1, PhoneSim::Phone::Match::Prefix);
     QObject context;
-    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &context, [&context](const QByteArray &line) {
+    // Cancel in this read alone: the program reads the SIM again after the
+    // add (the page shown then reads what it lacks), and nobody cancels
+    // that read.
+    auto cancelled = std::make_unique<QObject>();
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, cancelled.get(), [&cancelled](const QByteArray &line) {
         if (line.startsWith("AT+CPBR=1,"))
-            TestSupport::giveCancelWhenOffered(&context);
+            TestSupport::giveCancelWhenOffered(cancelled.get());
     });
     QVERIFY(!Modulo1::ReadPhonebookMemory(MemorySim));
+    cancelled.reset();
     QVERIFY(PhoneCharset::RestorePending());
     prompts->shown.clear();
     QTest::qWait(4 * tick); // the cancelled read's answer has come
