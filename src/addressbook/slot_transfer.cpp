@@ -648,13 +648,20 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
         lastNumberChanges = told.changes;
     }
     if (UsesIrMC()) {
-        // Not on the phone, it goes in as a new entry.
-        if (send && index >= 0 && index < AddressBook.size() && AddressBook.at(index).NotOnPhone)
+        // Not on the phone, it goes in as a new entry; not written, it keeps
+        // the luid it carried.
+        const bool adding = send && index >= 0 && index < AddressBook.size() && AddressBook.at(index).NotOnPhone;
+        const QString carried = adding ? AddressBook.at(index).Luid : QString();
+        if (adding)
             AddressBook[index].Luid.clear();
         const bool written = ModuloMMC::ScriviContattoIrMC(index, showWait, send, clearFirst);
-        // In the phone now.
-        if (written && send && index >= 0 && index < AddressBook.size())
-            AddressBook[index].NotOnPhone = false;
+        if (adding && index < AddressBook.size()) {
+            // In the phone now, under the luid it gave.
+            if (written)
+                AddressBook[index].NotOnPhone = false;
+            else if (AddressBook.at(index).NotOnPhone && AddressBook.at(index).Luid.isEmpty())
+                AddressBook[index].Luid = carried;
+        }
         return written;
     }
     if (index < 0 || index >= AddressBook.size())

@@ -440,6 +440,31 @@ private slots:
         QVERIFY(AddressBook.at(index).Email.isEmpty());
         QCOMPARE(rowOf(index)->text(2), NotOnThePhone);
     }
+
+    // An S65 that refuses every card put: the namesake, added from the
+    // editor, is not written; it stays not on the phone, with the luid it
+    // carried, and the user is told.
+    void refusedOnAnIrmcPhoneKeepsItsLuid()
+    {
+        QVERIFY(setUp(S65));
+        link->obex.addFault({PhoneSim::ObexFrontEnd::FaultKind::Refuse, PhoneSim::ObexFrontEnd::opcode(0x02), -1,
+                             QByteArray("\xC3", 1)});
+        whenEditorShown([](ContactEditorBase *e) {
+            QTest::keyClicks(e->txtEmail, QStringLiteral("giovanni@example.org"));
+            QTest::mouseClick(e->pOK, Qt::LeftButton);
+            if (e->isVisible())
+                e->pAnnulla->click();
+        });
+        TestSupport::doubleClickRow(w->List1, rowOf(namesake()));
+        QTRY_VERIFY(!WaitWindow::IsShown() && !QApplication::activeModalWidget());
+
+        QVERIFY(!prompts->messages().isEmpty());
+        const int index = namesake();
+        QVERIFY(index >= 0);
+        QVERIFY(AddressBook.at(index).NotOnPhone);
+        QCOMPARE(AddressBook.at(index).Luid, keptPlace);
+        QCOMPARE(rowOf(index)->text(2), NotOnThePhone);
+    }
 };
 
 QTEST_MAIN(tst_kept_contacts)
