@@ -137,12 +137,21 @@ QStringList startTexts(const ReadAppointment &read)
 }
 
 // The appointment of one event of `lines` (its start, rule and the rest).
-std::optional<ReadAppointment> eventOf(const QString &lines, CalendarFileReader::Counting counting = 50)
+std::optional<ReadAppointment> eventOf(const QString &lines, CalendarFileReader::Counting counting = 50,
+                                       QList<CalendarFileReader::PassedOver> *passedOver = nullptr)
 {
     const QList<ReadAppointment> all = CalendarFileReader::appointmentsOf(
         QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:x\nSUMMARY:Caso\n") + lines + QStringLiteral("\nEND:VEVENT\nEND:VCALENDAR\n"),
-        counting);
+        counting, nullptr, passedOver);
     return all.isEmpty() ? std::nullopt : std::optional(all.first());
+}
+
+// The event was read as nothing, and named for its length.
+void namedForItsLength(const std::optional<ReadAppointment> &read, const QList<CalendarFileReader::PassedOver> &passedOver)
+{
+    QVERIFY(!read);
+    QCOMPARE(passedOver.size(), 1);
+    QCOMPARE(passedOver.first().why, QStringLiteral("its duration cannot be read"));
 }
 
 } // namespace
@@ -1234,21 +1243,16 @@ private slots:
         QFETCH(QString, duration);
         QFETCH(qint64, seconds);
         QList<CalendarFileReader::PassedOver> passedOver;
-        const QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(
-            QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:x\nSUMMARY:Caso\nDTSTART:20240311T090000\nDURATION:%1\n"
-                           "RRULE:FREQ=DAILY;COUNT=2\nEND:VEVENT\nEND:VCALENDAR\n")
-                .arg(duration),
-            50, nullptr, &passedOver);
+        const std::optional<ReadAppointment> read = eventOf(
+            QStringLiteral("DTSTART:20240311T090000\nDURATION:%1\nRRULE:FREQ=DAILY;COUNT=2").arg(duration), 50, &passedOver);
         if (seconds < 0) {
-            QVERIFY(read.isEmpty());
-            QCOMPARE(passedOver.size(), 1);
-            QCOMPARE(passedOver.first().why, QStringLiteral("its duration cannot be read"));
+            namedForItsLength(read, passedOver);
             return;
         }
-        QCOMPARE(read.size(), 1);
-        QCOMPARE(read.first().appointment.Start.secsTo(read.first().appointment.End), seconds);
-        QCOMPARE(read.first().occurrences.size(), 2);
-        for (const Occurrence &o : read.first().occurrences)
+        QVERIFY(read);
+        QCOMPARE(read->appointment.Start.secsTo(read->appointment.End), seconds);
+        QCOMPARE(read->occurrences.size(), 2);
+        for (const Occurrence &o : read->occurrences)
             QCOMPARE(o.start.secsTo(o.end), seconds);
     }
 
@@ -1269,21 +1273,16 @@ private slots:
         QFETCH(QString, period);
         QFETCH(qint64, seconds);
         QList<CalendarFileReader::PassedOver> passedOver;
-        const QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(
-            QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:x\nSUMMARY:Caso\nDTSTART:20240311T090000\nDURATION:PT1H\n"
-                           "RDATE;VALUE=PERIOD:%1\nEND:VEVENT\nEND:VCALENDAR\n")
-                .arg(period),
-            50, nullptr, &passedOver);
+        const std::optional<ReadAppointment> read = eventOf(
+            QStringLiteral("DTSTART:20240311T090000\nDURATION:PT1H\nRDATE;VALUE=PERIOD:%1").arg(period), 50, &passedOver);
         if (seconds < 0) {
-            QVERIFY(read.isEmpty());
-            QCOMPARE(passedOver.size(), 1);
-            QCOMPARE(passedOver.first().why, QStringLiteral("its duration cannot be read"));
+            namedForItsLength(read, passedOver);
             return;
         }
-        QCOMPARE(read.size(), 1);
-        QCOMPARE(read.first().occurrences.size(), 2);
-        QCOMPARE(read.first().occurrences.at(1).start, QDateTime(QDate(2024, 3, 12), QTime(9, 0)));
-        QCOMPARE(read.first().occurrences.at(1).start.secsTo(read.first().occurrences.at(1).end), seconds);
+        QVERIFY(read);
+        QCOMPARE(read->occurrences.size(), 2);
+        QCOMPARE(read->occurrences.at(1).start, QDateTime(QDate(2024, 3, 12), QTime(9, 0)));
+        QCOMPARE(read->occurrences.at(1).start.secsTo(read->occurrences.at(1).end), seconds);
     }
 
     // A yearly rule of days of the year within months, for which libical

@@ -94,10 +94,7 @@ void frmMain::setUpOrganiser()
     ListProm->setSortingEnabled(false);
     ListProm->header()->setSectionsClickable(true);
     ListProm->header()->setSortIndicatorShown(true);
-    connect(ListProm->header(), &QHeaderView::sectionClicked, this, [this](int logical) {
-        const UserCommands::Scope command;
-        ListProm_ColumnClick(logical + 1);
-    });
+    onUserCommand(ListProm->header(), [this](int logical) { ListProm_ColumnClick(logical + 1); });
 }
 
 void frmMain::applyListPromSort()

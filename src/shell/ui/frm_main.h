@@ -23,6 +23,7 @@ namespace Search {
 struct Hit;
 }
 class QAbstractButton;
+class QHeaderView;
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -574,9 +575,11 @@ public:
     bool runCommand(const CommandCall &call);
     // Where the user's commands enter the window (shell/user_commands.h):
     // `handler` runs, as one command of the user's, when `item` is
-    // triggered (by the mouse or its key) or `button` clicked.
+    // triggered (by the mouse or its key), `button` clicked, or a column of
+    // `header` clicked (the handler gets the column's logical index).
     void onUserCommand(QAction *item, std::function<void()> handler);
     void onUserCommand(QAbstractButton *button, std::function<void()> handler);
+    void onUserCommand(QHeaderView *header, std::function<void(int)> handler);
 
     // --- Controls ---------------------------------------------------------
     QTreeWidget *D25Tree = nullptr;

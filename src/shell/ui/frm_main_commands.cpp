@@ -303,6 +303,14 @@ void frmMain::onUserCommand(QAbstractButton *button, std::function<void()> handl
     connect(button, &QAbstractButton::clicked, this, asUserCommand(std::move(handler)));
 }
 
+void frmMain::onUserCommand(QHeaderView *header, std::function<void(int)> handler)
+{
+    connect(header, &QHeaderView::sectionClicked, this, [handler = std::move(handler)](int logical) {
+        const UserCommands::Scope command;
+        handler(logical);
+    });
+}
+
 void frmMain::connectCommands()
 {
     // The items of fixed steps.
@@ -362,10 +370,7 @@ void frmMain::connectCommands()
     List1->viewport()->installEventFilter(this);
     List1->viewport()->setMouseTracking(true);
     List1->header()->setSectionsClickable(true);
-    connect(List1->header(), &QHeaderView::sectionClicked, this, [this](int logical) {
-        const UserCommands::Scope command;
-        List1_ColumnClick(logical + 1);
-    });
+    onUserCommand(List1->header(), [this](int logical) { List1_ColumnClick(logical + 1); });
     D25Tree->viewport()->installEventFilter(this);
     D25Tree->viewport()->setMouseTracking(true);
 

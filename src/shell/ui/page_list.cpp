@@ -47,10 +47,6 @@ void setColumn(QTreeWidget *list, int c, const QString &key, const QString &capt
         ColumnFit::setGivenWidth(list, c, Shell::toPixels(widthTwips));
 }
 
-} // namespace
-
-namespace {
-
 // The headers shown, and taking the user's clicks (a page before, which
 // the list showed unsorted, may have taken them away: QTreeView's
 // setSortingEnabled(false) does).
